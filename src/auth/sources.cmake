@@ -1,0 +1,3 @@
+list(APPEND CORE_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/passwords.h ${CMAKE_CURRENT_LIST_DIR}/passwords.cpp
+)

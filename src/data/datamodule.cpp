@@ -1,0 +1,391 @@
+#include "datamodule.h"
+
+#include "app/prompter.h"
+#include "auth/passwords.h"
+#include "data/dberror.h"
+#include "data/inifile.h"
+#include "data/paths.h"
+#include "data/schema.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSqlError>
+
+namespace {
+
+TFdata* g_instance = nullptr;
+int g_connectionCounter = 0;
+
+const QString kSetup = QStringLiteral("Setup");
+const QString kLogin = QStringLiteral("Login");
+
+// The date separator of the system's short date format ("yyyy/MM/dd" needs the '/').
+QChar systemDateSeparator()
+{
+    const QString format = QLocale::system().dateFormat(QLocale::ShortFormat);
+    for (const QChar c : format)
+        if (!c.isLetter())
+            return c;
+    return QLatin1Char('/');
+}
+
+} // namespace
+
+TFdata::TFdata(const QString& programFolder_, Prompter* prompter, QObject* parent)
+    : QObject(parent)
+    , qy_tmp(new Dataset(QStringLiteral("qy_tmp"), {}, this))
+    , qy_cj_item(new Dataset(QStringLiteral("qy_cj_item"), {}, this))
+    , qy_itemmana(new Dataset(QStringLiteral("qy_itemmana"), {}, this))
+    , qy_jianpin(new Dataset(QStringLiteral("qy_jianpin"), {}, this))
+    , qy_psnteam(new Dataset(QStringLiteral("qy_psnteam"), {}, this))
+    , qy_person(new Dataset(QStringLiteral("qy_person"), {}, this))
+    , qy_win_rut(new Dataset(QStringLiteral("qy_win_rut"), {}, this))
+    , qy_user(new Dataset(QStringLiteral("qy_user"), {}, this))
+    , qy_win_qry(new Dataset(QStringLiteral("qy_win_qry"), {}, this))
+    , qy_md_qry(new Dataset(QStringLiteral("qy_md_qry"), {}, this))
+    , qy_msg(new Dataset(QStringLiteral("qy_msg"), {}, this))
+    , qy_dl_direct(new Dataset(QStringLiteral("qy_dl_direct"), {}, this))
+    , qy_dl_msg(new Dataset(QStringLiteral("qy_dl_msg"), {}, this))
+    , m_prompter(prompter)
+{
+    programFolder = Paths::withTrailingSlash(programFolder_);
+    m_connectionName = QStringLiteral("belmor_%1").arg(++g_connectionCounter);
+    g_instance = this;
+    DataModuleCreate();
+}
+
+TFdata::~TFdata()
+{
+    // The pack closes with its object; the connection goes with the last query.
+    m_pack.reset();
+    for (Dataset* d : datasets())
+        d->close();
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        if (db.isOpen())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(m_connectionName);
+    if (g_instance == this)
+        g_instance = nullptr;
+}
+
+TFdata* TFdata::instance()
+{
+    return g_instance;
+}
+
+QList<Dataset*> TFdata::datasets() const
+{
+    return {qy_tmp,   qy_cj_item, qy_itemmana, qy_jianpin, qy_psnteam, qy_person,   qy_win_rut,
+            qy_user,  qy_win_qry, qy_md_qry,   qy_msg,     qy_dl_direct, qy_dl_msg};
+}
+
+// ---------------------------------------------------------------- creation
+
+void TFdata::DataModuleCreate()
+{
+    // 2. The date format with the system's separator.
+    const QChar sep = systemDateSeparator();
+    dateFormat = QStringLiteral("yyyy") + sep + QStringLiteral("MM") + sep + QStringLiteral("dd");
+
+    // 3.-4. cntcj.ini, created with its defaults on the first start.
+    const QString settingsPath = programFile(QStringLiteral("cntcj.ini"));
+    m_settings = std::make_unique<IniFile>(settingsPath);
+    if (!m_settings->exists())
+        createSettingsFile();
+    m_codePage = m_settings->readInteger(kSetup, QStringLiteral("CodePage"), CodePage::Big5);
+    if (m_codePage != CodePage::Big5 && m_codePage != CodePage::Gbk)
+        m_codePage = CodePage::Big5;
+    language = m_settings->readString(kSetup, QStringLiteral("Language"), QStringLiteral("GB")).trimmed().left(5);
+    if (language.isEmpty())
+        language = QStringLiteral("GB");
+
+    for (Dataset* d : datasets())
+        d->setConnectionName(m_connectionName);
+    qy_cj_item->setUpdateTable(QStringLiteral("cj_item"), {QStringLiteral("lt_file")});
+    qy_itemmana->setUpdateTable(QStringLiteral("cj_item"), {QStringLiteral("lt_file")});
+    qy_jianpin->setUpdateTable(QStringLiteral("cj_jianpin"), {QStringLiteral("jx_file"), QStringLiteral("jx_index")});
+    qy_psnteam->setUpdateTable(QStringLiteral("cj_psnteam"), {QStringLiteral("ct_file"), QStringLiteral("ct_index")});
+    qy_person->setUpdateTable(QStringLiteral("cj_person"), {QStringLiteral("pn_file"), QStringLiteral("pn_num")});
+    qy_win_rut->setUpdateTable(QStringLiteral("win_rut"), {QStringLiteral("jw_file"), QStringLiteral("jw_idxsort")});
+    qy_user->setUpdateTable(QStringLiteral("sys_user"), {QStringLiteral("ur_no")});
+    installEventRules();
+
+    // 5. The connection.
+    openConnection();
+
+    // 6. Catalogue and couplets.
+    openCatalogueSets();
+    LoadCatalogue();
+
+    // 7. The localisation pack, kept open for the life of the module.
+    m_pack = std::make_unique<IniFile>(programFile(QStringLiteral("cjpk_%1.ini").arg(language)), m_codePage);
+
+    // 8.-9. Field captions and the display format of the draw times.
+    applySchemaLabels();
+    LocaliseDataModule();
+    for (Dataset* d : {qy_win_rut, qy_win_qry, qy_md_qry})
+        d->setDisplayFormat(QStringLiteral("jw_createdate"), dateTimeFormat());
+}
+
+void TFdata::createSettingsFile()
+{
+    m_settings->writeString(kSetup, QStringLiteral("Language"), QStringLiteral("GB"));
+    m_settings->writeString(kSetup, QStringLiteral("UDLCJ"), QStringLiteral("lumo.udl"));
+    m_settings->writeString(kLogin, QStringLiteral("User"), QStringLiteral("ADMIN"));
+    m_settings->writeString(kLogin, QStringLiteral("Account"), QStringLiteral("1"));
+}
+
+QByteArray TFdata::catalogueKey() const
+{
+    return m_settings->readString(kSetup, QStringLiteral("DBPassword"), QStringLiteral("plume4417")).toLatin1();
+}
+
+QString TFdata::programFile(const QString& name) const
+{
+    return Paths::findNoCase(programFolder, name);
+}
+
+// The link file is a small INI file: [Database] File=<database file>, relative to the program
+// folder unless absolute. A missing file or key means lumo.mdb in the program folder.
+QString TFdata::databaseFileFromLink(const QString& linkName) const
+{
+    QString file = QStringLiteral("lumo.mdb");
+    const QString linkPath = programFile(linkName);
+    if (QFileInfo(linkPath).isFile()) {
+        const IniFile link(linkPath, m_codePage);
+        file = link.readString(QStringLiteral("Database"), QStringLiteral("File"), file).trimmed();
+        if (file.isEmpty())
+            file = QStringLiteral("lumo.mdb");
+    }
+    const QString fsPath = Paths::toFileSystem(file);
+    if (fsPath.startsWith(QLatin1Char('/')))
+        return fsPath;
+    return programFile(fsPath);
+}
+
+void TFdata::openConnection()
+{
+    const QString linkName =
+        m_settings->readString(kSetup, QStringLiteral("UDLCJ"), QStringLiteral("lumo.udl")).trimmed().left(30);
+    m_connected = false;
+    try {
+        const QString file = databaseFileFromLink(linkName.isEmpty() ? QStringLiteral("lumo.udl") : linkName);
+        const bool fresh = !QFileInfo::exists(file);
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+        if (!db.open())
+            throw DbError(db.lastError().text());
+        // A file that is not a database opens fine and fails at the first statement.
+        QSqlQuery probe(db);
+        if (!probe.exec(QStringLiteral("select count(*) from sqlite_master")) || !probe.next())
+            throw DbError(probe.lastError().text());
+        const bool empty = probe.value(0).toInt() == 0;
+        probe.finish();
+        exec(QStringLiteral("pragma foreign_keys = on"));
+        if (fresh || empty) {
+            Schema::create(db);
+            Schema::seed(db, Passwords::hash(QString()));
+        } else if (Schema::version(db) < 1 && !Schema::table(QStringLiteral("cj_item"))) {
+            throw DbError(QStringLiteral("unknown database"));
+        }
+        m_connected = true;
+    } catch (const std::exception&) {
+        m_connected = false;
+        if (m_prompter)
+            m_prompter->plainMessage(Prompter::BoxKind::Warning, QStringLiteral("System tip"),
+                                     QStringLiteral("Open the basic database failure!"));
+    }
+}
+
+QSqlDatabase TFdata::database() const
+{
+    return QSqlDatabase::database(m_connectionName, false);
+}
+
+QSqlQuery TFdata::exec(const QString& sql, const QVariantList& binds)
+{
+    QSqlQuery query(database());
+    if (!query.prepare(sql))
+        throw DbError(query.lastError().text() + QStringLiteral("\n") + sql);
+    for (const QVariant& b : binds)
+        query.addBindValue(Dataset::storable(b));
+    if (!query.exec())
+        throw DbError(query.lastError().text() + QStringLiteral("\n") + sql);
+    return query;
+}
+
+QVariant TFdata::scalar(const QString& sql, const QVariantList& binds)
+{
+    QSqlQuery query = exec(sql, binds);
+    if (!query.next())
+        return {};
+    return query.value(0);
+}
+
+void TFdata::beginTransaction()
+{
+    QSqlDatabase db = database();
+    if (!db.transaction())
+        throw DbError(db.lastError().text());
+    m_inTransaction = true;
+}
+
+void TFdata::commit()
+{
+    QSqlDatabase db = database();
+    if (!db.commit())
+        throw DbError(db.lastError().text());
+    m_inTransaction = false;
+}
+
+void TFdata::rollback()
+{
+    QSqlDatabase db = database();
+    db.rollback();
+    m_inTransaction = false;
+}
+
+// ---------------------------------------------------------------- event rules
+
+void TFdata::installEventRules()
+{
+    qy_jianpin->afterInsert = [this](Dataset& d) {
+        d.setValue(QStringLiteral("jx_file"), currentProject);
+        d.setValue(QStringLiteral("jx_qty"), 1);
+        d.setValue(QStringLiteral("jx_per"), 1);
+        d.setValue(QStringLiteral("jx_count"), 1);
+        d.setValue(QStringLiteral("jx_lvltm"), 1);
+        d.setValue(QStringLiteral("jx_lvlwin"), 0);
+        d.setValue(QStringLiteral("jx_fontsize"), 0);
+        d.setValue(QStringLiteral("jx_md"), QStringLiteral("00"));
+        d.setValue(QStringLiteral("jx_lock"), QString(QLatin1String("")));
+    };
+    qy_itemmana->afterInsert = [this](Dataset& d) {
+        d.setValue(QStringLiteral("lt_createname"), userName);
+        d.setValue(QStringLiteral("lt_createdate"), QDate::currentDate());
+        d.setValue(QStringLiteral("lt_subckb1"), true);
+        d.setValue(QStringLiteral("lt_subckb2"), true);
+        d.setValue(QStringLiteral("lt_subckb3"), true);
+    };
+    qy_win_rut->afterInsert = [this](Dataset& d) {
+        QDateTime now = QDateTime::currentDateTime();
+        now.setTime(QTime(now.time().hour(), now.time().minute()));
+        d.setValue(QStringLiteral("jw_file"), currentProject);
+        d.setValue(QStringLiteral("jw_createdate"), now);
+        d.setValue(QStringLiteral("jw_idxtime"), qy_cj_item->asInt(QStringLiteral("lt_run_count")) + 1);
+        d.setValue(QStringLiteral("jw_idxsort"), d.recordCount() + 1);
+        d.setValue(QStringLiteral("jw_invalid"), QString(QLatin1String("")));
+    };
+    qy_psnteam->afterInsert = [this](Dataset& d) { d.setValue(QStringLiteral("ct_file"), currentProject); };
+    qy_person->beforePost = [this](Dataset& d) {
+        if (d.state() != Dataset::State::Insert)
+            return;
+        d.setValue(QStringLiteral("pn_file"), currentProject);
+        d.setValue(QStringLiteral("pn_team"), qy_psnteam->asString(QStringLiteral("ct_index")));
+        d.setValue(QStringLiteral("pn_lock"), QString(QLatin1String("")));
+    };
+}
+
+// ---------------------------------------------------------------- labels
+
+QList<QPair<Dataset*, QString>> TFdata::gridSources() const
+{
+    return {{qy_cj_item, QStringLiteral("cj_item")},   {qy_itemmana, QStringLiteral("cj_item")},
+            {qy_jianpin, QStringLiteral("cj_jianpin")}, {qy_psnteam, QStringLiteral("cj_psnteam")},
+            {qy_person, QStringLiteral("cj_person")},   {qy_win_rut, QStringLiteral("win_rut")},
+            {qy_user, QStringLiteral("sys_user")},      {qy_win_qry, QStringLiteral("win_qry")},
+            {qy_md_qry, QStringLiteral("psn_state")}};
+}
+
+void TFdata::applySchemaLabels()
+{
+    for (const auto& [set, tableName] : gridSources()) {
+        for (const Schema::Column& c : Schema::table(tableName)->columns)
+            if (*c.label)
+                set->setDisplayLabel(QLatin1String(c.name), QString::fromUtf8(c.label));
+    }
+    qy_md_qry->setFieldVisible(QStringLiteral("pn_ti"), false);
+}
+
+void TFdata::openCatalogueSets()
+{
+    qy_msg->openInMemory({QStringLiteral("msg_index"), QStringLiteral("msg_destion")});
+    qy_dl_direct->openInMemory({QStringLiteral("dr_index"), QStringLiteral("dr_value")});
+    qy_dl_msg->openInMemory({QStringLiteral("dm_direct"), QStringLiteral("dm_index"), QStringLiteral("dm_msg")});
+}
+
+// ---------------------------------------------------------------- paths
+
+QString TFdata::AbsolutePath(QChar mode, const QString& path) const
+{
+    if (Paths::isAbsoluteStored(path))
+        return Paths::toFileSystem(path);
+    if (mode == QLatin1Char('1'))
+        return programFolder + Paths::toFileSystem(path);
+    if (mode == QLatin1Char('2')) {
+        QString rest = Paths::toFileSystem(path);
+        if (!rest.startsWith(QLatin1Char('/')))
+            rest.prepend(QLatin1Char('/'));
+        return programFolder + currentProject + rest;
+    }
+    return path;
+}
+
+QString TFdata::RelativePath(QChar mode, const QString& path) const
+{
+    QString prefix;
+    if (mode == QLatin1Char('1'))
+        prefix = programFolder;
+    else if (mode == QLatin1Char('2'))
+        prefix = programFolder + currentProject;
+    else
+        return path;
+    const QString fsPath = Paths::toFileSystem(path);
+    if (prefix.isEmpty() || !fsPath.startsWith(prefix))
+        return path;
+    return Paths::toStored(fsPath.mid(prefix.size()));
+}
+
+// ---------------------------------------------------------------- catalogue and localisation
+
+void TFdata::LoadCatalogue()
+{
+    m_catalogue.load(programFolder, language, catalogueKey(), qy_msg, qy_dl_direct, qy_dl_msg);
+}
+
+bool TFdata::IsFormListed(const QString& windowName) const
+{
+    return m_pack && !m_pack->readString(QStringLiteral("Formname"), windowName).trimmed().isEmpty();
+}
+
+void TFdata::LocaliseDataModule()
+{
+    // Field captions of the grids: applied from the pack, or harvested into it the first time.
+    if (!m_pack)
+        return;
+    const QString section = QStringLiteral("Fdata");
+    const bool listed = IsFormListed(section);
+    for (const auto& [d, tableName] : gridSources()) {
+        const Schema::Table* t = Schema::table(tableName);
+        for (const Schema::Column& c : t->columns) {
+            if (!*c.label)
+                continue;
+            const QString field = QLatin1String(c.name);
+            const QString key = d->objectName() + field + QStringLiteral("_field");
+            if (listed)
+                d->setDisplayLabel(field, m_pack->readString(section, key, d->displayLabel(field)));
+            else
+                m_pack->writeString(section, key, d->displayLabel(field));
+        }
+    }
+    if (!listed) {
+        m_pack->writeString(QStringLiteral("Formname"), section, section);
+        m_pack->writeString(QStringLiteral("Caption"), section, section);
+    }
+}

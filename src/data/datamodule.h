@@ -1,0 +1,158 @@
+#pragma once
+
+#include "data/dataset.h"
+#include "i18n/messagecatalogue.h"
+
+#include <QObject>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariantList>
+
+#include <memory>
+
+class IniFile;
+class Prompter;
+
+// The one object through which the program reaches its database and its settings: the
+// connection, one dataset per table or stored query, the application state (who is logged in,
+// which project is current, which language is active), cntcj.ini, the path helpers and the
+// event rules that fill the generated columns of new rows. Created once before the main window.
+class TFdata final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TFdata)
+
+public:
+    // Runs the creation steps at once. `programFolder` ends with '/'.
+    TFdata(const QString& programFolder, Prompter* prompter, QObject* parent = nullptr);
+    ~TFdata() override;
+
+    // The single instance the windows reach (the last one created).
+    static TFdata* instance();
+
+    // --- application state ---
+    QString programFolder;  // with a trailing '/'
+    QString dateFormat;     // Qt notation, "yyyy/MM/dd" with the system's separator
+    QString language;       // cntcj.ini [Setup] Language as stored
+    QString account;        // ur_no of the logged-in user
+    QString userName;       // first 20 characters of ur_name
+    bool drawRight = false; // ur_flaglty
+    bool noticeRight = false; // ur_flagnote
+    QString currentProject; // lt_file; empty when none
+    QStringList prizePictureNames; // files of the project's jianpin folder, first entry empty
+    QStringList backgroundNames;
+    QStringList sceneNames;
+
+    void setUserName(const QString& name) { userName = name.left(20); }
+
+    // --- settings ---
+    IniFile& settings() { return *m_settings; } // cntcj.ini
+    int codePage() const { return m_codePage; }
+    QByteArray catalogueKey() const;
+
+    // --- database ---
+    bool isConnected() const { return m_connected; }
+    QSqlDatabase database() const;
+    QString connectionName() const { return m_connectionName; }
+    // Runs a statement with bound values; throws DbError. Returns the executed query.
+    QSqlQuery exec(const QString& sql, const QVariantList& binds = {});
+    // The first column of the first row, or an invalid variant when there is no row.
+    QVariant scalar(const QString& sql, const QVariantList& binds = {});
+    void beginTransaction();
+    void commit();
+    void rollback();
+    bool inTransaction() const { return m_inTransaction; }
+
+    // --- datasets ---
+    Dataset* const qy_tmp;
+    Dataset* const qy_cj_item;
+    Dataset* const qy_itemmana;
+    Dataset* const qy_jianpin;
+    Dataset* const qy_psnteam;
+    Dataset* const qy_person;
+    Dataset* const qy_win_rut;
+    Dataset* const qy_user;
+    Dataset* const qy_win_qry;
+    Dataset* const qy_md_qry;
+    Dataset* const qy_msg;
+    Dataset* const qy_dl_direct;
+    Dataset* const qy_dl_msg;
+    QList<Dataset*> datasets() const;
+
+    // --- paths (mode '1' program folder, mode '2' current project's folder) ---
+    // Stored path -> file-system path. A path with a colon or a leading '/' is already absolute.
+    QString AbsolutePath(QChar mode, const QString& path) const;
+    // File-system path -> stored path: removes the folder prefix (case matters) and stores the
+    // rest with backslashes. A path outside the folder is returned unchanged.
+    QString RelativePath(QChar mode, const QString& path) const;
+    // The folder of the current project (program folder + id + '/').
+    QString projectFolder() const { return programFolder + currentProject + QLatin1Char('/'); }
+    // A file or folder of the program folder, found without regard to case.
+    QString programFile(const QString& name) const;
+
+    // --- catalogue and localisation ---
+    void LoadCatalogue();
+    QString CatalogueText(const QString& code) const { return m_catalogue.text(code); }
+    QString CatalogueFormat(const QString& code, const QVariantList& args) const
+    {
+        return m_catalogue.format(code, args);
+    }
+    MessageCatalogue& catalogue() { return m_catalogue; }
+    IniFile* localisationPack() const { return m_pack.get(); }
+    bool IsFormListed(const QString& windowName) const;
+    void LocaliseDataModule();
+
+    Prompter* prompter() const { return m_prompter; }
+    void setPrompter(Prompter* prompter) { m_prompter = prompter; }
+
+    // Display format of the date fields of winner records.
+    QString dateTimeFormat() const { return dateFormat + QStringLiteral(" HH:mm"); }
+
+private:
+    void DataModuleCreate();
+    void createSettingsFile();
+    void openConnection();
+    QString databaseFileFromLink(const QString& linkName) const;
+    void installEventRules();
+    void applySchemaLabels();
+    // The datasets grids show, with the table or stored query their captions come from.
+    QList<QPair<Dataset*, QString>> gridSources() const;
+    void openCatalogueSets();
+
+    Prompter* m_prompter;
+    std::unique_ptr<IniFile> m_settings;
+    std::unique_ptr<IniFile> m_pack;
+    MessageCatalogue m_catalogue;
+    QString m_connectionName;
+    bool m_connected = false;
+    bool m_inTransaction = false;
+    int m_codePage = 950;
+};
+
+// Begins a transaction and rolls it back unless commit() is reached.
+class Transaction final
+{
+public:
+    explicit Transaction(TFdata& data)
+        : m_data(data)
+    {
+        m_data.beginTransaction();
+    }
+    ~Transaction()
+    {
+        if (!m_done)
+            m_data.rollback();
+    }
+    void commit()
+    {
+        m_data.commit();
+        m_done = true;
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+private:
+    TFdata& m_data;
+    bool m_done = false;
+};

@@ -1,0 +1,179 @@
+#include "inifile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <SimpleIni.h>
+
+#include <list>
+
+// Case-insensitive sections and keys, like the Windows profile functions.
+struct IniData
+{
+    CSimpleIniA ini{false, false, false};
+};
+
+IniFile::IniFile(const QString& path, int codePage)
+    : m_path(path)
+    , m_codePage(codePage)
+    , m_data(std::make_unique<IniData>())
+{
+    m_data->ini.SetSpaces(false);
+    refresh();
+}
+
+IniFile::~IniFile() = default;
+
+bool IniFile::exists() const
+{
+    return QFileInfo::exists(m_path);
+}
+
+void IniFile::refresh() const
+{
+    const QFileInfo info(m_path);
+    const QDateTime stamp = info.exists() ? info.lastModified() : QDateTime();
+    const qint64 size = info.exists() ? info.size() : -1;
+    if (stamp == m_loadedStamp && size == m_loadedSize)
+        return;
+    m_data->ini.Reset();
+    QFile file(m_path);
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray data = file.readAll();
+        m_data->ini.LoadData(data.constData(), static_cast<size_t>(data.size()));
+    }
+    m_loadedStamp = stamp;
+    m_loadedSize = size;
+}
+
+bool IniFile::save()
+{
+    std::string data;
+    if (m_data->ini.Save(data, false) < 0)
+        return false;
+    // Windows line ends, as the files are shared with the Windows tools of the operators.
+    QByteArray out;
+    out.reserve(static_cast<qsizetype>(data.size() + data.size() / 16));
+    for (char c : data) {
+        if (c == '\n' && (out.isEmpty() || out.back() != '\r'))
+            out.append('\r');
+        out.append(c);
+    }
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit())
+        return false;
+    const QFileInfo info(m_path);
+    m_loadedStamp = info.lastModified();
+    m_loadedSize = info.size();
+    return true;
+}
+
+QByteArray IniFile::bytes(const QString& text) const
+{
+    return CodePage::encode(text, m_codePage);
+}
+
+QByteArray IniFile::readRaw(const QString& section, const QString& key) const
+{
+    refresh();
+    const char* value = m_data->ini.GetValue(bytes(section).constData(), bytes(key).constData(), nullptr);
+    return value ? QByteArray(value) : QByteArray();
+}
+
+QString IniFile::readString(const QString& section, const QString& key, const QString& defaultValue) const
+{
+    refresh();
+    const char* value = m_data->ini.GetValue(bytes(section).constData(), bytes(key).constData(), nullptr);
+    if (!value)
+        return defaultValue;
+    return CodePage::decode(QByteArray(value), m_codePage);
+}
+
+int IniFile::readInteger(const QString& section, const QString& key, int defaultValue) const
+{
+    const QString text = readString(section, key).trimmed();
+    if (text.isEmpty())
+        return defaultValue;
+    bool ok = false;
+    int value = 0;
+    if (text.startsWith(QLatin1Char('$')))
+        value = text.mid(1).toInt(&ok, 16);
+    else if (text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        value = text.mid(2).toInt(&ok, 16);
+    else
+        value = text.toInt(&ok, 10);
+    return ok ? value : defaultValue;
+}
+
+bool IniFile::readBool(const QString& section, const QString& key, bool defaultValue) const
+{
+    return readInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+bool IniFile::writeString(const QString& section, const QString& key, const QString& value)
+{
+    refresh();
+    m_data->ini.SetValue(bytes(section).constData(), bytes(key).constData(), bytes(value).constData());
+    return save();
+}
+
+bool IniFile::writeInteger(const QString& section, const QString& key, int value)
+{
+    return writeString(section, key, QString::number(value));
+}
+
+bool IniFile::writeBool(const QString& section, const QString& key, bool value)
+{
+    return writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+bool IniFile::sectionExists(const QString& section) const
+{
+    refresh();
+    return m_data->ini.GetSection(bytes(section).constData()) != nullptr;
+}
+
+bool IniFile::valueExists(const QString& section, const QString& key) const
+{
+    refresh();
+    return m_data->ini.GetValue(bytes(section).constData(), bytes(key).constData(), nullptr) != nullptr;
+}
+
+QStringList IniFile::sections() const
+{
+    refresh();
+    CSimpleIniA::TNamesDepend names;
+    m_data->ini.GetAllSections(names);
+    names.sort(CSimpleIniA::Entry::LoadOrder());
+    QStringList out;
+    for (const auto& n : names)
+        out << CodePage::decode(QByteArray(n.pItem), m_codePage);
+    return out;
+}
+
+QStringList IniFile::keys(const QString& section) const
+{
+    refresh();
+    CSimpleIniA::TNamesDepend names;
+    m_data->ini.GetAllKeys(bytes(section).constData(), names);
+    names.sort(CSimpleIniA::Entry::LoadOrder());
+    QStringList out;
+    for (const auto& n : names)
+        out << CodePage::decode(QByteArray(n.pItem), m_codePage);
+    return out;
+}
+
+bool IniFile::eraseSection(const QString& section)
+{
+    refresh();
+    m_data->ini.Delete(bytes(section).constData(), nullptr);
+    return save();
+}
+
+bool IniFile::deleteKey(const QString& section, const QString& key)
+{
+    refresh();
+    m_data->ini.Delete(bytes(section).constData(), bytes(key).constData());
+    return save();
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "codepage.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+struct IniData;
+
+// An INI file read and written key by key, the way the Windows profile functions work:
+// sections and keys compare without regard to case, every write reaches the disk at once, and
+// values are stored in the file's 8-bit code page. A file changed on disk by someone else is
+// read again before the next lookup.
+class IniFile final
+{
+public:
+    explicit IniFile(const QString& path, int codePage = CodePage::Big5);
+    ~IniFile();
+    IniFile(const IniFile&) = delete;
+    IniFile& operator=(const IniFile&) = delete;
+
+    QString path() const { return m_path; }
+    bool exists() const;
+
+    QString readString(const QString& section, const QString& key, const QString& defaultValue = {}) const;
+    // A value that is not a whole number reads as the default, as the Windows functions do.
+    int readInteger(const QString& section, const QString& key, int defaultValue) const;
+    // Any non-zero whole number is true.
+    bool readBool(const QString& section, const QString& key, bool defaultValue) const;
+    QByteArray readRaw(const QString& section, const QString& key) const;
+
+    // Each write returns false when the file could not be written.
+    bool writeString(const QString& section, const QString& key, const QString& value);
+    bool writeInteger(const QString& section, const QString& key, int value);
+    bool writeBool(const QString& section, const QString& key, bool value);
+
+    bool sectionExists(const QString& section) const;
+    bool valueExists(const QString& section, const QString& key) const;
+    QStringList sections() const;
+    QStringList keys(const QString& section) const;
+    bool eraseSection(const QString& section);
+    bool deleteKey(const QString& section, const QString& key);
+
+private:
+    void refresh() const;
+    bool save();
+    QByteArray bytes(const QString& text) const;
+
+    QString m_path;
+    int m_codePage;
+    std::unique_ptr<IniData> m_data;
+    mutable QDateTime m_loadedStamp;
+    mutable qint64 m_loadedSize = -1;
+};

@@ -1,0 +1,317 @@
+#include "schema.h"
+
+#include "dberror.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace Schema {
+
+namespace {
+
+using T = ColumnType;
+
+// Labels are the built-in Traditional-Chinese captions; the language pack may replace them.
+const QVector<Table> kTables = {
+    {"cj_item",
+     {{"lt_file", T::Text, 20, "項目文件"},
+      {"lt_name", T::Text, 50, "項目名稱"},
+      {"lt_title", T::Text, 50, "項目標題"},
+      {"lt_mode", T::Text, 10, ""},
+      {"lt_sort", T::Text, 10, ""},
+      {"lt_sumpsn", T::Long, 0, ""},
+      {"lt_sumjx", T::Long, 0, ""},
+      {"lt_sumwin", T::Long, 0, ""},
+      {"lt_createname", T::Text, 20, "制表人員"},
+      {"lt_createdate", T::Date, 0, "制表日期"},
+      {"lt_currflag", T::YesNo, 0, "標誌"},
+      {"lt_run_lvidx", T::Text, 4, ""},
+      {"lt_run_count", T::Short, 0, ""},
+      {"lt_run_result", T::Text, 255, ""},
+      {"lt_remark", T::Text, 50, "摘要"},
+      {"lt_subtitle1", T::Memo, 0, ""},
+      {"lt_subtitle2", T::Memo, 0, ""},
+      {"lt_subtitle3", T::Memo, 0, ""},
+      {"lt_subckb1", T::YesNo, 0, ""},
+      {"lt_subckb2", T::YesNo, 0, ""},
+      {"lt_subckb3", T::YesNo, 0, ""}},
+     "lt_file",
+     false},
+    {"cj_jianpin",
+     {{"jx_file", T::Text, 20, ""},
+      {"jx_index", T::Text, 4, "編號"},
+      {"jx_level", T::Text, 20, "獎項等級"},
+      {"jx_md", T::Text, 6, "名單組別"},
+      {"jx_caption", T::Text, 50, "獎品名稱"},
+      {"jx_jiabin", T::Text, 80, "嘉賓"},
+      {"jx_qty", T::Short, 0, "獎品數量"},
+      {"jx_per", T::Short, 0, "每次抽取"},
+      {"jx_mod", T::Short, 0, "余數"},
+      {"jx_count", T::Short, 0, "抽取次數"},
+      {"jx_lvltm", T::Short, 0, "第幾次"},
+      {"jx_lvlwin", T::Short, 0, "已抽數量"},
+      {"jx_fontsize", T::Short, 0, "字體"},
+      {"jx_lock", T::Text, 1, "鎖定"},
+      {"jx_remark", T::Text, 50, ""},
+      {"jx_photoname", T::Text, 50, "獎品圖片"},
+      {"jx_photopath", T::Text, 200, ""}},
+     "jx_file,jx_index",
+     false},
+    {"cj_person",
+     {{"pn_file", T::Text, 20, ""},
+      {"pn_team", T::Text, 6, ""},
+      {"pn_num", T::Text, 20, "號碼"},
+      {"pn_verify", T::Text, 30, "檢驗號"},
+      {"pn_tel", T::Text, 20, "電話"},
+      {"pn_lock", T::Text, 1, "鎖定"},
+      {"pn_remark", T::Text, 20, ""},
+      {"pn_photoname", T::Text, 50, "圖片名稱"},
+      {"pn_photopath", T::Text, 200, ""}},
+     "pn_file,pn_num",
+     false},
+    {"cj_psnteam",
+     {{"ct_file", T::Text, 20, ""}, {"ct_team", T::Text, 20, "名單組別"}, {"ct_index", T::Text, 6, ""}},
+     "ct_file,ct_index",
+     false},
+    {"win_rut",
+     {{"jw_file", T::Text, 20, ""},
+      {"jw_num", T::Text, 20, "號碼"},
+      {"jw_level", T::Text, 20, "獎項等級"},
+      {"jw_idxtime", T::Short, 0, "抽取批次"},
+      {"jw_idxsort", T::Short, 0, "次序"},
+      {"jw_createname", T::Text, 20, "制表"},
+      {"jw_createdate", T::Date, 0, "抽取時間"},
+      {"jw_lvidx", T::Text, 4, ""},
+      {"jw_invalid", T::Text, 1, ""}},
+     "jw_file,jw_idxsort",
+     false},
+    {"sys_user",
+     {{"ur_no", T::Text, 20, "賬號"},
+      {"ur_name", T::Text, 50, "姓名"},
+      {"ur_pw", T::Text, 128, "密碼"},
+      {"ur_remark", T::Text, 50, "摘要"},
+      {"ur_flaglty", T::YesNo, 0, "抽獎"},
+      {"ur_flagnote", T::YesNo, 0, "通告"},
+      {"ur_stop", T::YesNo, 0, "停用"}},
+     "ur_no",
+     false},
+    {"sys_msg", {{"msg_index", T::Text, 10, ""}, {"msg_destion", T::Text, 255, ""}}, "", false},
+    {"dl_direct", {{"dr_index", T::Text, 3, ""}, {"dr_value", T::Text, 30, ""}}, "", false},
+    {"dl_message", {{"dm_direct", T::Text, 30, ""}, {"dm_index", T::Text, 4, ""}, {"dm_msg", T::Text, 80, ""}}, "",
+     false},
+    {"win_qry",
+     {{"jw_file", T::Text, 20, ""},
+      {"jw_num", T::Text, 20, "號碼"},
+      {"sil", T::Text, 30, "獎項等級"},
+      {"jw_lvidx", T::Text, 4, "序號"},
+      {"jw_level", T::Text, 20, "獎項等級"},
+      {"pn_verify", T::Text, 30, "校驗"},
+      {"jw_idxtime", T::Short, 0, "批次"},
+      {"jw_idxsort", T::Short, 0, "次序"},
+      {"jw_createdate", T::Date, 0, "抽取時間"},
+      {"jw_invalid", T::Text, 1, "無效"},
+      {"pn_photoname", T::Text, 50, ""},
+      {"pn_photopath", T::Text, 200, ""}},
+     "",
+     true},
+    {"psn_state",
+     {{"pn_file", T::Text, 20, ""},
+      {"pn_num", T::Text, 20, "號碼(姓名)"},
+      {"pn_verify", T::Text, 30, "檢驗"},
+      {"ct_team", T::Text, 20, "名單組別"},
+      {"pn_tel", T::Text, 20, "電話"},
+      {"pn_lock", T::Text, 1, "中獎"},
+      {"jw_level", T::Text, 20, "獎項等級"},
+      {"jw_idxtime", T::Short, 0, "批次"},
+      {"jw_idxsort", T::Short, 0, "次序"},
+      {"jw_createdate", T::Date, 0, "抽取時間"},
+      {"jw_invalid", T::Text, 1, "無效"},
+      {"pn_ti", T::Text, 20, "名單分組"},
+      {"pn_team", T::Text, 6, ""}},
+     "",
+     true},
+};
+
+// `sil` sorts and groups winners by prize: index and level ("A01 一等獎").
+// `pn_ti` names the participant's group with its code ("01 員工").
+const char* const kViews[] = {
+    "create view win_qry as select w.jw_file, w.jw_num, substr(w.jw_lvidx || ' ' || w.jw_level, 1, 30) as sil, "
+    "w.jw_lvidx, w.jw_level, p.pn_verify, w.jw_idxtime, w.jw_idxsort, w.jw_createdate, w.jw_invalid, "
+    "p.pn_photoname, p.pn_photopath from win_rut w left join cj_person p "
+    "on p.pn_file = w.jw_file and p.pn_num = w.jw_num",
+    "create view psn_state as select p.pn_file, p.pn_num, p.pn_verify, t.ct_team, p.pn_tel, p.pn_lock, "
+    "w.jw_level, w.jw_idxtime, w.jw_idxsort, w.jw_createdate, w.jw_invalid, "
+    "substr(p.pn_team || ' ' || coalesce(t.ct_team, ''), 1, 20) as pn_ti, p.pn_team "
+    "from cj_person p left join cj_psnteam t on t.ct_file = p.pn_file and t.ct_index = p.pn_team "
+    "left join win_rut w on w.jw_file = p.pn_file and w.jw_num = p.pn_num and w.jw_idxsort = "
+    "(select max(w2.jw_idxsort) from win_rut w2 where w2.jw_file = p.pn_file and w2.jw_num = p.pn_num)",
+};
+
+const char* const kIndexes[] = {
+    "create index ix_person_team on cj_person(pn_file, pn_team)",
+    "create index ix_win_num on win_rut(jw_file, jw_num)",
+};
+
+QString sqlType(const Column& c)
+{
+    switch (c.type) {
+    case T::Text:
+        return QStringLiteral("varchar(%1)").arg(c.size);
+    case T::Short:
+        return QStringLiteral("smallint");
+    case T::Long:
+        return QStringLiteral("integer");
+    case T::YesNo:
+        return QStringLiteral("boolean not null default 0");
+    case T::Date:
+        return QStringLiteral("datetime");
+    case T::Memo:
+        return QStringLiteral("text");
+    }
+    return QStringLiteral("text");
+}
+
+void exec(QSqlDatabase& db, const QString& sql, const QVariantList& binds = {})
+{
+    QSqlQuery q(db);
+    if (!q.prepare(sql))
+        throw DbError(q.lastError().text() + QStringLiteral("\n") + sql);
+    for (const QVariant& b : binds)
+        q.addBindValue(b);
+    if (!q.exec())
+        throw DbError(q.lastError().text() + QStringLiteral("\n") + sql);
+}
+
+} // namespace
+
+const QVector<Table>& tables()
+{
+    return kTables;
+}
+
+const Table* table(const QString& name)
+{
+    for (const Table& t : kTables)
+        if (name.compare(QLatin1String(t.name), Qt::CaseInsensitive) == 0)
+            return &t;
+    return nullptr;
+}
+
+const Column* column(const QString& tableName, const QString& columnName)
+{
+    const Table* t = table(tableName);
+    if (!t)
+        return nullptr;
+    for (const Column& c : t->columns)
+        if (columnName.compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0)
+            return &c;
+    return nullptr;
+}
+
+void create(QSqlDatabase& db)
+{
+    if (!db.transaction())
+        throw DbError(db.lastError().text());
+    try {
+        for (const Table& t : kTables) {
+            if (t.isView)
+                continue;
+            QStringList cols;
+            for (const Column& c : t.columns)
+                cols << QString::fromLatin1(c.name) + QLatin1Char(' ') + sqlType(c);
+            if (*t.keyColumns)
+                cols << QStringLiteral("unique(%1)").arg(QLatin1String(t.keyColumns));
+            exec(db, QStringLiteral("create table %1 (%2)").arg(QLatin1String(t.name), cols.join(QStringLiteral(", "))));
+        }
+        for (const char* sql : kIndexes)
+            exec(db, QString::fromLatin1(sql));
+        for (const char* sql : kViews)
+            exec(db, QString::fromLatin1(sql));
+        exec(db, QStringLiteral("pragma user_version = %1").arg(Version));
+        if (!db.commit())
+            throw DbError(db.lastError().text());
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+}
+
+int version(QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("pragma user_version")) || !q.next())
+        return 0;
+    return q.value(0).toInt();
+}
+
+void seed(QSqlDatabase& db, const QString& passwordHash)
+{
+    if (!db.transaction())
+        throw DbError(db.lastError().text());
+    try {
+        exec(db,
+             QStringLiteral("insert into sys_user(ur_no,ur_name,ur_pw,ur_remark,ur_flaglty,ur_flagnote,ur_stop) "
+                            "values('ADMIN',?,?,'',1,1,0)"),
+             {QStringLiteral("系統管理員"), passwordHash});
+
+        const QDate today = QDate::currentDate();
+        const QString id = QString::number(today.year()) + QStringLiteral("001");
+        exec(db,
+             QStringLiteral("insert into cj_item(lt_file,lt_name,lt_title,lt_mode,lt_sort,lt_sumpsn,lt_sumjx,lt_sumwin,"
+                            "lt_createname,lt_createdate,lt_currflag,lt_run_lvidx,lt_run_count,lt_run_result,lt_remark,"
+                            "lt_subtitle1,lt_subtitle2,lt_subtitle3,lt_subckb1,lt_subckb2,lt_subckb3) "
+                            "values(?,?,?,'1','2',200,3,0,?,?,1,'',0,'',?,?,?,?,1,1,1)"),
+             {id, QStringLiteral("年終晚會幸運大抽獎"), QStringLiteral("感謝一年來的辛勤付出"), QStringLiteral("系統管理員"),
+              today.toString(QStringLiteral("yyyy-MM-dd")), QStringLiteral("示範項目"),
+              QStringLiteral("歡迎各位同仁與嘉賓蒞臨年終晚會！"), QStringLiteral("祝大家新年快樂，萬事如意！"),
+              QStringLiteral("抽獎即將開始，請準備好您的號碼牌。")});
+
+        struct Prize
+        {
+            const char* index;
+            const char* level;
+            const char* caption;
+            int qty, per, mod, count;
+        };
+        const Prize prizes[] = {
+            {"A01", "一等獎", "筆記型電腦", 1, 1, 0, 1},
+            {"A02", "二等獎", "平板電腦", 3, 3, 0, 1},
+            {"A03", "三等獎", "藍牙耳機", 10, 5, 0, 2},
+        };
+        for (const Prize& p : prizes)
+            exec(db,
+                 QStringLiteral("insert into cj_jianpin(jx_file,jx_index,jx_level,jx_md,jx_caption,jx_jiabin,jx_qty,jx_per,"
+                                "jx_mod,jx_count,jx_lvltm,jx_lvlwin,jx_fontsize,jx_lock,jx_remark,jx_photoname,"
+                                "jx_photopath) values(?,?,?,'00',?,'',?,?,?,?,1,0,0,'','','','')"),
+                 {id, QString::fromLatin1(p.index), QString::fromUtf8(p.level), QString::fromUtf8(p.caption), p.qty, p.per,
+                  p.mod, p.count});
+
+        exec(db, QStringLiteral("insert into cj_psnteam(ct_file,ct_team,ct_index) values(?,?,'01')"),
+             {id, QStringLiteral("員工")});
+        exec(db, QStringLiteral("insert into cj_psnteam(ct_file,ct_team,ct_index) values(?,?,'02')"),
+             {id, QStringLiteral("嘉賓")});
+
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("insert into cj_person(pn_file,pn_team,pn_num,pn_verify,pn_tel,pn_lock,pn_remark,"
+                                 "pn_photoname,pn_photopath) values(?,?,?,'','','','','','')"));
+        for (int i = 1; i <= 200; ++i) {
+            const bool staff = i <= 150;
+            q.addBindValue(id);
+            q.addBindValue(staff ? QStringLiteral("01") : QStringLiteral("02"));
+            q.addBindValue(staff ? QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0'))
+                                 : QStringLiteral("G%1").arg(i - 150, 3, 10, QLatin1Char('0')));
+            if (!q.exec())
+                throw DbError(q.lastError().text());
+        }
+        if (!db.commit())
+            throw DbError(db.lastError().text());
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+}
+
+} // namespace Schema

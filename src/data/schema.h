@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+
+class QSqlDatabase;
+
+// The tables, columns and stored queries of the database, as data: the schema is created from
+// these definitions and the datasets take their grid captions from them.
+namespace Schema {
+
+constexpr int Version = 1;
+
+enum class ColumnType { Text, Short, Long, YesNo, Date, Memo };
+
+struct Column
+{
+    const char* name;
+    ColumnType type;
+    int size;          // characters for text columns
+    const char* label; // grid caption; empty when none
+};
+
+struct Table
+{
+    const char* name;
+    QVector<Column> columns;
+    const char* keyColumns; // comma-separated logical key; empty for views and in-memory sets
+    bool isView;
+};
+
+const QVector<Table>& tables();
+const Table* table(const QString& name);
+const Column* column(const QString& table, const QString& column);
+
+// Creates every table, index and view in an empty database and sets the schema version.
+// Throws DbError.
+void create(QSqlDatabase& db);
+int version(QSqlDatabase& db);
+
+// What an installer delivers: the ADMIN account (empty password, both rights) and a demo project
+// a newcomer can draw at once. `passwordHash` is the stored form of the empty password.
+void seed(QSqlDatabase& db, const QString& passwordHash);
+
+} // namespace Schema

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QVariantList>
+
+class Dataset;
+
+// The message catalogue of the active language: texts by 3- or 4-digit code.
+class MessageCatalogue final
+{
+public:
+    // Fills the catalogue from cjmsg_<lang>.ini and the couplet record sets from dl_<lang>.ini.
+    // A missing file behaves as an empty one.
+    void load(const QString& programFolder, const QString& language, const QByteArray& key, Dataset* messages,
+              Dataset* coupletGroups, Dataset* coupletTexts);
+
+    // The text of the code; the code itself when there is no entry. Exact, case-sensitive lookup.
+    QString text(const QString& code) const;
+    // The text of the code used as a format pattern (%s, %d, upper or lower case).
+    QString format(const QString& code, const QVariantList& args) const;
+
+    // Formats a pattern the way the catalogue does; public for the prompter and the tests.
+    static QString formatPattern(const QString& pattern, const QVariantList& args);
+
+    void clear() { m_texts.clear(); }
+    void setText(const QString& code, const QString& text) { m_texts.insert(code, text); }
+
+private:
+    QHash<QString, QString> m_texts;
+};

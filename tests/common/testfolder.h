@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+class TFdata;
+class ScriptedPrompter;
+
+// A fresh program folder with the shipped files, and a data module created in it.
+class TestFolder final
+{
+public:
+    // `withAssets` copies the shipped program folder (catalogues, scenes, sounds) first.
+    explicit TestFolder(bool withAssets = true);
+    ~TestFolder();
+
+    QString path() const; // ends with '/'
+    QString file(const QString& name) const { return path() + name; }
+    void writeFile(const QString& name, const QByteArray& content) const;
+    QByteArray readFile(const QString& name) const;
+
+    // Creates (or recreates) the data module in the folder, with a scripted prompter.
+    TFdata& createData();
+    TFdata& data() { return *m_data; }
+    ScriptedPrompter& prompter() { return *m_prompter; }
+    void destroyData();
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<ScriptedPrompter> m_prompter;
+    std::unique_ptr<TFdata> m_data;
+};
