@@ -89,7 +89,7 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int 
 Qt::ItemFlags DatasetModel::flags(const QModelIndex& index) const
 {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
-    if (!m_readOnly && m_dataset && !m_dataset->updateTable().isEmpty())
+    if (index.isValid() && !m_readOnly && m_dataset && !m_dataset->updateTable().isEmpty())
         f |= Qt::ItemIsEditable;
     return f;
 }

@@ -1,0 +1,196 @@
+#include "common/scriptedprompter.h"
+#include "common/testfolder.h"
+#include "data/datamodule.h"
+#include "data/dberror.h"
+#include "data/inifile.h"
+#include "data/statements.h"
+
+#include <QtTest>
+
+// Creation of the data module in a program folder, its settings file, paths and statements.
+class TestDataModule : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void firstStartCreatesSettingsAndDatabase()
+    {
+        TestFolder folder(false);
+        TFdata& data = folder.createData();
+        QVERIFY(data.isConnected());
+        QVERIFY(QFile::exists(folder.file(QStringLiteral("lumo.mdb"))));
+        const IniFile ini(folder.file(QStringLiteral("cntcj.ini")));
+        QCOMPARE(ini.readString(QStringLiteral("Setup"), QStringLiteral("Language")), QStringLiteral("GB"));
+        QCOMPARE(ini.readString(QStringLiteral("setup"), QStringLiteral("udlcj")), QStringLiteral("lumo.udl"));
+        QCOMPARE(ini.readString(QStringLiteral("Login"), QStringLiteral("User")), QStringLiteral("ADMIN"));
+        QCOMPARE(ini.readString(QStringLiteral("Login"), QStringLiteral("Account")), QStringLiteral("1"));
+        QCOMPARE(data.language, QStringLiteral("GB"));
+
+        // The installer's content: ADMIN with both rights and a demo project ready to draw.
+        QSqlQuery admin = data.exec(Statements::userForLogin, {QStringLiteral("ADMIN")});
+        QVERIFY(admin.next());
+        QVERIFY(admin.value(QStringLiteral("ur_flaglty")).toBool());
+        QVERIFY(admin.value(QStringLiteral("ur_flagnote")).toBool());
+        QVERIFY(admin.value(QStringLiteral("ur_pw")).toString() != QString()); // stored hashed
+        QCOMPARE(data.scalar(QStringLiteral("select count(*) from cj_item")).toInt(), 1);
+        QCOMPARE(data.scalar(QStringLiteral("select count(*) from cj_jianpin where jx_index like 'A%'")).toInt(), 3);
+        QCOMPARE(data.scalar(QStringLiteral("select count(*) from cj_psnteam")).toInt(), 2);
+        QCOMPARE(data.scalar(QStringLiteral("select count(*) from cj_person")).toInt(), 200);
+        QVERIFY(folder.prompter().records.isEmpty());
+    }
+
+    void settingsWithMissingKeysOrJunkReadDefaults()
+    {
+        TestFolder folder(false);
+        folder.writeFile(QStringLiteral("cntcj.ini"), "[Setup]\r\nCodePage=banana\r\n[Other]\r\nx=1\r\n");
+        TFdata& data = folder.createData();
+        QCOMPARE(data.language, QStringLiteral("GB"));
+        QCOMPARE(data.codePage(), 950);
+        QVERIFY(data.isConnected()); // UDLCJ missing: lumo.udl, missing too: lumo.mdb
+        // An existing file is not rewritten with the first-start values.
+        QVERIFY(!folder.readFile(QStringLiteral("cntcj.ini")).contains("Login"));
+    }
+
+    void unreadableDatabaseWarnsAndStartUpGoesOn()
+    {
+        TestFolder folder(false);
+        folder.writeFile(QStringLiteral("lumo.mdb"), QByteArray(4096, 'x'));
+        TFdata& data = folder.createData();
+        QVERIFY(!data.isConnected());
+        QCOMPARE(folder.prompter().records.size(), 1);
+        QCOMPARE(folder.prompter().records.first().caption, QStringLiteral("System tip"));
+        QCOMPARE(folder.prompter().records.first().text, QStringLiteral("Open the basic database failure!"));
+        QVERIFY_THROWS_EXCEPTION(DbError, data.qy_user->open(Statements::users));
+    }
+
+    void linkFileNamesTheDatabase()
+    {
+        TestFolder folder(false);
+        folder.writeFile(QStringLiteral("cntcj.ini"), "[Setup]\r\nUDLCJ=Other.UDL\r\n");
+        folder.writeFile(QStringLiteral("other.udl"), "[Database]\r\nFile=data\\event.db\r\n");
+        QDir(folder.path()).mkpath(QStringLiteral("data"));
+        TFdata& data = folder.createData();
+        QVERIFY(data.isConnected());
+        QVERIFY(QFile::exists(folder.file(QStringLiteral("data/event.db"))));
+    }
+
+    void absolutePath_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("expected"); // "<P>" is the program folder
+        QTest::newRow("program relative") << "1" << "imgbg\\a.jpg" << "<P>imgbg/a.jpg";
+        QTest::newRow("project photo folder") << "2" << "\\number\\12.jpg" << "<P>2026001/number/12.jpg";
+        QTest::newRow("drive path unchanged") << "2" << "D:\\pics\\a.jpg" << "D:/pics/a.jpg";
+        QTest::newRow("unix absolute unchanged") << "1" << "/srv/a.jpg" << "/srv/a.jpg";
+        QTest::newRow("other mode unchanged") << "3" << "a\\b" << "a\\b";
+    }
+    void absolutePath()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, path);
+        QFETCH(QString, expected);
+        TestFolder folder(false);
+        TFdata& data = folder.createData();
+        data.currentProject = QStringLiteral("2026001");
+        expected.replace(QStringLiteral("<P>"), folder.path());
+        QCOMPARE(data.AbsolutePath(mode.at(0), path), expected);
+    }
+
+    void relativePath_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("inside program folder") << "1" << "<P>imgbg/a.jpg" << "imgbg\\a.jpg";
+        QTest::newRow("inside project folder") << "2" << "<P>2026001/number/12.jpg" << "\\number\\12.jpg";
+        QTest::newRow("outside unchanged") << "1" << "/elsewhere/a.jpg" << "/elsewhere/a.jpg";
+        QTest::newRow("case matters") << "2" << "<P>2026001/NUMBER/x.jpg" << "\\NUMBER\\x.jpg";
+    }
+    void relativePath()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, path);
+        QFETCH(QString, expected);
+        TestFolder folder(false);
+        TFdata& data = folder.createData();
+        data.currentProject = QStringLiteral("2026001");
+        path.replace(QStringLiteral("<P>"), folder.path());
+        QCOMPARE(data.RelativePath(mode.at(0), path), expected);
+        // A prefix that differs in case is not the program folder.
+        QCOMPARE(data.RelativePath(QLatin1Char('1'), folder.path().toUpper() + QStringLiteral("x")),
+                 folder.path().toUpper() + QStringLiteral("x"));
+    }
+
+    void statementsKeepTextOrderAndNullRules()
+    {
+        TestFolder folder(false);
+        TFdata& data = folder.createData();
+        const QString id = QStringLiteral("2030001");
+        for (const char* index : {"A11", "A100", "A02"})
+            data.exec(QStringLiteral("insert into cj_jianpin(jx_file,jx_index) values(?,?)"),
+                      {id, QString::fromLatin1(index)});
+        QSqlQuery q = data.exec(Statements::prizes, {id});
+        QStringList order;
+        while (q.next())
+            order << q.value(QStringLiteral("jx_index")).toString();
+        QCOMPARE(order, (QStringList{QStringLiteral("A02"), QStringLiteral("A100"), QStringLiteral("A11")}));
+
+        // Imported rows may carry NULL in pn_lock: they are eligible.
+        data.exec(QStringLiteral("insert into cj_person(pn_file,pn_team,pn_num,pn_lock) values(?,'01','n1',NULL)"),
+                  {id});
+        data.currentProject = id;
+        data.qy_person->open(Statements::persons, {id});
+        data.qy_person->setFilter(QStringLiteral("pn_team='01' and pn_lock=''"));
+        QCOMPARE(data.qy_person->recordCount(), 1);
+
+        // The yearly serial over a year without projects is NULL.
+        QVERIFY(data.scalar(Statements::lastSerialOfYear, {QStringLiteral("1999")}).isNull());
+        data.exec(QStringLiteral("insert into cj_item(lt_file) values('1999007')"));
+        QCOMPARE(data.scalar(Statements::lastSerialOfYear, {QStringLiteral("1999")}).toString(), QStringLiteral("007"));
+
+        // Values with quotes are bound, not pasted.
+        QCOMPARE(data.scalar(Statements::userPassword, {QStringLiteral("' OR '1'='1")}).isValid(), false);
+    }
+
+    void logicalKeysAreUnique_data()
+    {
+        QTest::addColumn<QString>("insert");
+        QTest::newRow("project") << "insert into cj_item(lt_file) values('2026777')";
+        QTest::newRow("prize") << "insert into cj_jianpin(jx_file,jx_index) values('2026777','A01')";
+        QTest::newRow("person") << "insert into cj_person(pn_file,pn_num) values('2026777','7')";
+        QTest::newRow("group") << "insert into cj_psnteam(ct_file,ct_index) values('2026777','01')";
+        QTest::newRow("user") << "insert into sys_user(ur_no) values('BOB')";
+    }
+    void logicalKeysAreUnique()
+    {
+        QFETCH(QString, insert);
+        TestFolder folder(false);
+        TFdata& data = folder.createData();
+        data.exec(insert);
+        QVERIFY_THROWS_EXCEPTION(DbError, data.exec(insert));
+    }
+
+    void grandViewsJoinWinnersAndGroups()
+    {
+        TestFolder folder(false);
+        TFdata& data = folder.createData();
+        const QString id = data.scalar(QStringLiteral("select lt_file from cj_item")).toString();
+        data.exec(QStringLiteral("insert into win_rut(jw_file,jw_num,jw_level,jw_idxtime,jw_idxsort,jw_lvidx,jw_invalid)"
+                                 " values(?,'G001','三等獎',1,1,'A03','')"),
+                  {id});
+        data.exec(QStringLiteral("update cj_person set pn_lock='Y' where pn_num='G001'"));
+        data.qy_md_qry->open(Statements::personStates, {id});
+        QCOMPARE(data.qy_md_qry->recordCount(), 200);
+        QVERIFY(data.qy_md_qry->locate(QStringLiteral("pn_num"), QStringLiteral("G001")));
+        QCOMPARE(data.qy_md_qry->asString(QStringLiteral("jw_level")), QStringLiteral("三等獎"));
+        QCOMPARE(data.qy_md_qry->asString(QStringLiteral("ct_team")), QStringLiteral("嘉賓"));
+        data.qy_win_qry->open(Statements::winnerView, {id});
+        QCOMPARE(data.qy_win_qry->recordCount(), 1);
+        QCOMPARE(data.qy_win_qry->asString(QStringLiteral("sil")), QStringLiteral("A03 三等獎"));
+        QCOMPARE(data.qy_win_qry->displayLabel(QStringLiteral("pn_verify")), QStringLiteral("校驗"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDataModule)
+#include "test_datamodule.moc"

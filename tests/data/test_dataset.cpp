@@ -1,0 +1,234 @@
+#include "common/testfolder.h"
+#include "data/datamodule.h"
+#include "data/datasetmodel.h"
+#include "data/dberror.h"
+
+#include <QAbstractItemModelTester>
+#include <QtTest>
+
+// The local record set: what stays local, what reaches the database, and the event rules.
+class TestDataset : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestFolder> m_folder;
+    TFdata* m_data = nullptr;
+    QString m_project;
+
+    int countIn(const QString& sql, const QVariantList& binds = {})
+    {
+        return m_data->scalar(sql, binds).toInt();
+    }
+
+private slots:
+    void init()
+    {
+        m_folder = std::make_unique<TestFolder>(false);
+        m_data = &m_folder->createData();
+        QVERIFY(m_data->isConnected());
+        m_project = m_data->scalar(QStringLiteral("select lt_file from cj_item")).toString();
+        m_data->currentProject = m_project;
+        m_data->qy_psnteam->open(QStringLiteral("select * from cj_psnteam where ct_file=? order by ct_index"),
+                                 {m_project});
+        m_data->qy_person->open(QStringLiteral("select * from cj_person where pn_file=? order by pn_num"), {m_project});
+    }
+    void cleanup() { m_folder.reset(); }
+
+    void postStaysLocalUntilBatch()
+    {
+        Dataset& person = *m_data->qy_person;
+        const int before = countIn(QStringLiteral("select count(*) from cj_person"));
+        person.append();
+        person.setValue(QStringLiteral("pn_num"), QStringLiteral("X-1"));
+        person.post();
+        QVERIFY(person.locate(QStringLiteral("pn_num"), QStringLiteral("X-1")));
+        person.first();
+        person.setValue(QStringLiteral("pn_tel"), QStringLiteral("555"));
+        person.post();
+        QCOMPARE(countIn(QStringLiteral("select count(*) from cj_person")), before);
+        QVERIFY(person.hasPendingChanges());
+
+        person.applyUpdates();
+        QVERIFY(!person.hasPendingChanges());
+        QCOMPARE(countIn(QStringLiteral("select count(*) from cj_person")), before + 1);
+        QCOMPARE(countIn(QStringLiteral("select count(*) from cj_person where pn_tel='555'")), 1);
+    }
+
+    void cancelUpdatesRevertsEveryKindOfChange()
+    {
+        Dataset& person = *m_data->qy_person;
+        const int rows = person.recordCount();
+        const QString firstNum = person.asString(QStringLiteral("pn_num"));
+        person.setValue(QStringLiteral("pn_num"), QStringLiteral("changed"));
+        person.post();
+        person.last();
+        person.remove();
+        person.append();
+        person.setValue(QStringLiteral("pn_num"), QStringLiteral("new"));
+        person.post();
+
+        person.cancelUpdates();
+        QCOMPARE(person.recordCount(), rows);
+        QVERIFY(!person.hasPendingChanges());
+        person.first();
+        QCOMPARE(person.asString(QStringLiteral("pn_num")), firstNum);
+        QVERIFY(!person.locate(QStringLiteral("pn_num"), QStringLiteral("new")));
+    }
+
+    void deleteReachesDatabaseOnlyWithBatch()
+    {
+        Dataset& person = *m_data->qy_person;
+        QVERIFY(person.locate(QStringLiteral("pn_num"), QStringLiteral("0007")));
+        person.remove();
+        QCOMPARE(countIn(QStringLiteral("select count(*) from cj_person where pn_num='0007'")), 1);
+        person.applyUpdates();
+        QCOMPARE(countIn(QStringLiteral("select count(*) from cj_person where pn_num='0007'")), 0);
+    }
+
+    void failedBatchKeepsPendingChangesAndDatabase()
+    {
+        Dataset& person = *m_data->qy_person;
+        person.append();
+        person.setValue(QStringLiteral("pn_num"), QStringLiteral("dup-ok"));
+        person.post();
+        person.append();
+        person.setValue(QStringLiteral("pn_num"), QStringLiteral("0001")); // already stored: unique key
+        person.post();
+        QVERIFY_THROWS_EXCEPTION(DbError, person.applyUpdates());
+        QVERIFY(person.hasPendingChanges());
+        QCOMPARE(countIn(QStringLiteral("select count(*) from cj_person where pn_num='dup-ok'")), 0);
+    }
+
+    void filterThenLocate_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<int>("visible");
+        QTest::addColumn<QString>("locateValue");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("group 02 only") << "pn_team='02'" << 50 << "G001" << true;
+        QTest::newRow("group 02 hides group 01") << "pn_team='02'" << 50 << "0001" << false;
+        QTest::newRow("eligible of group 01") << "pn_team='01' and pn_lock=''" << 150 << "0150" << true;
+        QTest::newRow("like prefix") << "pn_num like 'G0%'" << 50 << "G050" << true;
+        QTest::newRow("no filter") << "" << 200 << "0001" << true;
+    }
+    void filterThenLocate()
+    {
+        QFETCH(QString, filter);
+        QFETCH(int, visible);
+        QFETCH(QString, locateValue);
+        QFETCH(bool, found);
+        Dataset& person = *m_data->qy_person;
+        person.setFilter(filter);
+        QCOMPARE(person.recordCount(), visible);
+        QCOMPARE(person.locate(QStringLiteral("pn_num"), locateValue), found);
+        if (found)
+            QCOMPARE(person.asString(QStringLiteral("pn_num")), locateValue);
+    }
+
+    void eventRulesFillGeneratedColumns_data()
+    {
+        QTest::addColumn<QString>("dataset");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QVariant>("expected");
+        QTest::newRow("prize project") << "qy_jianpin" << "jx_file" << QVariant(QStringLiteral("P"));
+        QTest::newRow("prize qty") << "qy_jianpin" << "jx_qty" << QVariant(1);
+        QTest::newRow("prize per") << "qy_jianpin" << "jx_per" << QVariant(1);
+        QTest::newRow("prize count") << "qy_jianpin" << "jx_count" << QVariant(1);
+        QTest::newRow("prize next draw") << "qy_jianpin" << "jx_lvltm" << QVariant(1);
+        QTest::newRow("prize drawn") << "qy_jianpin" << "jx_lvlwin" << QVariant(0);
+        QTest::newRow("prize font") << "qy_jianpin" << "jx_fontsize" << QVariant(0);
+        QTest::newRow("prize all groups") << "qy_jianpin" << "jx_md" << QVariant(QStringLiteral("00"));
+        QTest::newRow("prize unlocked") << "qy_jianpin" << "jx_lock" << QVariant(QString());
+        QTest::newRow("project creator cut to 20") << "qy_itemmana" << "lt_createname"
+                                                   << QVariant(QStringLiteral("ABCDEFGHIJKLMNOPQRST"));
+        QTest::newRow("project subtitle shown") << "qy_itemmana" << "lt_subckb2" << QVariant(true);
+        QTest::newRow("group project") << "qy_psnteam" << "ct_file" << QVariant(QStringLiteral("P"));
+        QTest::newRow("winner project") << "qy_win_rut" << "jw_file" << QVariant(QStringLiteral("P"));
+        QTest::newRow("winner valid") << "qy_win_rut" << "jw_invalid" << QVariant(QString());
+        QTest::newRow("winner draw number") << "qy_win_rut" << "jw_idxtime" << QVariant(4);
+    }
+    void eventRulesFillGeneratedColumns()
+    {
+        QFETCH(QString, dataset);
+        QFETCH(QString, field);
+        QFETCH(QVariant, expected);
+        m_data->currentProject = QStringLiteral("P");
+        m_data->setUserName(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
+        m_data->exec(QStringLiteral("update cj_item set lt_run_count=3"));
+        m_data->qy_cj_item->open(QStringLiteral("select * from cj_item"));
+        Dataset* set = m_data->findChild<Dataset*>(dataset);
+        QVERIFY(set);
+        set->open(QStringLiteral("select * from %1 where 1=0").arg(set->updateTable()));
+        set->append();
+        const QVariant value = set->value(field);
+        if (expected.typeId() == QMetaType::Bool)
+            QCOMPARE(value.toBool(), expected.toBool());
+        else
+            QCOMPARE(value.toString(), expected.toString());
+    }
+
+    void personBeforePostTakesTheSelectedGroup()
+    {
+        m_data->qy_psnteam->locate(QStringLiteral("ct_index"), QStringLiteral("02"));
+        Dataset& person = *m_data->qy_person;
+        person.append();
+        person.setValue(QStringLiteral("pn_num"), QStringLiteral("N1"));
+        person.setValue(QStringLiteral("pn_lock"), QStringLiteral("Y"));
+        person.post();
+        QCOMPARE(person.asString(QStringLiteral("pn_team")), QStringLiteral("02"));
+        QCOMPARE(person.asString(QStringLiteral("pn_file")), m_project);
+        QCOMPARE(person.asString(QStringLiteral("pn_lock")), QString());
+        // Editing an existing participant does not move it to the selected group.
+        person.locate(QStringLiteral("pn_num"), QStringLiteral("0001"));
+        person.setValue(QStringLiteral("pn_tel"), QStringLiteral("1"));
+        person.post();
+        QCOMPARE(person.asString(QStringLiteral("pn_team")), QStringLiteral("01"));
+    }
+
+    void winnersOfOneStopShareTheDrawNumber()
+    {
+        m_data->qy_cj_item->open(QStringLiteral("select * from cj_item where lt_file=?"), {m_project});
+        Dataset& win = *m_data->qy_win_rut;
+        win.open(QStringLiteral("select * from win_rut where jw_file=? order by jw_idxtime,jw_idxsort"), {m_project});
+        for (const char* num : {"0001", "0002"}) {
+            win.append();
+            win.setValue(QStringLiteral("jw_num"), QString::fromLatin1(num));
+            win.post();
+        }
+        win.applyUpdates();
+        QSqlQuery q = m_data->exec(QStringLiteral("select jw_idxtime, jw_idxsort from win_rut order by jw_idxsort"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 1);
+        QCOMPARE(q.value(1).toInt(), 1);
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 1);
+        QCOMPARE(q.value(1).toInt(), 2);
+    }
+
+    void modelShowsLabelsAndFollowsTheDataset()
+    {
+        Dataset& person = *m_data->qy_person;
+        DatasetModel model(&person);
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const int col = model.columnOf(QStringLiteral("pn_num"));
+        QCOMPARE(model.headerData(col, Qt::Horizontal).toString(), QStringLiteral("號碼"));
+        QCOMPARE(model.rowCount(), 200);
+        person.setFilter(QStringLiteral("pn_team='02'"));
+        QCOMPARE(model.rowCount(), 50);
+        QVERIFY(model.setData(model.index(0, col), QStringLiteral("edited")));
+        QCOMPARE(person.asString(QStringLiteral("pn_num")), QStringLiteral("edited"));
+        QVERIFY(person.hasPendingChanges());
+    }
+
+    void filterRejectsWhatItCannotParse()
+    {
+        QVERIFY_THROWS_EXCEPTION(DbError, m_data->qy_person->setFilter(QStringLiteral("pn_team = ")));
+        QVERIFY(DatasetFilter::parse(QStringLiteral("ct_team='O''Brien'")).has_value());
+        QVERIFY(DatasetFilter::likeMatch(QStringLiteral("A01"), QStringLiteral("a%")));
+        QVERIFY(!DatasetFilter::likeMatch(QStringLiteral("B01"), QStringLiteral("A%")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDataset)
+#include "test_dataset.moc"
