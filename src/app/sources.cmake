@@ -3,5 +3,9 @@ list(APPEND CORE_SOURCES
 )
 list(APPEND GUI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/qtprompter.h ${CMAKE_CURRENT_LIST_DIR}/qtprompter.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/actiontable.h ${CMAKE_CURRENT_LIST_DIR}/actiontable.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Umain.h ${CMAKE_CURRENT_LIST_DIR}/Umain.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Utemp.h ${CMAKE_CURRENT_LIST_DIR}/Utemp.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Usplash.h ${CMAKE_CURRENT_LIST_DIR}/Usplash.cpp
     ${CMAKE_CURRENT_LIST_DIR}/startup.h ${CMAKE_CURRENT_LIST_DIR}/startup.cpp
 )

@@ -1,10 +1,16 @@
 #include "startup.h"
 
+#include "app/Umain.h"
+#include "app/Usplash.h"
 #include "app/qtprompter.h"
+#include "auth/Ulogin.h"
 #include "data/datamodule.h"
 #include "data/paths.h"
 
 #include <QApplication>
+#include <QFont>
+
+#include <memory>
 
 namespace Startup {
 
@@ -12,14 +18,38 @@ int run(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Belmor Lottery"));
-    TFdata* data = nullptr;
-    QtPrompter prompter([&](const QString& code) { return data ? data->CatalogueText(code) : code; },
+    QFont font = QApplication::font();
+    font.setFamilies({QStringLiteral("Noto Sans CJK TC"), QStringLiteral("Noto Sans CJK SC"), font.family()});
+    QApplication::setFont(font);
+
+    auto splash = std::make_unique<TFSplashform>();
+    splash->show();
+    splash->repaint();
+    QApplication::processEvents();
+
+    TFdata* dataPtr = nullptr;
+    QtPrompter prompter([&](const QString& code) { return dataPtr ? dataPtr->CatalogueText(code) : code; },
                         [&](const QString& code, const QVariantList& args) {
-                            return data ? data->CatalogueFormat(code, args) : code;
+                            return dataPtr ? dataPtr->CatalogueFormat(code, args) : code;
                         });
-    TFdata module(Paths::programFolder(), &prompter);
-    data = &module;
-    return 0;
+    TFdata data(Paths::programFolder(), &prompter);
+    dataPtr = &data;
+
+    auto main = std::make_unique<TFmain>(data, prompter);
+    prompter.setParentWindow(main.get());
+
+    int loginResult = QDialog::Rejected;
+    {
+        TFlogin login(data, prompter);
+        splash.reset();
+        loginResult = login.exec();
+    }
+    if (loginResult != QDialog::Accepted) {
+        main.reset();
+        return 0;
+    }
+    main->show();
+    return QApplication::exec();
 }
 
 } // namespace Startup

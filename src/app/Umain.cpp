@@ -1,0 +1,218 @@
+#include "Umain.h"
+
+#include "app/actiontable.h"
+#include "app/prompter.h"
+#include "auth/Uuser.h"
+#include "data/datamodule.h"
+#include "data/paths.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+
+namespace {
+TFmain* g_main = nullptr;
+}
+
+TFmain::TFmain(TFdata& data, Prompter& prompter, QWidget* parent)
+    : QMainWindow(parent)
+    , m_data(data)
+    , m_prompter(prompter)
+{
+    setObjectName(QStringLiteral("Fmain"));
+    g_main = this;
+    FormCreate();
+}
+
+TFmain::~TFmain()
+{
+    if (g_main == this)
+        g_main = nullptr;
+}
+
+TFmain* TFmain::instance()
+{
+    return g_main;
+}
+
+QList<QAction*> TFmain::actions() const
+{
+    QList<QAction*> out;
+    for (const ActionTable::Entry& e : ActionTable::entries())
+        out << m_actions.value(QLatin1String(e.name));
+    return out;
+}
+
+void TFmain::FormCreate()
+{
+    createActions();
+    createMenus();
+
+    // The draw screen: a panel the size of the screen (plus room below for the winners line)
+    // with the background picture behind everything.
+    const QRect screen = QApplication::primaryScreen() ? QApplication::primaryScreen()->geometry() : QRect(0, 0, 1024, 768);
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("centralwidget"));
+    setCentralWidget(central);
+    m_panmain = new QWidget(central);
+    m_panmain->setObjectName(QStringLiteral("panmain"));
+    m_panmain->setGeometry(0, 0, screen.width(), screen.height() + 50);
+    m_panmain->setAutoFillBackground(true);
+    QPalette pal = m_panmain->palette();
+    pal.setColor(QPalette::Window, QColor(221, 72, 6));
+    m_panmain->setPalette(pal);
+    m_imgmain = new QLabel(m_panmain);
+    m_imgmain->setObjectName(QStringLiteral("imgmain"));
+    m_imgmain->setGeometry(0, 0, screen.width(), screen.height());
+    m_imgmain->setScaledContents(true);
+    m_imgmain->lower();
+
+    setPalette(pal);
+    setWindowFlag(Qt::FramelessWindowHint, true);
+    resize(screen.size());
+    setWindowState(Qt::WindowMaximized);
+
+    PrepareMainWindow();
+
+    // The background and scene lists the scene manager offers.
+    m_data.backgroundNames = namesInFolder(m_data.programFile(QStringLiteral("imgbg")), QStringLiteral("jpg"));
+    m_data.sceneNames =
+        namesInFolder(m_data.programFile(QStringLiteral("skip_") + m_data.language), QStringLiteral("qxt"));
+}
+
+const QStringList& TFmain::programFolders()
+{
+    static const QStringList folders = {QStringLiteral("Sound"), QStringLiteral("imgbg"), QStringLiteral("imglogo"),
+                                        QStringLiteral("backup")};
+    return folders;
+}
+
+void TFmain::createProgramFolders(const QString& programFolder)
+{
+    QDir root(programFolder);
+    for (const QString& name : programFolders()) {
+        const QString existing = Paths::findNoCase(programFolder, name);
+        if (QFileInfo(existing).isDir())
+            continue;
+        if (!root.mkdir(name))
+            return; // the folders after it are not created either
+    }
+}
+
+QStringList TFmain::namesInFolder(const QString& folder, const QString& extension)
+{
+    QStringList out;
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted);
+    for (const QFileInfo& info : entries)
+        if (info.suffix().compare(extension, Qt::CaseInsensitive) == 0)
+            out << info.completeBaseName();
+    return out;
+}
+
+void TFmain::PrepareMainWindow()
+{
+    createProgramFolders(m_data.programFolder);
+    m_data.prizePictureNames.clear();
+    m_data.backgroundNames.clear();
+    m_data.sceneNames.clear();
+}
+
+void TFmain::createActions()
+{
+    for (const ActionTable::Entry& e : ActionTable::entries()) {
+        auto* a = new QAction(QString::fromUtf8(e.caption), this);
+        a->setObjectName(QLatin1String(e.name));
+        a->setProperty("category", QLatin1String(e.category));
+        a->setShortcut(e.shortcut);
+        // Shortcuts act only while the main window itself is the active window.
+        a->setShortcutContext(Qt::WindowShortcut);
+        a->setCheckable(e.checkable);
+        addAction(a);
+        m_actions.insert(QLatin1String(e.name), a);
+    }
+    connect(action(QStringLiteral("at_file_exit")), &QAction::triggered, this, &TFmain::at_file_exitExecute);
+    connect(action(QStringLiteral("at_file_user")), &QAction::triggered, this, &TFmain::at_file_userExecute);
+}
+
+void TFmain::createMenus()
+{
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("mainmenu"));
+    bar->setNativeMenuBar(false);
+    for (const ActionTable::Menu& m : ActionTable::menus()) {
+        QAction* header = action(QLatin1String(m.header));
+        QMenu* menu = bar->addMenu(header->text());
+        menu->setObjectName(QStringLiteral("menu_") + QLatin1String(m.header));
+        // The header's caption may be localised later: keep the menu title in step.
+        connect(header, &QAction::changed, menu, [menu, header] { menu->setTitle(header->text()); });
+        for (const char* item : m.items) {
+            if (QLatin1String(item) == QLatin1String("|")) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction* a = action(QLatin1String(item));
+            if (QLatin1String(item) == QLatin1String("at_lty_list")) {
+                m_prizeMenu = new QMenu(a->text(), this);
+                m_prizeMenu->setObjectName(QStringLiteral("menu_lty"));
+                a->setMenu(m_prizeMenu);
+            }
+            menu->addAction(a);
+        }
+    }
+}
+
+bool TFmain::trigger(const QString& name)
+{
+    QAction* a = action(name);
+    if (!a)
+        return false;
+    a->trigger();
+    return true;
+}
+
+void TFmain::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TFmain::FormShow()
+{
+    setWindowState(windowState() | Qt::WindowMaximized);
+    const QString caption = m_data.CatalogueText(QStringLiteral("0001"));
+    setWindowTitle(caption);
+    QApplication::setApplicationDisplayName(caption);
+    if (onFirstShow)
+        onFirstShow();
+    emit firstShown();
+}
+
+void TFmain::at_file_exitExecute()
+{
+    close();
+}
+
+void TFmain::at_file_userExecute()
+{
+    TFuser::at_file_userExecute(m_data, m_prompter, this);
+}
+
+void TFmain::closeEvent(QCloseEvent* event)
+{
+    const auto answer = m_prompter.message(Prompter::BoxKind::QuestionNoFirst, QStringLiteral("011"),
+                                           QStringLiteral("0007"));
+    if (answer != Prompter::Answer::Yes) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}

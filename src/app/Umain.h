@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QHash>
+#include <QMainWindow>
+#include <QStringList>
+
+class QAction;
+class QLabel;
+class QMenu;
+class TFdata;
+class Prompter;
+
+// The main window: a container for the draw screen (panmain), the action table and the menu
+// bar. The draw engine and the board are separate objects wired to the actions here.
+class TFmain final : public QMainWindow
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TFmain)
+
+public:
+    TFmain(TFdata& data, Prompter& prompter, QWidget* parent = nullptr);
+    ~TFmain() override;
+
+    static TFmain* instance();
+
+    QAction* action(const QString& name) const { return m_actions.value(name); }
+    QList<QAction*> actions() const;
+    QMenu* prizeMenu() const { return m_prizeMenu; }
+    QWidget* panmain() const { return m_panmain; }
+
+    TFdata& data() const { return m_data; }
+    Prompter& prompter() const { return m_prompter; }
+
+    // Folders the main window creates beside the program, in this order.
+    static const QStringList& programFolders();
+    // Creates the folders in order; stops silently at the first one that cannot be created.
+    static void createProgramFolders(const QString& programFolder);
+    // File names without extension of `folder`/*.<extension> (case-insensitive), directories skipped.
+    static QStringList namesInFolder(const QString& folder, const QString& extension);
+
+    // Runs one action's handler by name; returns false for an unknown action.
+    bool trigger(const QString& name);
+
+    // Hooks the later rooms install: called on the first showing, in order.
+    std::function<void()> onFirstShow;
+
+signals:
+    void firstShown();
+
+public slots:
+    void at_file_exitExecute();
+    void at_file_userExecute();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormCreate();
+    void PrepareMainWindow();
+    void createActions();
+    void createMenus();
+    void FormShow();
+
+    TFdata& m_data;
+    Prompter& m_prompter;
+    QHash<QString, QAction*> m_actions;
+    QMenu* m_prizeMenu = nullptr;
+    QWidget* m_panmain = nullptr;
+    QLabel* m_imgmain = nullptr;
+    bool m_shown = false;
+};

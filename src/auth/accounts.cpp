@@ -1,0 +1,29 @@
+#include "accounts.h"
+
+#include "auth/passwords.h"
+#include "data/datamodule.h"
+#include "data/statements.h"
+
+namespace Accounts {
+
+QString accountFromBoxText(const QString& text)
+{
+    const qsizetype dash = text.indexOf(QLatin1Char('-'));
+    const QString account = dash >= 0 ? text.left(dash).trimmed() : text;
+    return account.left(50);
+}
+
+bool verifyPassword(TFdata& data, const QString& account, const QString& typed)
+{
+    const QVariant stored = data.scalar(Statements::userPassword, {account});
+    if (!stored.isValid())
+        return false;
+    const QString storedText = stored.toString();
+    if (!Passwords::verify(storedText, typed))
+        return false;
+    if (Passwords::needsRehash(storedText))
+        data.exec(QStringLiteral("update sys_user set ur_pw=? where ur_no=?"), {Passwords::hash(typed), account});
+    return true;
+}
+
+} // namespace Accounts

@@ -1,0 +1,82 @@
+#include "usergridmodel.h"
+
+#include "auth/accounts.h"
+#include "auth/passwords.h"
+#include "data/dataset.h"
+#include "data/datasetmodel.h"
+
+UserGridModel::UserGridModel(DatasetModel* source, QObject* parent)
+    : QIdentityProxyModel(parent)
+    , m_source(source)
+{
+    setSourceModel(source);
+}
+
+QString UserGridModel::fieldAt(int column) const
+{
+    return m_source->fieldAt(column);
+}
+
+bool UserGridModel::isFlagColumn(int column) const
+{
+    const QString f = fieldAt(column);
+    return f == QLatin1String("ur_flaglty") || f == QLatin1String("ur_flagnote") || f == QLatin1String("ur_stop");
+}
+
+QVariant UserGridModel::data(const QModelIndex& index, int role) const
+{
+    const QString field = fieldAt(index.column());
+    if (role == Qt::DisplayRole) {
+        const QVariant raw = QIdentityProxyModel::data(index, Qt::EditRole);
+        if (isFlagColumn(index.column()))
+            return raw.toInt() != 0 || raw.toString() == QLatin1String("true") ? QStringLiteral("Y") : QString();
+        if (field == QLatin1String("ur_pw"))
+            return QStringLiteral("******");
+    }
+    if (role == Qt::EditRole && field == QLatin1String("ur_pw"))
+        return QString(); // a new password is typed from scratch
+    if (role == Qt::TextAlignmentRole && isFlagColumn(index.column()))
+        return int(Qt::AlignCenter);
+    return QIdentityProxyModel::data(index, role);
+}
+
+bool UserGridModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole)
+        return false;
+    const QString field = fieldAt(index.column());
+    Dataset* users = m_source->dataset();
+    if (field == QLatin1String("ur_no")) {
+        const QString old = users->valueAt(index.row(), QStringLiteral("ur_no")).toString();
+        if (old == Accounts::Admin)
+            return false; // the administrator keeps its account name
+        return QIdentityProxyModel::setData(index, value.toString().trimmed().toUpper(), role);
+    }
+    if (field == QLatin1String("ur_pw"))
+        return QIdentityProxyModel::setData(index, Passwords::hash(value.toString()), role);
+    if (isFlagColumn(index.column()))
+        return QIdentityProxyModel::setData(index, value.toBool() ? 1 : 0, role);
+    return QIdentityProxyModel::setData(index, value, role);
+}
+
+Qt::ItemFlags UserGridModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = QIdentityProxyModel::flags(index);
+    if (index.isValid() && isFlagColumn(index.column()))
+        f &= ~Qt::ItemIsEditable;
+    return f;
+}
+
+void UserGridModel::toggle(const QModelIndex& index)
+{
+    if (!isFlagColumn(index.column()))
+        return;
+    const QString field = fieldAt(index.column());
+    Dataset* users = m_source->dataset();
+    const bool admin = users->valueAt(index.row(), QStringLiteral("ur_no")).toString() == Accounts::Admin;
+    const bool now = users->valueAt(index.row(), field).toInt() != 0;
+    // The administrator cannot be disabled.
+    if (admin && field == QLatin1String("ur_stop") && !now)
+        return;
+    setData(index, !now, Qt::EditRole);
+}
