@@ -32,6 +32,9 @@ bool IniFile::exists() const
 
 void IniFile::refresh() const
 {
+    // Inside a batch the unsaved writes are the newest state.
+    if (m_batchDepth > 0)
+        return;
     const QFileInfo info(m_path);
     const QDateTime stamp = info.exists() ? info.lastModified() : QDateTime();
     const qint64 size = info.exists() ? info.size() : -1;
@@ -49,6 +52,10 @@ void IniFile::refresh() const
 
 bool IniFile::save()
 {
+    if (m_batchDepth > 0) {
+        m_batchDirty = true;
+        return true;
+    }
     std::string data;
     if (m_data->ini.Save(data, false) < 0)
         return false;
@@ -176,4 +183,20 @@ bool IniFile::deleteKey(const QString& section, const QString& key)
     refresh();
     m_data->ini.Delete(bytes(section).constData(), bytes(key).constData());
     return save();
+}
+
+void IniFile::beginBatch()
+{
+    if (m_batchDepth == 0) {
+        refresh();
+        m_batchDirty = false;
+    }
+    ++m_batchDepth;
+}
+
+bool IniFile::endBatch()
+{
+    if (m_batchDepth == 0 || --m_batchDepth > 0)
+        return true;
+    return m_batchDirty ? save() : true;
 }

@@ -44,6 +44,11 @@ public:
     bool eraseSection(const QString& section);
     bool deleteKey(const QString& section, const QString& key);
 
+    // Writes between beginBatch() and endBatch() reach the disk once, at the end (harvesting a
+    // window writes hundreds of keys). endBatch() returns false when the file could not be written.
+    void beginBatch();
+    bool endBatch();
+
 private:
     void refresh() const;
     bool save();
@@ -54,4 +59,6 @@ private:
     std::unique_ptr<IniData> m_data;
     mutable QDateTime m_loadedStamp;
     mutable qint64 m_loadedSize = -1;
+    int m_batchDepth = 0;
+    bool m_batchDirty = false;
 };

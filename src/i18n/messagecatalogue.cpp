@@ -1,18 +1,127 @@
 #include "messagecatalogue.h"
 
+#include "data/codepage.h"
 #include "data/dataset.h"
+#include "data/inifile.h"
+#include "data/paths.h"
+#include "i18n/unscramble.h"
+
+namespace {
+
+// Field sizes of the couplet record sets.
+constexpr int kGroupNameLength = 30;
+constexpr int kCoupletLength = 80;
+
+void appendRow(Dataset* set, const QStringList& fields, const QStringList& values)
+{
+    set->append();
+    for (qsizetype i = 0; i < fields.size(); ++i)
+        set->setValue(fields.at(i), values.at(i));
+    set->post();
+}
+
+void reopenEmpty(Dataset* set)
+{
+    if (set)
+        set->openInMemory(set->fieldNames());
+}
+
+// Runs `step` over every placeholder of the pattern; literal text goes to `literal`.
+template<typename Literal, typename Placeholder>
+void scanPattern(const QString& pattern, Literal literal, Placeholder step)
+{
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern.at(i);
+        if (c == QLatin1Char('%') && i + 1 < pattern.size()) {
+            const QChar kind = pattern.at(i + 1).toLower();
+            if (kind == QLatin1Char('%')) {
+                literal(QLatin1Char('%'));
+                ++i;
+                continue;
+            }
+            if (kind == QLatin1Char('s') || kind == QLatin1Char('d')) {
+                step(kind);
+                ++i;
+                continue;
+            }
+        }
+        literal(c);
+    }
+}
+
+} // namespace
 
 void MessageCatalogue::load(const QString& programFolder, const QString& language, const QByteArray& key,
                             Dataset* messages, Dataset* coupletGroups, Dataset* coupletTexts)
 {
-    // Filled in with the catalogue files; until then every text is its code.
-    Q_UNUSED(programFolder);
-    Q_UNUSED(language);
-    Q_UNUSED(key);
-    Q_UNUSED(messages);
-    Q_UNUSED(coupletGroups);
-    Q_UNUSED(coupletTexts);
+    const int codePage = CodePage::forLanguage(language);
     m_texts.clear();
+    m_rejected.clear();
+
+    // 1.-2. The catalogue: box captions 001-020, messages 0001-0300.
+    reopenEmpty(messages);
+    if (messages)
+        messages->beginBulk();
+    {
+        const IniFile file(Paths::findNoCase(programFolder, QStringLiteral("cjmsg_%1.ini").arg(language)), codePage);
+        const auto readSection = [&](const QString& section, int count, int digits) {
+            for (int n = 1; n <= count; ++n) {
+                const QString code = QStringLiteral("%1").arg(n, digits, 10, QLatin1Char('0'));
+                const QByteArray raw = file.readRaw(section, code);
+                if (raw.isEmpty())
+                    continue;
+                const std::optional<QByteArray> bytes = Unscramble(raw.trimmed(), key);
+                if (!bytes) {
+                    // A damaged entry must not stop the start-up; the code shows itself instead.
+                    m_rejected << section + QLatin1Char('/') + code;
+                    continue;
+                }
+                const QString text = CodePage::decode(*bytes, codePage);
+                m_texts.insert(code, text);
+                if (messages)
+                    appendRow(messages, {QStringLiteral("msg_index"), QStringLiteral("msg_destion")}, {code, text});
+            }
+        };
+        readSection(QStringLiteral("dialogue"), 20, 3);
+        readSection(QStringLiteral("msg"), 300, 4);
+    }
+    if (messages) {
+        messages->endBulk();
+        messages->first();
+    }
+
+    // 3.-4. The couplet groups and their texts.
+    reopenEmpty(coupletGroups);
+    reopenEmpty(coupletTexts);
+    const IniFile couplets(Paths::findNoCase(programFolder, QStringLiteral("dl_%1.ini").arg(language)), codePage);
+    QStringList groups;
+    for (int n = 1; n <= 30; ++n) {
+        const QString index = QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+        const QString name = couplets.readString(QStringLiteral("direct"), index);
+        if (name.isEmpty())
+            continue;
+        groups << name;
+        if (coupletGroups)
+            appendRow(coupletGroups, {QStringLiteral("dr_index"), QStringLiteral("dr_value")},
+                      {index, name.left(kGroupNameLength)});
+    }
+    if (coupletGroups)
+        coupletGroups->first();
+    if (!coupletTexts)
+        return;
+    coupletTexts->beginBulk();
+    for (const QString& group : groups) {
+        for (int n = 1; n <= 300; ++n) {
+            const QString index = QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
+            const QString text = couplets.readString(group, index);
+            if (text.isEmpty())
+                continue;
+            appendRow(coupletTexts, {QStringLiteral("dm_direct"), QStringLiteral("dm_index"), QStringLiteral("dm_msg")},
+                      {group.left(kGroupNameLength), index, text.left(kCoupletLength)});
+        }
+    }
+    coupletTexts->endBulk();
+    coupletTexts->first();
 }
 
 QString MessageCatalogue::text(const QString& code) const
@@ -29,24 +138,19 @@ QString MessageCatalogue::formatPattern(const QString& pattern, const QVariantLi
 {
     QString out;
     qsizetype next = 0;
-    for (qsizetype i = 0; i < pattern.size(); ++i) {
-        const QChar c = pattern.at(i);
-        if (c == QLatin1Char('%') && i + 1 < pattern.size()) {
-            const QChar kind = pattern.at(i + 1).toLower();
-            if (kind == QLatin1Char('%')) {
-                out += QLatin1Char('%');
-                ++i;
-                continue;
-            }
-            if (kind == QLatin1Char('s') || kind == QLatin1Char('d')) {
-                if (next < args.size())
-                    out += args.at(next).toString();
-                ++next;
-                ++i;
-                continue;
-            }
-        }
-        out += c;
-    }
+    scanPattern(
+        pattern, [&](QChar c) { out += c; },
+        [&](QChar) {
+            if (next < args.size())
+                out += args.at(next).toString();
+            ++next;
+        });
     return out;
+}
+
+QString MessageCatalogue::placeholders(const QString& pattern)
+{
+    QString kinds;
+    scanPattern(pattern, [](QChar) {}, [&](QChar kind) { kinds += kind; });
+    return kinds;
 }

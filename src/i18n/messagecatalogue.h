@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <QVariantList>
@@ -10,8 +11,10 @@ class Dataset;
 class MessageCatalogue final
 {
 public:
-    // Fills the catalogue from cjmsg_<lang>.ini and the couplet record sets from dl_<lang>.ini.
-    // A missing file behaves as an empty one.
+    // Fills the catalogue from cjmsg_<lang>.ini and the couplet record sets from dl_<lang>.ini
+    // (both found without regard to case, decoded in the language's code page). A missing file
+    // behaves as an empty one; a catalogue value that cannot be unscrambled is left out.
+    // The record sets must be open in memory; they are emptied first.
     void load(const QString& programFolder, const QString& language, const QByteArray& key, Dataset* messages,
               Dataset* coupletGroups, Dataset* coupletTexts);
 
@@ -22,10 +25,17 @@ public:
 
     // Formats a pattern the way the catalogue does; public for the prompter and the tests.
     static QString formatPattern(const QString& pattern, const QVariantList& args);
+    // The kinds of the pattern's placeholders in order, lower case ("sdd"); "%%" is no placeholder.
+    static QString placeholders(const QString& pattern);
+
+    int size() const { return static_cast<int>(m_texts.size()); }
+    // Values left out at the last load because they could not be unscrambled, as "section/key".
+    QStringList rejected() const { return m_rejected; }
 
     void clear() { m_texts.clear(); }
     void setText(const QString& code, const QString& text) { m_texts.insert(code, text); }
 
 private:
     QHash<QString, QString> m_texts;
+    QStringList m_rejected;
 };
