@@ -371,6 +371,8 @@ void TFdata::LocaliseDataModule()
         return;
     const QString section = QStringLiteral("Fdata");
     const bool listed = IsFormListed(section);
+    // One write of the pack for the hundred-odd labels of a first start.
+    m_pack->beginBatch();
     for (const auto& [d, tableName] : gridSources()) {
         const Schema::Table* t = Schema::table(tableName);
         for (const Schema::Column& c : t->columns) {
@@ -388,4 +390,5 @@ void TFdata::LocaliseDataModule()
         m_pack->writeString(QStringLiteral("Formname"), section, section);
         m_pack->writeString(QStringLiteral("Caption"), section, section);
     }
+    m_pack->endBatch();
 }
