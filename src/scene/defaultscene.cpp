@@ -1,0 +1,167 @@
+#include "defaultscene.h"
+
+#include "data/codepage.h"
+
+#include <QRect>
+
+namespace {
+
+constexpr qint32 rgb(int r, int g, int b)
+{
+    return r | (g << 8) | (b << 16);
+}
+
+constexpr qint32 kGold = rgb(255, 215, 0);
+constexpr qint32 kPaleGold = rgb(255, 240, 160);
+constexpr qint32 kOrange = rgb(255, 140, 0);
+constexpr qint32 kDeepRed = rgb(120, 0, 0);
+constexpr qint32 kWhite = rgb(255, 255, 255);
+
+enum Alignment { AlignLeft = 0, AlignRight = 1, AlignCentre = 2 };
+constexpr int kBold = 1;
+
+struct Texts
+{
+    const char* traditional;
+    const char* simplified;
+};
+
+class SeedBuilder
+{
+public:
+    explicit SeedBuilder(int codePage)
+        : m_codePage(codePage)
+        , m_simplified(codePage == CodePage::Gbk)
+    {
+        m_scene.screenWidth = 1024;
+        m_scene.screenHeight = 768;
+    }
+
+    QByteArray text(Texts t) const
+    {
+        return CodePage::encode(QString::fromUtf8(m_simplified ? t.simplified : t.traditional), m_codePage);
+    }
+
+    ScenePart& place(const char* name, int left, int top, int width, int height, bool visible = true)
+    {
+        ScenePart& p = *m_scene.part(QLatin1String(name));
+        p.left = left;
+        p.top = top;
+        p.width = width;
+        p.height = height;
+        p.visible = visible;
+        p.enabled = true;
+        return p;
+    }
+
+    ScenePart& label(const char* name, QRect r, Texts caption, int size, qint32 colour, int style = 0,
+                     int alignment = AlignCentre)
+    {
+        ScenePart& p = place(name, r.left(), r.top(), r.width(), r.height());
+        p.caption = text(caption);
+        textLook(p, size, colour, style, alignment);
+        return p;
+    }
+
+    void textLook(ScenePart& p, int size, qint32 colour, int style, int alignment)
+    {
+        p.alignment = alignment;
+        p.layout = 1; // centre
+        p.quality = 0;
+        p.orientation = 0;
+        p.border = 0;
+        p.borderColor = SceneNoColor;
+        p.backColor = SceneNoColor;
+        p.transparent = true;
+        font(p, size, colour, style);
+        p.effect.alpha = 100;
+        p.effect.shadowEnabled = true;
+        p.effect.shadowAlpha = 70;
+        p.effect.shadowBlur = 2;
+        p.effect.shadowColor = kDeepRed;
+        p.effect.shadowOffsetX = 2;
+        p.effect.shadowOffsetY = 2;
+    }
+
+    void font(ScenePart& p, int size, qint32 colour, int style)
+    {
+        p.fontName = m_simplified ? QByteArrayLiteral("Noto Serif CJK SC") : QByteArrayLiteral("Noto Serif CJK TC");
+        p.fontCharset = m_simplified ? 134 : 136;
+        p.fontStyle = style;
+        p.fontColor = colour;
+        p.fontSize = size;
+    }
+
+    void goldGradient(ScenePart& p)
+    {
+        p.effect.gradualEnabled = true;
+        p.effect.gradualStartColor = kPaleGold;
+        p.effect.gradualEndColor = kOrange;
+        p.effect.gradualStyle = 2; // top to bottom
+    }
+
+    SceneDocument& scene() { return m_scene; }
+
+private:
+    int m_codePage;
+    bool m_simplified;
+    SceneDocument m_scene;
+};
+
+} // namespace
+
+SceneDocument festiveSeedScene(int codePage)
+{
+    SeedBuilder b(codePage);
+
+    // On the screen.
+    ScenePart& name = b.label("lblltyname", QRect(112, 14, 800, 84), {"新春聯歡抽獎晚會", "新春联欢抽奖晚会"}, 44,
+                              kGold, kBold);
+    b.goldGradient(name);
+    name.effect.shadowOffsetX = name.effect.shadowOffsetY = 4;
+    name.effect.shadowBlur = 4;
+    b.label("lbltitle", QRect(212, 98, 600, 44), {"恭喜發財　萬事如意", "恭喜发财　万事如意"}, 22, kPaleGold);
+
+    ScenePart& logo = b.place("imglogo", 20, 16, 120, 80, false);
+    logo.proportional = logo.stretch = logo.pictureTransparent = true;
+
+    b.place("panmb", 162, 152, 700, 520);
+
+    // Inside the board, counted from its top left corner.
+    b.label("lblltystate", QRect(24, 16, 150, 30), {"準備抽獎", "准备抽奖"}, 12, kWhite, 0, AlignLeft);
+    ScenePart& level = b.label("lblltylevel", QRect(175, 8, 350, 60), {"一等獎", "一等奖"}, 32, kGold, kBold);
+    b.goldGradient(level);
+    b.label("lblltyclose", QRect(660, 10, 28, 28), {"X", "X"}, 14, kWhite, kBold);
+    b.label("lblltyjangpin", QRect(30, 84, 390, 36), {"獎品：", "奖品："}, 18, kPaleGold, kBold, AlignLeft);
+    ScenePart& picture = b.place("imgltypic", 440, 80, 230, 160);
+    picture.proportional = picture.stretch = true;
+    b.label("lblltyjianbin", QRect(30, 126, 390, 32), {"抽獎嘉賓：", "抽奖嘉宾："}, 15, kPaleGold, 0, AlignLeft);
+    b.label("lblltyqinkuan", QRect(30, 164, 390, 30), {"獎項情況", "奖项情况"}, 12, kWhite, 0, AlignLeft);
+    b.label("lblltymsg", QRect(30, 452, 440, 30), {"按空格鍵開始抽獎", "按空格键开始抽奖"}, 13, kWhite, 0, AlignLeft);
+    b.place("Numshow", 30, 256, 640, 180);
+    ScenePart& button = b.place("btnsas", 520, 446, 150, 44);
+    button.caption = b.text({"開始抽獎", "开始抽奖"});
+    b.font(button, 16, kDeepRed, kBold);
+
+    // Couplets down both sides.
+    for (const char* side : {"fttltyleft", "fttltyright"}) {
+        const bool left = side[6] == 'l';
+        ScenePart& column = b.place(side, left ? 44 : 900, 152, 80, 520);
+        b.textLook(column, 30, kGold, kBold, AlignCentre);
+        column.orientation = 1; // vertical
+        b.goldGradient(column);
+    }
+    SceneDocument& scene = b.scene();
+    scene.leftLines = {b.text({"一帆風順年年好", "一帆风顺年年好"}), b.text({"五湖四海皆春色", "五湖四海皆春色"})};
+    scene.rightLines = {b.text({"萬事如意步步高", "万事如意步步高"}), b.text({"萬水千山盡得輝", "万水千山尽得辉"})};
+
+    // Spare texts and pictures, hidden until someone uses them.
+    ScenePart& spare1 = b.label("lblby1", QRect(112, 690, 380, 30), {"備用文字1", "备用文字1"}, 14, kPaleGold);
+    ScenePart& spare2 = b.label("lblby2", QRect(532, 690, 380, 30), {"備用文字2", "备用文字2"}, 14, kPaleGold);
+    spare1.visible = spare2.visible = false;
+    for (const char* spare : {"imgby1", "imgby2"}) {
+        ScenePart& p = b.place(spare, spare[5] == '1' ? 20 : 884, 560, 120, 120, false);
+        p.proportional = p.stretch = p.pictureTransparent = true;
+    }
+    return scene;
+}
