@@ -76,6 +76,7 @@ void Dataset::open(const QString& sql, const QVariantList& binds)
         m_rows = std::move(rows);
         m_state = State::Browse;
         m_buffer.clear();
+        m_filter = DatasetFilter(); // a reopened set shows every row until filtered again
         rebuildView();
         m_pos = m_view.isEmpty() ? -1 : 0;
         m_eof = m_view.isEmpty();
@@ -308,7 +309,9 @@ void Dataset::post()
         row.status = RowStatus::Modified;
     m_state = State::Browse;
     m_buffer.clear();
-    if (isFiltered()) {
+    // A row that still passes the filter keeps its place; only one that leaves the view costs
+    // a rebuild (pastes edit row after row of a filtered set).
+    if (isFiltered() && !rowVisible(row)) {
         const int rowIndex = m_view[m_pos];
         notifyReset([&] { rebuildView(rowIndex); });
     } else if (m_bulk > 0) {
@@ -349,6 +352,32 @@ void Dataset::remove()
         rebuildView();
         m_pos = m_view.isEmpty() ? -1 : std::min(keepPos, static_cast<int>(m_view.size()) - 1);
         m_eof = m_view.isEmpty();
+    });
+}
+
+void Dataset::removeShown()
+{
+    requireOpen();
+    cancel();
+    if (m_view.isEmpty())
+        return;
+    notifyReset([&] {
+        std::vector<char> shown(m_rows.size(), 0);
+        for (const int i : m_view)
+            shown[static_cast<size_t>(i)] = 1;
+        std::vector<Row> rows;
+        rows.reserve(m_rows.size());
+        for (size_t i = 0; i < m_rows.size(); ++i) {
+            if (shown[i]) {
+                if (m_rows[i].status == RowStatus::Inserted)
+                    continue;
+                m_rows[i].status = RowStatus::Deleted;
+            }
+            rows.push_back(std::move(m_rows[i]));
+        }
+        m_rows = std::move(rows);
+        m_pos = -1;
+        rebuildView();
     });
 }
 
@@ -417,7 +446,15 @@ void Dataset::applyUpdates()
 
     try {
         QSqlQuery query(db);
-        for (const Row& row : m_rows) {
+        // Deletions first, then changes, then new rows: a key freed by a deleted or renamed row
+        // may be taken by another row of the same batch.
+        std::vector<const Row*> ordered;
+        for (const RowStatus status : {RowStatus::Deleted, RowStatus::Modified, RowStatus::Inserted})
+            for (const Row& row : m_rows)
+                if (row.status == status)
+                    ordered.push_back(&row);
+        for (const Row* rowPtr : ordered) {
+            const Row& row = *rowPtr;
             QString sql;
             QVariantList binds;
             switch (row.status) {
@@ -466,6 +503,9 @@ void Dataset::applyUpdates()
                 throw DbError(query.lastError().text());
             if (row.status != RowStatus::Inserted && query.numRowsAffected() == 0)
                 throw DbError(QStringLiteral("Row cannot be located for updating in %1").arg(m_table));
+            // Two rows answering one key (values swapped inside the batch): nothing is written.
+            if (row.status != RowStatus::Inserted && query.numRowsAffected() > 1)
+                throw DbError(QStringLiteral("More than one row of %1 answers the same key").arg(m_table));
         }
         if (ownTransaction && !db.commit())
             throw DbError(db.lastError().text());

@@ -85,6 +85,8 @@ public:
     void post();
     void cancel();
     void remove();
+    // Deletes every row the view shows in one pass (clearing a filtered list of any size).
+    void removeShown();
     RowStatus rowStatus(int row) const;
 
     // --- batch ---
@@ -98,6 +100,7 @@ public:
     void setFilter(const DatasetFilter& filter);
     void clearFilter() { setFilter(DatasetFilter()); }
     bool isFiltered() const { return !m_filter.isEmpty(); }
+    const DatasetFilter& filter() const { return m_filter; }
 
     // Event rules fired by the dataset itself.
     std::function<void(Dataset&)> afterInsert;

@@ -4,7 +4,8 @@
 #include <QPointer>
 #include <QStringList>
 
-class Dataset;
+#include "data/dataset.h"
+
 
 // Shows a dataset in a grid: one column per visible field, headed by the field's display label.
 // Edits made in the grid post to the dataset's local record set.

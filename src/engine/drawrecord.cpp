@@ -1,0 +1,133 @@
+#include "drawrecord.h"
+
+#include "data/codepage.h"
+#include "data/datamodule.h"
+#include "data/dberror.h"
+#include "data/statements.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QSaveFile>
+
+namespace DrawRecord {
+
+QString cutRunResult(const QString& line)
+{
+    if (line.size() <= 255)
+        return line;
+    return line.left(252) + QStringLiteral("...");
+}
+
+namespace {
+
+// Reads the project's datasets again after a rollback, keeping the participant filter.
+void reloadAfterRollback(TFdata& data)
+{
+    const QString id = data.currentProject;
+    for (Dataset* d : {data.qy_win_rut, data.qy_person, data.qy_jianpin, data.qy_cj_item})
+        d->cancelUpdates();
+    data.qy_win_rut->open(Statements::winners, {id});
+    const DatasetFilter personFilter = data.qy_person->filter();
+    data.qy_person->open(Statements::persons, {id});
+    data.qy_person->setFilter(personFilter);
+    data.qy_jianpin->open(Statements::prizes, {id});
+    data.qy_cj_item->open(Statements::project, {id});
+}
+
+} // namespace
+
+bool recordWinners(TFdata& data, const Stop& stop, int failAt)
+{
+    auto checkpoint = [failAt](int step) {
+        if (failAt == step)
+            throw DbError(QStringLiteral("injected failure at step %1").arg(step));
+    };
+    Dataset& win = *data.qy_win_rut;
+    Dataset& person = *data.qy_person;
+    Dataset& prize = *data.qy_jianpin;
+    Dataset& project = *data.qy_cj_item;
+
+    bool finished = false;
+    try {
+        Transaction transaction(data);
+
+        // 1. One record per winner, and the participant locked.
+        win.beginBulk();
+        for (const QString& num : stop.winners) {
+            win.append();
+            win.setValue(QStringLiteral("jw_num"), num);
+            win.setValue(QStringLiteral("jw_level"), stop.level);
+            win.setValue(QStringLiteral("jw_lvidx"), stop.prizeIndex);
+            win.post();
+        }
+        win.endBulk();
+        win.applyUpdates();
+        checkpoint(1);
+
+        // Finding each winner by a hash keeps a big draw linear in the list size.
+        QHash<QString, int> rowOf;
+        rowOf.reserve(person.recordCount());
+        for (int i = 0; i < person.recordCount(); ++i)
+            rowOf.insert(person.valueAt(i, QStringLiteral("pn_num")).toString(), i);
+        person.beginBulk();
+        for (const QString& num : stop.winners) {
+            const auto it = rowOf.constFind(num);
+            if (it == rowOf.constEnd())
+                continue;
+            person.setPosition(*it);
+            person.setValue(QStringLiteral("pn_lock"), QStringLiteral("Y"));
+            person.post();
+        }
+        person.endBulk();
+        person.applyUpdates();
+        checkpoint(2);
+
+        // 2. The prize's counters, and its lock once its last draw is done.
+        if (prize.isFiltered())
+            prize.clearFilter();
+        if (prize.locate(QStringLiteral("jx_index"), stop.prizeIndex)) {
+            prize.setValue(QStringLiteral("jx_lvltm"), stop.newDrawNumber);
+            prize.setValue(QStringLiteral("jx_lvlwin"), stop.newDrawn);
+            finished = stop.draws < stop.newDrawNumber;
+            if (finished)
+                prize.setValue(QStringLiteral("jx_lock"), QStringLiteral("Y"));
+            prize.post();
+            prize.applyUpdates();
+        }
+        checkpoint(3);
+
+        // 4. The project's run fields.
+        project.first();
+        if (!stop.formalIndex.isEmpty())
+            project.setValue(QStringLiteral("lt_run_lvidx"), stop.formalIndex);
+        project.setValue(QStringLiteral("lt_run_count"), project.asInt(QStringLiteral("lt_run_count")) + 1);
+        project.setValue(QStringLiteral("lt_sumwin"),
+                         project.asInt(QStringLiteral("lt_sumwin")) + static_cast<int>(stop.winners.size()));
+        project.setValue(QStringLiteral("lt_run_result"), cutRunResult(stop.winnersLine));
+        project.post();
+        project.applyUpdates();
+        checkpoint(4);
+
+        transaction.commit();
+    } catch (const DbError&) {
+        try {
+            reloadAfterRollback(data);
+        } catch (const DbError&) {
+        }
+        throw;
+    }
+    return finished;
+}
+
+bool writeWinnersFile(const QString& path, const QString& level, const QStringList& winners, int codePage)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QByteArray out;
+    for (const QString& num : winners)
+        out += CodePage::encode(level + QLatin1Char(' ') + num, codePage) + "\r\n";
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(out) == out.size() && file.commit();
+}
+
+} // namespace DrawRecord

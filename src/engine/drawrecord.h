@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class TFdata;
+
+// What one stop writes: the database records in one transaction and the winners file.
+namespace DrawRecord {
+
+struct Stop
+{
+    QStringList winners;   // raw pn_num values, in the order chosen
+    QString prizeIndex;    // jx_index of the prize drawn (the extra prize when one is active)
+    QString formalIndex;   // the formal prize index; empty while an extra prize is drawn
+    QString level;         // jx_level
+    int newDrawNumber = 0; // jx_lvltm after the stop
+    int newDrawn = 0;      // jx_lvlwin after the stop
+    int draws = 0;         // jx_count
+    QString winnersLine;   // the line shown and stored in lt_run_result
+};
+
+// lt_run_result holds at most 255 characters: a longer line keeps 252 and "...".
+QString cutRunResult(const QString& line);
+
+// Records the winners, locks the participants, advances the prize and the project's run fields,
+// all in one transaction through the data module's datasets. Returns true when the prize is now
+// finished. On failure everything is rolled back, the datasets are read again from the
+// database, and DbError is thrown. `failAt` injects a failure for tests (0 = none).
+bool recordWinners(TFdata& data, const Stop& stop, int failAt = 0);
+
+// Writes <project>/win/<draw number>.txt: "level pn_num" per winner, CR LF, in the code page.
+// Returns false when the file cannot be written.
+bool writeWinnersFile(const QString& path, const QString& level, const QStringList& winners, int codePage);
+
+} // namespace DrawRecord

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QRect>
+#include <QVector>
+
+// Where the number cells of a draw go: a grid of rows and columns centred in the number area.
+namespace NumberGrid {
+
+struct Grid
+{
+    int rows = 1;
+    int columns = 1;
+};
+
+// 1 -> 1x1, 2 -> 1x2, 3..10 -> two rows, from 11 on columns and rows grow alternately from 3x4.
+Grid gridFor(int count);
+
+// The cell rectangles for `count` cells in `area`: whole-pixel cells, the grid centred, each
+// cell inset by 2 pixels on every side.
+QVector<QRect> cellRects(const QRect& area, int count);
+
+// The wide number area used above the wide limit: as wide as the board picture less twice the
+// gap between the template's right edge and the board's right edge; top and height of the template.
+QRect wideArea(const QRect& board, const QRect& numberTemplate);
+
+} // namespace NumberGrid

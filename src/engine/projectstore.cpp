@@ -1,0 +1,110 @@
+#include "projectstore.h"
+
+#include "data/datamodule.h"
+#include "data/dberror.h"
+#include "data/statements.h"
+#include "engine/randomsource.h"
+
+namespace ProjectStore {
+
+QString nextProjectId(TFdata& data, const QDate& day)
+{
+    const QString year = QString::number(day.year()).rightJustified(4, QLatin1Char('0'));
+    const QVariant last = data.scalar(Statements::lastSerialOfYear, {year});
+    bool ok = false;
+    const int serial = last.isNull() ? 0 : last.toString().trimmed().toInt(&ok);
+    return year + QStringLiteral("%1").arg((ok ? serial : 0) + 1, 3, 10, QLatin1Char('0'));
+}
+
+void createProject(TFdata& data, const QString& id, const ProjectFields& fields, bool copyPrizes, bool copyLists,
+                   int failAfterStep)
+{
+    auto checkpoint = [failAfterStep](int step) {
+        if (failAfterStep == step)
+            throw DbError(QStringLiteral("injected failure after step %1").arg(step));
+    };
+    const QString source = data.currentProject;
+    // The counts of the model project, read before anything changes (0 without one).
+    int sourcePrizes = 0;
+    int sourcePersons = 0;
+    if (!source.isEmpty()) {
+        QSqlQuery q = data.exec(QStringLiteral("select lt_sumjx, lt_sumpsn from cj_item where lt_file=?"), {source});
+        if (q.next()) {
+            sourcePrizes = q.value(0).toInt();
+            sourcePersons = q.value(1).toInt();
+        }
+    }
+
+    Dataset& projects = *data.qy_itemmana;
+    Transaction transaction(data);
+    try {
+        if (!projects.isOpen())
+            projects.open(Statements::allProjects);
+        projects.append();
+        projects.setValue(QStringLiteral("lt_file"), id);
+        projects.setValue(QStringLiteral("lt_name"), fields.name.trimmed());
+        projects.setValue(QStringLiteral("lt_title"), fields.title.trimmed());
+        projects.setValue(QStringLiteral("lt_remark"), fields.remark.trimmed());
+        projects.setValue(QStringLiteral("lt_mode"), fields.mode);
+        projects.setValue(QStringLiteral("lt_sort"), fields.sort);
+        projects.setValue(QStringLiteral("lt_sumpsn"), 0);
+        projects.setValue(QStringLiteral("lt_sumjx"), 0);
+        projects.setValue(QStringLiteral("lt_sumwin"), 0);
+        projects.setValue(QStringLiteral("lt_currflag"), false);
+        projects.setValue(QStringLiteral("lt_run_lvidx"), QString(QLatin1String("")));
+        projects.setValue(QStringLiteral("lt_run_count"), 0);
+        projects.setValue(QStringLiteral("lt_run_result"), QString(QLatin1String("")));
+        projects.post();
+        projects.applyUpdates();
+        checkpoint(1);
+
+        for (const QString* sql : {&Statements::deleteWinners, &Statements::deletePrizes, &Statements::deleteGroups,
+                                   &Statements::deletePersons})
+            data.exec(*sql, {id});
+        checkpoint(2);
+
+        if (copyPrizes) {
+            data.exec(Statements::copyFormalPrizes, {id, source});
+            data.exec(Statements::setPrizeCount, {source.isEmpty() ? 0 : sourcePrizes, id});
+        }
+        checkpoint(3);
+
+        if (copyLists) {
+            data.exec(Statements::copyGroups, {id, source});
+            data.exec(Statements::copyPersons, {id, source});
+            data.exec(Statements::setPersonCount, {source.isEmpty() ? 0 : sourcePersons, id});
+        } else {
+            data.exec(Statements::insertDefaultGroup, {id});
+        }
+        checkpoint(4);
+        transaction.commit();
+    } catch (...) {
+        // The row is gone from the database with the rollback; drop it from the local set too.
+        projects.cancelUpdates();
+        try {
+            projects.open(Statements::allProjects);
+        } catch (const DbError&) {
+        }
+        throw;
+    }
+}
+
+void deleteProject(TFdata& data, const QString& id)
+{
+    Transaction transaction(data);
+    for (const QString* sql : {&Statements::deletePrizes, &Statements::deleteWinners, &Statements::deletePersons,
+                               &Statements::deleteGroups, &Statements::deleteProject})
+        data.exec(*sql, {id});
+    transaction.commit();
+}
+
+QString confirmationCode()
+{
+    SystemRandomSource random;
+    QString code;
+    for (int i = 0; i < 4; ++i)
+        code += QChar(QLatin1Char('0').unicode() + random.index(9));
+    return code;
+}
+
+} // namespace ProjectStore

@@ -1,0 +1,37 @@
+#include "randomsource.h"
+
+#include <stdexcept>
+
+namespace {
+
+// Rejection sampling: draws whole words and throws away the top slice that would favour the
+// low indexes, so every index is exactly equally likely.
+template <typename Next>
+int uniformIndex(int bound, Next next, std::uint64_t max)
+{
+    if (bound <= 0)
+        throw std::invalid_argument("bound must be positive");
+    const std::uint64_t range = static_cast<std::uint64_t>(bound);
+    const std::uint64_t limit = max - (max % range + 1) % range;
+    std::uint64_t value;
+    do {
+        value = next();
+    } while (value > limit);
+    return static_cast<int>(value % range);
+}
+
+} // namespace
+
+int SystemRandomSource::index(int bound)
+{
+    // random_device yields 32-bit words; two make a 64-bit one.
+    return uniformIndex(
+        bound,
+        [this] { return (static_cast<std::uint64_t>(m_device()) << 32) | static_cast<std::uint64_t>(m_device()); },
+        UINT64_MAX);
+}
+
+int SeededRandomSource::index(int bound)
+{
+    return uniformIndex(bound, [this] { return static_cast<std::uint64_t>(m_engine()); }, UINT64_MAX);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <random>
+
+// Where the draw's chance comes from. Every pick is a uniform index in [0, bound), without
+// modulo bias. Production reads the operating system's generator; tests inject a seeded one.
+class RandomSource
+{
+public:
+    virtual ~RandomSource() = default;
+    // A uniform index in [0, bound); bound must be at least 1.
+    virtual int index(int bound) = 0;
+};
+
+// The operating system's generator (getrandom through std::random_device): unpredictable.
+class SystemRandomSource final : public RandomSource
+{
+public:
+    int index(int bound) override;
+
+private:
+    std::random_device m_device;
+};
+
+// A repeatable generator for tests and benchmarks.
+class SeededRandomSource final : public RandomSource
+{
+public:
+    explicit SeededRandomSource(std::uint64_t seed)
+        : m_engine(seed)
+    {
+    }
+    int index(int bound) override;
+
+private:
+    std::mt19937_64 m_engine;
+};

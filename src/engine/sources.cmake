@@ -1,0 +1,10 @@
+list(APPEND CORE_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/randomsource.h ${CMAKE_CURRENT_LIST_DIR}/randomsource.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/projectstore.h ${CMAKE_CURRENT_LIST_DIR}/projectstore.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/numbergrid.h ${CMAKE_CURRENT_LIST_DIR}/numbergrid.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/drawrecord.h ${CMAKE_CURRENT_LIST_DIR}/drawrecord.cpp
+)
+list(APPEND GUI_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/Uitemadd.h ${CMAKE_CURRENT_LIST_DIR}/Uitemadd.cpp ${CMAKE_CURRENT_LIST_DIR}/Uitemadd.ui
+    ${CMAKE_CURRENT_LIST_DIR}/Uitemmana.h ${CMAKE_CURRENT_LIST_DIR}/Uitemmana.cpp ${CMAKE_CURRENT_LIST_DIR}/Uitemmana.ui
+)

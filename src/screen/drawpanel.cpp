@@ -1,0 +1,349 @@
+#include "drawpanel.h"
+
+#include "screen/effectlabel.h"
+#include "screen/fadetext.h"
+#include "screen/numbercells.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QRadialGradient>
+#include <QRandomGenerator>
+
+namespace {
+
+// The built-in layout is designed on this screen and scaled to the panel.
+constexpr int DesignWidth = 1024;
+constexpr int DesignHeight = 768;
+
+const QColor Gold(255, 215, 90);
+const QColor LightGold(255, 240, 190);
+
+TextEffect goldEffect(bool outline = true)
+{
+    TextEffect e;
+    e.shadow.enabled = true;
+    e.shadow.alpha = 70;
+    e.shadow.blur = 3;
+    e.shadow.color = 0x000000;
+    e.shadow.offsetX = 3;
+    e.shadow.offsetY = 3;
+    e.gradual.enabled = true;
+    e.gradual.startColor = 0x9EF0FF; // light gold (BGR)
+    e.gradual.endColor = 0x14A5F0;   // deep gold
+    e.gradual.style = TextEffect::GradualStyle::TopToBottom;
+    e.outline = outline;
+    return e;
+}
+
+TextEffect softShadow()
+{
+    TextEffect e;
+    e.shadow.enabled = true;
+    e.shadow.alpha = 60;
+    e.shadow.blur = 2;
+    e.shadow.color = 0x000000;
+    e.shadow.offsetX = 2;
+    e.shadow.offsetY = 2;
+    return e;
+}
+
+// A festive background: deep red with a warm glow, light rays and a few gold sparkles.
+QPixmap festiveBackground(const QSize& size)
+{
+    QPixmap pixmap(size);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    QRadialGradient glow(QPointF(size.width() / 2.0, size.height() * 0.42), size.width() * 0.75);
+    glow.setColorAt(0, QColor(214, 40, 30));
+    glow.setColorAt(0.55, QColor(150, 12, 16));
+    glow.setColorAt(1, QColor(70, 0, 6));
+    p.fillRect(pixmap.rect(), glow);
+    const QPointF centre(size.width() / 2.0, size.height() * 0.42);
+    p.setPen(Qt::NoPen);
+    for (int i = 0; i < 24; ++i) {
+        QPainterPath ray;
+        const qreal a0 = i * 15.0, a1 = a0 + 6.0;
+        const qreal r = size.width() * 1.2;
+        ray.moveTo(centre);
+        ray.lineTo(centre + QPointF(r * qCos(qDegreesToRadians(a0)), r * qSin(qDegreesToRadians(a0))));
+        ray.lineTo(centre + QPointF(r * qCos(qDegreesToRadians(a1)), r * qSin(qDegreesToRadians(a1))));
+        ray.closeSubpath();
+        p.setBrush(QColor(255, 200, 120, 14));
+        p.drawPath(ray);
+    }
+    // The same sparkles every time: a fixed seed.
+    QRandomGenerator sparkle(20261213);
+    for (int i = 0; i < 140; ++i) {
+        const QPointF at(sparkle.bounded(size.width()), sparkle.bounded(size.height()));
+        const qreal radius = 0.8 + sparkle.bounded(2.2);
+        p.setBrush(QColor(255, 220, 120, 60 + sparkle.bounded(120)));
+        p.drawEllipse(at, radius, radius);
+    }
+    // A gold band at the bottom for the winners line.
+    QLinearGradient band(0, size.height() - 46, 0, size.height());
+    band.setColorAt(0, QColor(60, 0, 0, 0));
+    band.setColorAt(1, QColor(60, 0, 0, 170));
+    p.fillRect(QRect(0, size.height() - 46, size.width(), 46), band);
+    return pixmap;
+}
+
+// The board: a translucent dark-red plate with a double gold frame.
+QPixmap boardPicture(const QSize& size)
+{
+    QPixmap pixmap(size);
+    pixmap.fill(Qt::transparent);
+    if (size.isEmpty())
+        return pixmap;
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    const QRectF outer = QRectF(pixmap.rect()).adjusted(3, 3, -3, -3);
+    QLinearGradient fill(outer.topLeft(), outer.bottomLeft());
+    fill.setColorAt(0, QColor(110, 6, 10, 215));
+    fill.setColorAt(1, QColor(60, 0, 4, 230));
+    p.setBrush(fill);
+    p.setPen(QPen(Gold, 4));
+    p.drawRoundedRect(outer, 22, 22);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(255, 215, 90, 120), 1.5));
+    p.drawRoundedRect(outer.adjusted(9, 9, -9, -9), 16, 16);
+    return pixmap;
+}
+
+QRect scaled(const QRect& design, const QSize& panel)
+{
+    const qreal sx = qreal(panel.width()) / DesignWidth;
+    const qreal sy = qreal(panel.height()) / DesignHeight;
+    return QRect(qRound(design.x() * sx), qRound(design.y() * sy), qRound(design.width() * sx),
+                 qRound(design.height() * sy));
+}
+
+QFont font(int points, bool bold)
+{
+    QFont f(QStringLiteral("Noto Sans CJK TC"));
+    f.setPointSize(points);
+    f.setBold(bold);
+    return f;
+}
+
+} // namespace
+
+DrawPanel::DrawPanel(QWidget* panmain)
+    : QObject(panmain)
+    , m_panmain(panmain)
+{
+    imgmain = panmain->findChild<QLabel*>(QStringLiteral("imgmain"));
+    if (!imgmain) {
+        imgmain = makePicture(QStringLiteral("imgmain"), QString());
+        imgmain->setScaledContents(true);
+    }
+    panmb = new QWidget(panmain);
+    panmb->setObjectName(QStringLiteral("panmb"));
+    panmb->setToolTip(QStringLiteral("抽獎模板"));
+    panmb->hide();
+    imgmb = makePicture(QStringLiteral("imgmb"), QStringLiteral("抽獎面板"));
+    imgmb->setScaledContents(true);
+    Numshow = makeLabel(QStringLiteral("Numshow"), QString());
+    Numshow->hide();
+    lblltyname = makeLabel(QStringLiteral("lblltyname"), QStringLiteral("項目主題"));
+    lbltitle = makeLabel(QStringLiteral("lbltitle"), QStringLiteral("項目副題"));
+    imglogo = makePicture(QStringLiteral("imglogo"), QStringLiteral("公司LOGO"));
+    lblby1 = makeLabel(QStringLiteral("lblby1"), QStringLiteral("備用文字1"));
+    lblby2 = makeLabel(QStringLiteral("lblby2"), QStringLiteral("備用文字2"));
+    imgby1 = makePicture(QStringLiteral("imgby1"), QStringLiteral("備用圖片1"));
+    imgby2 = makePicture(QStringLiteral("imgby2"), QStringLiteral("備用圖片2"));
+    fttltyleft = new FadeText(panmain);
+    fttltyleft->setObjectName(QStringLiteral("fttltyleft"));
+    fttltyleft->setToolTip(QStringLiteral("對聯左副"));
+    fttltyright = new FadeText(panmain);
+    fttltyright->setObjectName(QStringLiteral("fttltyright"));
+    fttltyright->setToolTip(QStringLiteral("對聯右副"));
+    lblltylevel = makeLabel(QStringLiteral("lblltylevel"), QStringLiteral("獎項標題"));
+    lblltystate = makeLabel(QStringLiteral("lblltystate"), QStringLiteral("獎項狀態"));
+    lblltyjangpin = makeLabel(QStringLiteral("lblltyjangpin"), QStringLiteral("獎品名稱"));
+    imgltypic = makePicture(QStringLiteral("imgltypic"), QStringLiteral("獎品圖片"));
+    imgltypic->setAlignment(Qt::AlignCenter);
+    lblltyjianbin = makeLabel(QStringLiteral("lblltyjianbin"), QStringLiteral("抽獎嘉賓"));
+    lblltymsg = makeLabel(QStringLiteral("lblltymsg"), QStringLiteral("提示信息"));
+    lblltyqinkuan = makeLabel(QStringLiteral("lblltyqinkuan"), QStringLiteral("獎項情況"));
+    btnsas = new QPushButton(panmain);
+    btnsas->setObjectName(QStringLiteral("btnsas"));
+    btnsas->setToolTip(QStringLiteral("抽獎按鈕"));
+    btnsas->setFocusPolicy(Qt::NoFocus); // the space bar belongs to the start/stop action
+    btnsas->setCursor(Qt::PointingHandCursor);
+    btnsas->setStyleSheet(QStringLiteral(
+        "QPushButton#btnsas { color: #7a0000; font-weight: bold; border: 2px solid #fff3c4; border-radius: 14px;"
+        " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffe88a, stop:1 #e8a317); }"
+        "QPushButton#btnsas:pressed { background: #e8a317; }"
+        "QPushButton#btnsas:disabled { color: #a0522d; background: #d9c27a; }"));
+    lblltyclose = makeLabel(QStringLiteral("lblltyclose"), QStringLiteral("關閉面板"));
+    lblltyclose->setText(QStringLiteral("X"));
+    lblltyclose->setCursor(Qt::PointingHandCursor);
+    connect(lblltyclose, &EffectLabel::clicked, this, &DrawPanel::closeClicked);
+    lblwinhint = new QLabel(panmain);
+    lblwinhint->setObjectName(QStringLiteral("lblwinhint"));
+    lblwinhint->setToolTip(QStringLiteral("滾動中獎"));
+    lblwinhint->setAttribute(Qt::WA_TranslucentBackground, true);
+    lblwinhint->setStyleSheet(QStringLiteral("color: #fff3c4; background: transparent;"));
+    cells = new NumberCells(panmain);
+
+    // Fonts and colours of the built-in look.
+    lblltyname->setFont(font(34, true));
+    lblltyname->setEffect(goldEffect());
+    lblltyname->setTextColor(Gold);
+    lbltitle->setFont(font(18, false));
+    lbltitle->setTextColor(LightGold);
+    lbltitle->setEffect(softShadow());
+    for (EffectLabel* l : {lblltyjangpin, lblltyjianbin, lblltyqinkuan, lblltymsg}) {
+        l->setFont(font(15, false));
+        l->setTextColor(LightGold);
+        l->setEffect(softShadow());
+        l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    lblltymsg->setTextColor(Qt::white);
+    lblltylevel->setFont(font(26, true));
+    lblltylevel->setTextColor(Gold);
+    lblltylevel->setEffect(goldEffect(false));
+    lblltystate->setFont(font(14, true));
+    lblltystate->setTextColor(QColor(255, 250, 230));
+    lblltystate->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblltystate->setEffect(softShadow());
+    lblltyclose->setFont(font(12, true));
+    lblltyclose->setTextColor(LightGold);
+    for (FadeText* f : {fttltyleft, fttltyright}) {
+        f->setFont(font(24, true));
+        f->setTextColor(Gold);
+        f->setEffect(goldEffect(false));
+    }
+    Numshow->setFont(font(40, true));
+    Numshow->setTextColor(QColor(255, 240, 170));
+    cells->setTemplate(Numshow->font(), Numshow->textColor(), Numshow->effect(), true, QColor(90, 0, 0, 150));
+    btnsas->setFont(font(18, true));
+    QFont lineFont = font(16, true);
+    lblwinhint->setFont(lineFont);
+
+    for (QWidget* part : boardParts())
+        part->hide();
+    lblby1->hide();
+    lblby2->hide();
+    imgby1->hide();
+    imgby2->hide();
+    imglogo->hide();
+    applyDefaultLayout();
+}
+
+DrawPanel::~DrawPanel() = default;
+
+EffectLabel* DrawPanel::makeLabel(const QString& name, const QString& hint)
+{
+    auto* l = new EffectLabel(m_panmain);
+    l->setObjectName(name);
+    l->setToolTip(hint);
+    return l;
+}
+
+QLabel* DrawPanel::makePicture(const QString& name, const QString& hint)
+{
+    auto* l = new QLabel(m_panmain);
+    l->setObjectName(name);
+    l->setToolTip(hint);
+    l->setAttribute(Qt::WA_TranslucentBackground, true);
+    return l;
+}
+
+QList<QWidget*> DrawPanel::boardParts() const
+{
+    return {imgmb,         lblltystate,   lblltylevel,   lblltyclose, lblltyjangpin,
+            lblltyjianbin, lblltyqinkuan, lblltymsg,     imgltypic,   btnsas};
+}
+
+void DrawPanel::applyDefaultLayout()
+{
+    const QSize panel = m_panmain->size();
+    imgmain->setGeometry(QRect(QPoint(0, 0), panel));
+    setBackground(m_background);
+
+    // Decorations (designed on 1024x768).
+    lblltyname->setGeometry(scaled(QRect(112, 22, 800, 72), panel));
+    lbltitle->setGeometry(scaled(QRect(162, 92, 700, 40), panel));
+    imglogo->setGeometry(scaled(QRect(24, 20, 110, 110), panel));
+    fttltyleft->setGeometry(scaled(QRect(22, 170, 76, 500), panel));
+    fttltyright->setGeometry(scaled(QRect(926, 170, 76, 500), panel));
+    lblby1->setGeometry(scaled(QRect(24, 700, 300, 30), panel));
+    lblby2->setGeometry(scaled(QRect(700, 700, 300, 30), panel));
+    imgby1->setGeometry(scaled(QRect(24, 140, 100, 100), panel));
+    imgby2->setGeometry(scaled(QRect(900, 140, 100, 100), panel));
+
+    // The board and its parts, relative to the board template.
+    const QRect board = scaled(QRect(112, 150, 800, 540), panel);
+    panmb->setGeometry(board);
+    imgmb->setGeometry(board);
+    auto inBoard = [&](const QRect& design) {
+        const QRect r = scaled(design, panel);
+        return r.translated(board.topLeft());
+    };
+    lblltylevel->setGeometry(inBoard(QRect(30, 16, 520, 50)));
+    lblltystate->setGeometry(inBoard(QRect(540, 22, 200, 34)));
+    lblltyclose->setGeometry(inBoard(QRect(760, 10, 26, 26)));
+    lblltyjangpin->setGeometry(inBoard(QRect(34, 70, 500, 32)));
+    lblltyjianbin->setGeometry(inBoard(QRect(34, 104, 500, 30)));
+    imgltypic->setGeometry(inBoard(QRect(600, 62, 160, 100)));
+    Numshow->setGeometry(inBoard(QRect(34, 170, 732, 250)));
+    lblltyqinkuan->setGeometry(inBoard(QRect(34, 432, 520, 30)));
+    lblltymsg->setGeometry(inBoard(QRect(34, 466, 520, 40)));
+    btnsas->setGeometry(inBoard(QRect(590, 440, 170, 62)));
+    cells->setGeometry(QRect(QPoint(0, 0), panel));
+    cells->raise();
+    paintDefaultBoard();
+    PlaceWinnersLine(8);
+}
+
+void DrawPanel::paintDefaultBoard()
+{
+    imgmb->setPixmap(boardPicture(imgmb->size()));
+}
+
+void DrawPanel::setBackground(const QString& path)
+{
+    m_background = path;
+    QPixmap picture;
+    if (!path.isEmpty() && QFileInfo(path).isFile())
+        picture.load(path);
+    if (picture.isNull())
+        picture = festiveBackground(m_panmain->size().expandedTo(QSize(16, 16)));
+    imgmain->setPixmap(picture);
+    imgmain->lower();
+}
+
+void DrawPanel::PlaceWinnersLine(int gap)
+{
+    lblwinhint->adjustSize();
+    lblwinhint->move(lblwinhint->x(), m_panmain->height() - lblwinhint->height() - gap);
+}
+
+QRect DrawPanel::boardRect() const
+{
+    return imgmb->geometry();
+}
+
+QRect DrawPanel::numberArea() const
+{
+    return Numshow->geometry();
+}
+
+void DrawPanel::ShowBoard(bool open)
+{
+    m_boardOpen = open;
+    for (QWidget* part : boardParts())
+        part->setVisible(open && isPartShown(part));
+    if (!open)
+        cells->clearCells();
+}
+
+void DrawPanel::setPartShown(QWidget* part, bool shown)
+{
+    m_shown.insert(part, shown);
+}

@@ -1,0 +1,66 @@
+#include "fadetext.h"
+
+#include <QPainter>
+
+namespace {
+constexpr int FadeSteps = 20;  // frames to fade in or out
+constexpr int HoldSteps = 100; // frames fully shown
+constexpr int FrameMs = 50;
+} // namespace
+
+FadeText::FadeText(QWidget* parent)
+    : EffectLabel(parent)
+{
+    setVertical(true);
+    m_timer.setInterval(FrameMs);
+    connect(&m_timer, &QTimer::timeout, this, &FadeText::tick);
+}
+
+void FadeText::setLines(const QStringList& lines)
+{
+    m_lines = lines;
+    m_line = 0;
+    m_step = 0;
+    setText(m_lines.value(0));
+}
+
+void FadeText::setActive(bool active)
+{
+    m_line = 0;
+    m_step = 0;
+    setText(m_lines.value(0));
+    if (active && isVisible())
+        m_timer.start();
+    else
+        m_timer.stop();
+    update();
+}
+
+void FadeText::tick()
+{
+    if (m_lines.size() <= 1) {
+        m_step = FadeSteps; // a single line simply stays
+        update();
+        return;
+    }
+    if (++m_step >= 2 * FadeSteps + HoldSteps) {
+        m_step = 0;
+        m_line = (m_line + 1) % m_lines.size();
+        setText(m_lines.value(m_line));
+    }
+    update();
+}
+
+void FadeText::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    qreal opacity = 1.0;
+    if (m_timer.isActive() && m_lines.size() > 1) {
+        if (m_step < FadeSteps)
+            opacity = qreal(m_step) / FadeSteps;
+        else if (m_step > FadeSteps + HoldSteps)
+            opacity = qreal(2 * FadeSteps + HoldSteps - m_step) / FadeSteps;
+    }
+    painter.setOpacity(opacity);
+    paintText(painter, rect(), text(), font(), textColor(), Qt::AlignHCenter | Qt::AlignVCenter, effect(), false, true);
+}

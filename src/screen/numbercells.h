@@ -1,0 +1,65 @@
+#pragma once
+
+#include "screen/texteffect.h"
+
+#include <QHash>
+#include <QPixmap>
+#include <QRect>
+#include <QVector>
+#include <QWidget>
+
+// The number cells of a draw, painted by one widget over the draw screen: a tick changes the
+// texts and repaints only the cells. Photos are decoded once and kept for the whole project.
+class NumberCells final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit NumberCells(QWidget* parent = nullptr);
+
+    // The look every cell takes from the number template.
+    void setTemplate(const QFont& font, const QColor& textColour, const TextEffect& effect, bool transparent,
+                     const QColor& background);
+    QFont templateFont() const { return m_font; }
+
+    // Lays out `rects` cells (in this widget's coordinates) with the font size and mode of the draw.
+    void layoutCells(const QVector<QRect>& rects, int pointSize, bool photoMode);
+    int cellCount() const { return static_cast<int>(m_rects.size()); }
+    QRect cellRect(int i) const { return m_rects.value(i); }
+    QString cellText(int i) const { return m_texts.value(i); }
+    bool cellsVisible() const { return m_visible; }
+
+    void setCellText(int i, const QString& text);
+    // The photo of a file (empty path or missing file: none). Decoded once per file.
+    void setCellPhoto(int i, const QString& path);
+    void clearCellPhoto(int i);
+    // Clears texts and photos and hides the cells.
+    void clearCells();
+    void showCells();
+    // Repaints the cells changed since the last call.
+    void flush();
+
+    // Paints the cells with a painter (the widget, or an offscreen buffer in benchmarks).
+    void paintCells(QPainter& painter) const;
+    void forgetPhotos() { m_photoCache.clear(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    const QPixmap* photo(const QString& path);
+
+    QVector<QRect> m_rects;
+    QVector<QString> m_texts;
+    QVector<const QPixmap*> m_photos;
+    QHash<QString, QPixmap> m_photoCache; // decoded photos by file
+    QRegion m_dirty;
+    QFont m_font;
+    QFont m_cellFont;
+    QColor m_textColour = QColor(255, 236, 150);
+    QColor m_background = QColor(120, 10, 10, 200);
+    TextEffect m_effect;
+    bool m_transparent = true;
+    bool m_photoMode = false;
+    bool m_visible = false;
+};

@@ -1,0 +1,248 @@
+#include "auth/Ulogin.h"
+#include "auth/Uuser.h"
+#include "auth/accounts.h"
+#include "auth/passwords.h"
+#include "common/scriptedprompter.h"
+#include "common/testfolder.h"
+#include "data/datamodule.h"
+#include "data/inifile.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QtTest>
+
+// The login dialog and user management, driven through their real widgets.
+class TestLogin : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestFolder> m_folder;
+
+    TFdata& data() { return m_folder->data(); }
+    ScriptedPrompter& prompter() { return m_folder->prompter(); }
+
+    void addUser(const QString& no, const QString& name, const QString& password, bool stop, bool hashed = true)
+    {
+        data().exec(QStringLiteral("insert into sys_user(ur_no,ur_name,ur_pw,ur_flaglty,ur_flagnote,ur_stop) "
+                                   "values(?,?,?,1,0,?)"),
+                    {no, name, hashed ? Passwords::hash(password) : password, stop});
+    }
+
+    // Shows the login, types the account and password, presses OK; returns the dialog result.
+    int login(TFlogin& dialog, const QString& account, const QString& password)
+    {
+        dialog.show();
+        auto* box = dialog.findChild<QComboBox*>(QStringLiteral("ckbuser"));
+        box->setEditText(QString());
+        QTest::keyClicks(box->lineEdit(), account);
+        dialog.findChild<QLineEdit*>(QStringLiteral("ctepw"))->setText(password);
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnok")), Qt::LeftButton);
+        return dialog.result();
+    }
+
+private slots:
+    void init()
+    {
+        m_folder = std::make_unique<TestFolder>(false);
+        m_folder->createData();
+    }
+    void cleanup() { m_folder.reset(); }
+
+    void accepted_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<bool>("stopAdmin");
+        QTest::newRow("lower-case admin") << "admin" << "" << "ADMIN" << false;
+        QTest::newRow("account--name uses the account") << "ACC--Someone" << "pw" << "ACC" << false;
+        QTest::newRow("account without dash used whole") << "ACC" << "pw" << "ACC" << false;
+        QTest::newRow("a disabled ADMIN still logs in") << "ADMIN" << "" << "ADMIN" << true;
+    }
+    void accepted()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, password);
+        QFETCH(QString, account);
+        QFETCH(bool, stopAdmin);
+        addUser(QStringLiteral("ACC"), QStringLiteral("A very long user name of more than twenty"), QStringLiteral("pw"),
+                false);
+        if (stopAdmin)
+            data().exec(QStringLiteral("update sys_user set ur_stop=1 where ur_no='ADMIN'"));
+        TFlogin dialog(data(), prompter(), 0);
+        QCOMPARE(login(dialog, typed, password), int(QDialog::Accepted));
+        QCOMPARE(data().account, account);
+        QVERIFY(data().userName.size() <= 20);
+        QVERIFY(!data().currentProject.isEmpty());
+        QVERIFY(prompter().codes().isEmpty()); // the demo project is marked current: no 0014
+        const IniFile& ini = data().settings();
+        QCOMPARE(ini.readString(QStringLiteral("Login"), QStringLiteral("User")), typed.toUpper());
+        QCOMPARE(ini.readString(QStringLiteral("Login"), QStringLiteral("Account")), QStringLiteral("1"));
+    }
+
+    void refused_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("no account") << "" << "" << "0010" << "ckbuser";
+        QTest::newRow("unknown account") << "NOBODY" << "" << "0011" << "ckbuser";
+        QTest::newRow("quotes are just an unknown account") << "' OR '1'='1" << "" << "0011" << "ckbuser";
+        QTest::newRow("disabled") << "OFF" << "pw" << "0012" << "ctepw";
+        QTest::newRow("wrong password") << "ACC" << "PW" << "0013" << "ctepw";
+    }
+    void refused()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, password);
+        QFETCH(QString, code);
+        QFETCH(QString, focus);
+        addUser(QStringLiteral("ACC"), QStringLiteral("n"), QStringLiteral("pw"), false);
+        addUser(QStringLiteral("OFF"), QStringLiteral("n"), QStringLiteral("pw"), true);
+        TFlogin dialog(data(), prompter(), 0);
+        QApplication::setActiveWindow(&dialog);
+        login(dialog, typed, password);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(prompter().codes(), QStringList{code});
+        QCOMPARE(prompter().last()->caption, QStringLiteral("010"));
+        QVERIFY(data().account.isEmpty());
+        QWidget* expected = dialog.findChild<QWidget*>(focus);
+        QWidget* actual = QApplication::focusWidget();
+        QVERIFY(actual == expected || (actual && expected->isAncestorOf(actual)));
+    }
+
+    void projectPositionAndMarks()
+    {
+        // A second project, not marked current, newer than the demo one.
+        data().exec(QStringLiteral("insert into cj_item(lt_file,lt_name,lt_currflag) values('2099001','Later',0)"));
+        data().settings().writeInteger(QStringLiteral("Login"), QStringLiteral("Account"), 9);
+        TFlogin dialog(data(), prompter(), 0);
+        QCOMPARE(login(dialog, QStringLiteral("ADMIN"), QString()), int(QDialog::Accepted));
+        QCOMPARE(data().currentProject, QStringLiteral("2099001")); // beyond the list: the first (newest)
+        QCOMPARE(prompter().codes(), QStringList{QStringLiteral("0014")});
+        QCOMPARE(dialog.findChild<QComboBox*>(QStringLiteral("cbcbzt"))->itemText(0), QStringLiteral("2099001-Later"));
+    }
+
+    void noProjectLogsInWithoutOne()
+    {
+        data().exec(QStringLiteral("delete from cj_item"));
+        TFlogin dialog(data(), prompter(), 0);
+        QCOMPARE(login(dialog, QStringLiteral("ADMIN"), QString()), int(QDialog::Accepted));
+        QVERIFY(data().currentProject.isEmpty());
+        QVERIFY(prompter().codes().isEmpty());
+    }
+
+    void languageSwitchOffer_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("windowsId");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("gb on a Taiwan system") << "gb" << 1028 << true;
+        QTest::newRow("big5 on a PRC system") << "big5" << 2052 << true;
+        QTest::newRow("upper-case GB offers nothing") << "GB" << 1028 << false;
+        QTest::newRow("gb on a PRC system") << "gb" << 2052 << false;
+    }
+    void languageSwitchOffer()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, windowsId);
+        QFETCH(bool, offered);
+        data().language = language;
+        TFlogin dialog(data(), prompter(), windowsId);
+        QCOMPARE(dialog.languageSwitchOffered(), offered);
+        if (!offered)
+            return;
+        // Choosing the other language writes it and ends the program.
+        dialog.show();
+        dialog.findChild<QRadioButton*>(language == QLatin1String("gb") ? QStringLiteral("rbl2") : QStringLiteral("rbl1"))
+            ->setChecked(true);
+        prompter().answer(Prompter::Answer::Yes);
+        dialog.btnokClick();
+        QCOMPARE(dialog.result(), TFlogin::Quit);
+        QCOMPARE(data().settings().readString(QStringLiteral("Setup"), QStringLiteral("Language")),
+                 language == QLatin1String("gb") ? QStringLiteral("big5") : QStringLiteral("gb"));
+    }
+
+    void cancelAndEscapeEndTheProgram()
+    {
+        TFlogin dialog(data(), prompter(), 0);
+        dialog.show();
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        QCOMPARE(dialog.result(), TFlogin::Quit);
+    }
+
+    void passwordsAreHashedAndOldOnesUpgraded()
+    {
+        const QString hash = Passwords::hash(QStringLiteral("secret"));
+        QVERIFY(hash != QStringLiteral("secret"));
+        QVERIFY(Passwords::verify(hash, QStringLiteral("secret")));
+        QVERIFY(!Passwords::verify(hash, QStringLiteral("Secret")));
+        QVERIFY(hash != Passwords::hash(QStringLiteral("secret"))); // salted
+
+        addUser(QStringLiteral("OLD"), QStringLiteral("n"), QStringLiteral("plain"), false, false);
+        QVERIFY(!Accounts::verifyPassword(data(), QStringLiteral("OLD"), QStringLiteral("wrong")));
+        QCOMPARE(data().scalar(QStringLiteral("select ur_pw from sys_user where ur_no='OLD'")).toString(),
+                 QStringLiteral("plain"));
+        QVERIFY(Accounts::verifyPassword(data(), QStringLiteral("OLD"), QStringLiteral("plain")));
+        const QString stored = data().scalar(QStringLiteral("select ur_pw from sys_user where ur_no='OLD'")).toString();
+        QVERIFY(Passwords::isHash(stored));
+        QVERIFY(Accounts::verifyPassword(data(), QStringLiteral("OLD"), QStringLiteral("plain")));
+    }
+
+    void userManagementIsForAdminOnly()
+    {
+        data().account = QStringLiteral("ACC");
+        TFuser::at_file_userExecute(data(), prompter(), nullptr);
+        QCOMPARE(prompter().codes(), QStringList{QStringLiteral("0040")});
+    }
+
+    void adminCannotBeRenamedDisabledOrDeleted()
+    {
+        data().account = QStringLiteral("ADMIN");
+        data().qy_user->open(QStringLiteral("select * from sys_user order by ur_no"));
+        TFuser dialog(data(), prompter());
+        auto* grid = dialog.findChild<QTableView*>(QStringLiteral("cgdtvuser"));
+        QAbstractItemModel* model = grid->model();
+        QVERIFY(!model->setData(model->index(0, 0), QStringLiteral("BOSS")));
+        grid->setCurrentIndex(model->index(0, 0));
+        dialog.btndelClick();
+        QCOMPARE(prompter().codes(), QStringList{QStringLiteral("0087")});
+        // Double-clicking the disabled flag of ADMIN does nothing.
+        QMetaObject::invokeMethod(grid, "doubleClicked", Q_ARG(QModelIndex, model->index(0, 6)));
+        QCOMPARE(model->data(model->index(0, 6)).toString(), QString());
+        QCOMPARE(model->data(model->index(0, 2)).toString(), QStringLiteral("******"));
+    }
+
+    void savingStoresHashesAndCancellingChangesNothing()
+    {
+        data().account = QStringLiteral("ADMIN");
+        data().qy_user->open(QStringLiteral("select * from sys_user order by ur_no"));
+        {
+            TFuser dialog(data(), prompter());
+            dialog.btnaddClick();
+            dialog.reject();
+        }
+        QCOMPARE(data().scalar(QStringLiteral("select count(*) from sys_user")).toInt(), 1);
+
+        TFuser dialog(data(), prompter());
+        dialog.btnaddClick();
+        auto* grid = dialog.findChild<QTableView*>(QStringLiteral("cgdtvuser"));
+        QAbstractItemModel* model = grid->model();
+        const int row = data().qy_user->position();
+        QVERIFY(model->setData(model->index(row, 0), QStringLiteral("bob")));
+        QVERIFY(model->setData(model->index(row, 2), QStringLiteral("pw1")));
+        dialog.btnokClick();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        const QString stored = data().scalar(QStringLiteral("select ur_pw from sys_user where ur_no='BOB'")).toString();
+        QVERIFY(Passwords::isHash(stored));
+        QVERIFY(Accounts::verifyPassword(data(), QStringLiteral("BOB"), QStringLiteral("pw1")));
+    }
+};
+
+QTEST_MAIN(TestLogin)
+#include "test_login.moc"
