@@ -3,6 +3,7 @@
 #include "data/datamodule.h"
 #include "data/inifile.h"
 #include "data/paths.h"
+#include "inibatch.h"
 #include "wincolor.h"
 
 #include <algorithm>
@@ -304,76 +305,88 @@ void DisplaySettings::read(const IniFile& ini, const QString& language)
 
 bool DisplaySettings::saveDesign(IniFile& ini) const
 {
-    bool ok = ini.writeString(sDesign, key("bg"), desgin.bg);
-    ok = ini.writeString(sDesign, key("skip"), desgin.skip) && ok;
-    return ok;
+    return writeBatch(ini, [&] {
+        bool ok = ini.writeString(sDesign, key("bg"), desgin.bg);
+        ok = ini.writeString(sDesign, key("skip"), desgin.skip) && ok;
+        return ok;
+    });
 }
 
 bool DisplaySettings::saveWords(IniFile& ini, const QString& language) const
 {
-    const QString s = wordsSection(language);
-    bool ok = ini.writeString(s, key("value_edt_prefix"), words.value_edt_prefix);
-    ok = ini.writeString(s, key("value_edt_unit"), words.value_edt_unit) && ok;
-    ok = ini.writeString(s, key("value_edt_ok"), words.value_edt_ok) && ok;
-    ok = ini.writeString(s, key("value_edt_remain"), words.value_edt_remain) && ok;
-    ok = ini.writeString(s, key("value_edt_gongxi"), words.value_edt_gongxi) && ok;
-    ok = ini.writeString(s, key("value_edt_jiangpin"), words.value_edt_jiangpin) && ok;
-    ok = ini.writeString(s, key("value_edt_notelty"), words.value_edt_notelty) && ok;
-    ok = ini.writeString(s, key("value_edt_notewin"), words.value_edt_notewin) && ok;
-    ok = ini.writeString(s, key("value_edt_jianbin"), words.value_edt_jianbin) && ok;
-    return ok;
+    return writeBatch(ini, [&] {
+        const QString s = wordsSection(language);
+        bool ok = ini.writeString(s, key("value_edt_prefix"), words.value_edt_prefix);
+        ok = ini.writeString(s, key("value_edt_unit"), words.value_edt_unit) && ok;
+        ok = ini.writeString(s, key("value_edt_ok"), words.value_edt_ok) && ok;
+        ok = ini.writeString(s, key("value_edt_remain"), words.value_edt_remain) && ok;
+        ok = ini.writeString(s, key("value_edt_gongxi"), words.value_edt_gongxi) && ok;
+        ok = ini.writeString(s, key("value_edt_jiangpin"), words.value_edt_jiangpin) && ok;
+        ok = ini.writeString(s, key("value_edt_notelty"), words.value_edt_notelty) && ok;
+        ok = ini.writeString(s, key("value_edt_notewin"), words.value_edt_notewin) && ok;
+        ok = ini.writeString(s, key("value_edt_jianbin"), words.value_edt_jianbin) && ok;
+        return ok;
+    });
 }
 
 bool DisplaySettings::saveSpeed(IniFile& ini) const
 {
-    bool ok = ini.writeInteger(sSpeed, key("speed_number"), speed.speed_number);
-    ok = ini.writeBool(sSpeed, key("speed_win_open"), speed.speed_win_open) && ok;
-    ok = ini.writeInteger(sSpeed, key("speed_win"), speed.speed_win) && ok;
-    ok = ini.writeBool(sSpeed, key("speed_auto_open"), speed.speed_auto_open) && ok;
-    ok = ini.writeInteger(sSpeed, key("speed_auto"), speed.speed_auto) && ok;
-    ok = ini.writeInteger(sSpeed, key("speed_notice"), speed.speed_notice) && ok;
-    ok = ini.writeInteger(sSpeed, key("speed_dlfade"), speed.speed_dlfade) && ok;
-    ok = ini.writeInteger(sSpeed, key("speed_dlline"), speed.speed_dlline) && ok;
-    return ok;
+    return writeBatch(ini, [&] {
+        bool ok = ini.writeInteger(sSpeed, key("speed_number"), speed.speed_number);
+        ok = ini.writeBool(sSpeed, key("speed_win_open"), speed.speed_win_open) && ok;
+        ok = ini.writeInteger(sSpeed, key("speed_win"), speed.speed_win) && ok;
+        ok = ini.writeBool(sSpeed, key("speed_auto_open"), speed.speed_auto_open) && ok;
+        ok = ini.writeInteger(sSpeed, key("speed_auto"), speed.speed_auto) && ok;
+        ok = ini.writeInteger(sSpeed, key("speed_notice"), speed.speed_notice) && ok;
+        ok = ini.writeInteger(sSpeed, key("speed_dlfade"), speed.speed_dlfade) && ok;
+        ok = ini.writeInteger(sSpeed, key("speed_dlline"), speed.speed_dlline) && ok;
+        return ok;
+    });
 }
 
 bool DisplaySettings::saveNumber(IniFile& ini) const
 {
-    bool ok = ini.writeString(sNumber, key("num_replace_value"), number.num_replace_value);
-    ok = ini.writeString(sNumber, key("num_replace_str1"), number.num_replace_str1) && ok;
-    ok = ini.writeString(sNumber, key("num_replace_str2"), number.num_replace_str2) && ok;
-    ok = ini.writeString(sNumber, key("num_replace_str3"), number.num_replace_str3) && ok;
-    ok = ini.writeBool(sNumber, key("num_privacy_open"), number.num_privacy_open) && ok;
-    ok = ini.writeInteger(sNumber, key("num_privacy_start"), number.num_privacy_start) && ok;
-    ok = ini.writeInteger(sNumber, key("num_privacy_sum"), number.num_privacy_sum) && ok;
-    ok = ini.writeBool(sNumber, key("num_lottery_open"), number.num_lottery_open) && ok;
-    ok = ini.writeInteger(sNumber, key("num_lottery_start"), number.num_lottery_start) && ok;
-    ok = ini.writeInteger(sNumber, key("num_lottery_sum"), number.num_lottery_sum) && ok;
-    ok = ini.writeBool(sNumber, key("num_result_open"), number.num_result_open) && ok;
-    ok = ini.writeInteger(sNumber, key("num_result_start"), number.num_result_start) && ok;
-    ok = ini.writeInteger(sNumber, key("num_result_sum"), number.num_result_sum) && ok;
-    return ok;
+    return writeBatch(ini, [&] {
+        bool ok = ini.writeString(sNumber, key("num_replace_value"), number.num_replace_value);
+        ok = ini.writeString(sNumber, key("num_replace_str1"), number.num_replace_str1) && ok;
+        ok = ini.writeString(sNumber, key("num_replace_str2"), number.num_replace_str2) && ok;
+        ok = ini.writeString(sNumber, key("num_replace_str3"), number.num_replace_str3) && ok;
+        ok = ini.writeBool(sNumber, key("num_privacy_open"), number.num_privacy_open) && ok;
+        ok = ini.writeInteger(sNumber, key("num_privacy_start"), number.num_privacy_start) && ok;
+        ok = ini.writeInteger(sNumber, key("num_privacy_sum"), number.num_privacy_sum) && ok;
+        ok = ini.writeBool(sNumber, key("num_lottery_open"), number.num_lottery_open) && ok;
+        ok = ini.writeInteger(sNumber, key("num_lottery_start"), number.num_lottery_start) && ok;
+        ok = ini.writeInteger(sNumber, key("num_lottery_sum"), number.num_lottery_sum) && ok;
+        ok = ini.writeBool(sNumber, key("num_result_open"), number.num_result_open) && ok;
+        ok = ini.writeInteger(sNumber, key("num_result_start"), number.num_result_start) && ok;
+        ok = ini.writeInteger(sNumber, key("num_result_sum"), number.num_result_sum) && ok;
+        return ok;
+    });
 }
 
 bool DisplaySettings::saveArea(IniFile& ini) const
 {
-    bool ok = ini.writeInteger(sArea, key("area_max"), area.area_max);
-    ok = ini.writeBool(sArea, key("area_jpn"), area.area_jpn) && ok;
-    ok = ini.writeBool(sArea, key("area_jpi"), area.area_jpi) && ok;
-    ok = ini.writeBool(sArea, key("area_jb"), area.area_jb) && ok;
-    ok = ini.writeBool(sArea, key("area_picnum"), area.area_picnum) && ok;
-    ok = ini.writeBool(sArea, key("area_picwin"), area.area_picwin) && ok;
-    ok = ini.writeString(sArea, key("area_lvmode"), area.area_lvmode) && ok;
-    return ok;
+    return writeBatch(ini, [&] {
+        bool ok = ini.writeInteger(sArea, key("area_max"), area.area_max);
+        ok = ini.writeBool(sArea, key("area_jpn"), area.area_jpn) && ok;
+        ok = ini.writeBool(sArea, key("area_jpi"), area.area_jpi) && ok;
+        ok = ini.writeBool(sArea, key("area_jb"), area.area_jb) && ok;
+        ok = ini.writeBool(sArea, key("area_picnum"), area.area_picnum) && ok;
+        ok = ini.writeBool(sArea, key("area_picwin"), area.area_picwin) && ok;
+        ok = ini.writeString(sArea, key("area_lvmode"), area.area_lvmode) && ok;
+        return ok;
+    });
 }
 
 bool DisplaySettings::saveSound(IniFile& ini) const
 {
-    bool ok = ini.writeString(sSound, key("sound_pdr"), sound.sound_pdr);
-    ok = ini.writeString(sSound, key("sound_win"), sound.sound_win) && ok;
-    ok = ini.writeString(sSound, key("sound_bg"), sound.sound_bg) && ok;
-    ok = ini.writeString(sSound, key("sound_nt"), sound.sound_nt) && ok;
-    return ok;
+    return writeBatch(ini, [&] {
+        bool ok = ini.writeString(sSound, key("sound_pdr"), sound.sound_pdr);
+        ok = ini.writeString(sSound, key("sound_win"), sound.sound_win) && ok;
+        ok = ini.writeString(sSound, key("sound_bg"), sound.sound_bg) && ok;
+        ok = ini.writeString(sSound, key("sound_nt"), sound.sound_nt) && ok;
+        return ok;
+    });
 }
 
 bool DisplaySettings::savePosition(IniFile& ini) const
@@ -388,63 +401,73 @@ bool DisplaySettings::saveHint(IniFile& ini) const
 
 bool DisplaySettings::saveBoardFonts(IniFile& ini, const QString& language) const
 {
-    const QString s = boardFontSection(language);
-    bool ok = fonts.num.save(ini, s, key("num"));
-    ok = fonts.win.save(ini, s, key("win")) && ok;
-    return ok;
+    return writeBatch(ini, [&] {
+        const QString s = boardFontSection(language);
+        bool ok = fonts.num.save(ini, s, key("num"));
+        ok = fonts.win.save(ini, s, key("win")) && ok;
+        return ok;
+    });
 }
 
 bool DisplaySettings::saveNoticeFonts(IniFile& ini, const QString& language) const
 {
-    const QString s = noticeFontSection(language);
-    bool ok = ini.writeString(s, key("note_title"), noticeFonts.note_title);
-    ok = noticeFonts.note.save(ini, s, key("note")) && ok;
-    ok = noticeFonts.level.save(ini, s, key("level")) && ok;
-    ok = noticeFonts.num.save(ini, s, key("num")) && ok;
-    return ok;
+    return writeBatch(ini, [&] {
+        const QString s = noticeFontSection(language);
+        bool ok = ini.writeString(s, key("note_title"), noticeFonts.note_title);
+        ok = noticeFonts.note.save(ini, s, key("note")) && ok;
+        ok = noticeFonts.level.save(ini, s, key("level")) && ok;
+        ok = noticeFonts.num.save(ini, s, key("num")) && ok;
+        return ok;
+    });
 }
 
 bool DisplaySettings::saveNoticeEffects(IniFile& ini) const
 {
-    bool ok = noticeEffects.note.save(ini, sEffectNote);
-    ok = noticeEffects.level.save(ini, sEffectLevel) && ok;
-    ok = noticeEffects.num.save(ini, sEffectNum) && ok;
-    return ok;
+    return writeBatch(ini, [&] {
+        bool ok = noticeEffects.note.save(ini, sEffectNote);
+        ok = noticeEffects.level.save(ini, sEffectLevel) && ok;
+        ok = noticeEffects.num.save(ini, sEffectNum) && ok;
+        return ok;
+    });
 }
 
 bool DisplaySettings::saveNotice(IniFile& ini) const
 {
-    bool ok = ini.writeBool(sWin, key("lvl_lv"), win.lvl_lv);
-    ok = ini.writeBool(sWin, key("lvl_jp"), win.lvl_jp) && ok;
-    ok = ini.writeBool(sWin, key("lvl_qty"), win.lvl_qty) && ok;
-    ok = ini.writeInteger(sWin, key("num_qty"), win.num_qty) && ok;
-    ok = ini.writeInteger(sWin, key("num_prefix"), static_cast<int>(win.num_prefix)) && ok;
-    ok = ini.writeInteger(sWin, key("bg_level"), win.bg_level) && ok;
-    ok = ini.writeInteger(sWin, key("bg_nums"), win.bg_nums) && ok;
-    ok = ini.writeInteger(sWin, key("bg_numd"), win.bg_numd) && ok;
-    ok = ini.writeBool(sWin, key("bg_trant"), win.bg_trant) && ok;
-    ok = ini.writeInteger(sWin, key("height_note"), win.height_note) && ok;
-    ok = ini.writeInteger(sWin, key("height_level"), win.height_level) && ok;
-    ok = ini.writeInteger(sWin, key("height_num"), win.height_num) && ok;
-    ok = ini.writeInteger(sWin, key("height_img"), win.height_img) && ok;
-    ok = ini.writeInteger(sWin, key("time"), static_cast<int>(win.time)) && ok;
-    ok = ini.writeInteger(sWin, key("win_gauge"), win.win_gauge) && ok;
-    ok = ini.writeInteger(sWin, key("win_distance"), win.win_distance) && ok;
-    ok = ini.writeInteger(sWin, key("notemode"), static_cast<int>(win.notemode)) && ok;
-    return ok;
+    return writeBatch(ini, [&] {
+        bool ok = ini.writeBool(sWin, key("lvl_lv"), win.lvl_lv);
+        ok = ini.writeBool(sWin, key("lvl_jp"), win.lvl_jp) && ok;
+        ok = ini.writeBool(sWin, key("lvl_qty"), win.lvl_qty) && ok;
+        ok = ini.writeInteger(sWin, key("num_qty"), win.num_qty) && ok;
+        ok = ini.writeInteger(sWin, key("num_prefix"), static_cast<int>(win.num_prefix)) && ok;
+        ok = ini.writeInteger(sWin, key("bg_level"), win.bg_level) && ok;
+        ok = ini.writeInteger(sWin, key("bg_nums"), win.bg_nums) && ok;
+        ok = ini.writeInteger(sWin, key("bg_numd"), win.bg_numd) && ok;
+        ok = ini.writeBool(sWin, key("bg_trant"), win.bg_trant) && ok;
+        ok = ini.writeInteger(sWin, key("height_note"), win.height_note) && ok;
+        ok = ini.writeInteger(sWin, key("height_level"), win.height_level) && ok;
+        ok = ini.writeInteger(sWin, key("height_num"), win.height_num) && ok;
+        ok = ini.writeInteger(sWin, key("height_img"), win.height_img) && ok;
+        ok = ini.writeInteger(sWin, key("time"), static_cast<int>(win.time)) && ok;
+        ok = ini.writeInteger(sWin, key("win_gauge"), win.win_gauge) && ok;
+        ok = ini.writeInteger(sWin, key("win_distance"), win.win_distance) && ok;
+        ok = ini.writeInteger(sWin, key("notemode"), static_cast<int>(win.notemode)) && ok;
+        return ok;
+    });
 }
 
 bool DisplaySettings::saveSetupValues(IniFile& ini, const QString& language) const
 {
-    bool ok = saveSpeed(ini);
-    ok = saveNumber(ini) && ok;
-    ok = saveArea(ini) && ok;
-    ok = saveSound(ini) && ok;
-    ok = saveWords(ini, language) && ok;
-    ok = saveNoticeFonts(ini, language) && ok;
-    ok = saveNoticeEffects(ini) && ok;
-    ok = saveNotice(ini) && ok;
-    return ok;
+    return writeBatch(ini, [&] {
+        bool ok = saveSpeed(ini);
+        ok = saveNumber(ini) && ok;
+        ok = saveArea(ini) && ok;
+        ok = saveSound(ini) && ok;
+        ok = saveWords(ini, language) && ok;
+        ok = saveNoticeFonts(ini, language) && ok;
+        ok = saveNoticeEffects(ini) && ok;
+        ok = saveNotice(ini) && ok;
+        return ok;
+    });
 }
 
 QString DisplaySettings::backgroundFile(const QString& programFolder) const

@@ -1,6 +1,7 @@
 #include "fontspec.h"
 
 #include "data/inifile.h"
+#include "inibatch.h"
 #include "wincolor.h"
 
 namespace {
@@ -23,12 +24,14 @@ void FontSpec::load(const IniFile& ini, const QString& section, const QString& p
 
 bool FontSpec::save(IniFile& ini, const QString& section, const QString& prefix) const
 {
-    bool ok = ini.writeString(section, key(prefix, "name"), name);
-    ok = ini.writeInteger(section, key(prefix, "charset"), charset) && ok;
-    ok = ini.writeInteger(section, key(prefix, "style"), style) && ok;
-    ok = ini.writeInteger(section, key(prefix, "color"), color) && ok;
-    ok = ini.writeInteger(section, key(prefix, "size"), size) && ok;
-    return ok;
+    return writeBatch(ini, [&] {
+        bool ok = ini.writeString(section, key(prefix, "name"), name);
+        ok = ini.writeInteger(section, key(prefix, "charset"), charset) && ok;
+        ok = ini.writeInteger(section, key(prefix, "style"), style) && ok;
+        ok = ini.writeInteger(section, key(prefix, "color"), color) && ok;
+        ok = ini.writeInteger(section, key(prefix, "size"), size) && ok;
+        return ok;
+    });
 }
 
 QFont FontSpec::applyTo(QFont font) const

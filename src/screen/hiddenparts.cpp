@@ -1,6 +1,7 @@
 #include "hiddenparts.h"
 
 #include "data/inifile.h"
+#include "inibatch.h"
 
 bool HiddenParts::isHidden(QStringView name) const
 {
@@ -23,8 +24,10 @@ void HiddenParts::load(const IniFile& ini)
 
 bool HiddenParts::save(IniFile& ini) const
 {
-    bool ok = true;
-    for (std::size_t i = 0; i < HideablePartTable.size(); ++i)
-        ok = ini.writeBool(section(), QLatin1String(HideablePartTable[i].name), hidden[i]) && ok;
-    return ok;
+    return writeBatch(ini, [&] {
+        bool ok = true;
+        for (std::size_t i = 0; i < HideablePartTable.size(); ++i)
+            ok = ini.writeBool(section(), QLatin1String(HideablePartTable[i].name), hidden[i]) && ok;
+        return ok;
+    });
 }

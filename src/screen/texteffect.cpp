@@ -1,6 +1,7 @@
 #include "texteffect.h"
 
 #include "data/inifile.h"
+#include "inibatch.h"
 
 #include <algorithm>
 #include <array>
@@ -200,12 +201,14 @@ void TextEffect::load(const IniFile& ini, const QString& section)
 
 bool TextEffect::save(IniFile& ini, const QString& section) const
 {
-    bool ok = true;
-    for (int i = 0; i < FieldCount; ++i) {
-        const Field f = field(i);
-        ok = (kind(f) == Kind::Boolean ? ini.writeBool(section, iniKey(f), value(f) != 0)
-                                       : ini.writeInteger(section, iniKey(f), value(f))) &&
-             ok;
-    }
-    return ok;
+    return writeBatch(ini, [&] {
+        bool ok = true;
+        for (int i = 0; i < FieldCount; ++i) {
+            const Field f = field(i);
+            ok = (kind(f) == Kind::Boolean ? ini.writeBool(section, iniKey(f), value(f) != 0)
+                                           : ini.writeInteger(section, iniKey(f), value(f))) &&
+                 ok;
+        }
+        return ok;
+    });
 }

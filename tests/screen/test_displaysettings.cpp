@@ -218,6 +218,31 @@ private slots:
         QCOMPARE(get(S::load(*m_ini, QStringLiteral("big5"))), expected);
     }
 
+    // Each key on its own changes its own value: no key is read into another's place.
+    void eachKeyReachesItsValue_data() { defaultRows(false); }
+
+    void eachKeyReachesItsValue()
+    {
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(Getter, get);
+        QFETCH(QVariant, expected);
+        QString other;
+        switch (expected.typeId()) {
+        case QMetaType::Bool:
+            other = expected.toBool() ? QStringLiteral("0") : QStringLiteral("1");
+            break;
+        case QMetaType::Int:
+            other = expected.toInt() == 2 ? QStringLiteral("4") : QStringLiteral("2");
+            break;
+        default:
+            other = QStringLiteral("x");
+            break;
+        }
+        write(section, key, other);
+        QVERIFY(get(S::load(*m_ini, QStringLiteral("big5"))) != expected);
+    }
+
     // A hand-edited file: whatever an integer key holds that is not a whole number reads as the
     // default, and nothing fails on the way.
     void junkReadsAsDefault_data() { defaultRows(true); }
@@ -623,6 +648,16 @@ private slots:
         QFile f(path());
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(f.readAll().contains(QByteArray("value_edt_notewin=\xa4\xa4\xbc\xfa")));
+    }
+
+    void aFileThatCannotBeWrittenIsReported()
+    {
+        IniFile unwritable(m_dir.filePath(QStringLiteral("no such folder/cjstp.ini")));
+        const S s;
+        QVERIFY(!s.saveSetupValues(unwritable, QStringLiteral("big5")));
+        QVERIFY(!s.saveHint(unwritable));
+        QVERIFY(!s.noticeEffects.note.save(unwritable, QStringLiteral("win_eft_note")));
+        QVERIFY(!s.saveHiddenParts(unwritable));
     }
 
     void theDialogsChoicesAreWrittenAsIndexes()
