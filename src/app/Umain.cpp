@@ -4,7 +4,18 @@
 #include "app/prompter.h"
 #include "auth/Uuser.h"
 #include "data/datamodule.h"
+#include "data/dberror.h"
+#include "data/inifile.h"
 #include "data/paths.h"
+#include "engine/drawcycle.h"
+#include "engine/projectactions.h"
+#include "engine/randomsource.h"
+#include "i18n/formtexts.h"
+#include "i18n/windowregistry.h"
+#include "screen/displaysettings.h"
+#include "screen/drawpanel.h"
+#include "screen/effectlabel.h"
+#include "screen/qtsoundplayer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,11 +25,17 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QResizeEvent>
 #include <QScreen>
 
 namespace {
 TFmain* g_main = nullptr;
 }
+
+BELMOR_REGISTER_WINDOW(Fmain, []() -> QWidget* {
+    TFdata* data = TFdata::instance();
+    return new TFmain(*data, *data->prompter());
+})
 
 TFmain::TFmain(TFdata& data, Prompter& prompter, QWidget* parent)
     : QMainWindow(parent)
@@ -79,6 +96,9 @@ void TFmain::FormCreate()
     setWindowState(Qt::WindowMaximized);
 
     PrepareMainWindow();
+    createEngine();
+    connectActions();
+    FormTexts::localise(this, QStringLiteral("Fmain"));
 
     // The background and scene lists the scene manager offers.
     m_data.backgroundNames = namesInFolder(m_data.programFile(QStringLiteral("imgbg")), QStringLiteral("jpg"));
@@ -188,12 +208,133 @@ void TFmain::showEvent(QShowEvent* event)
 void TFmain::FormShow()
 {
     setWindowState(windowState() | Qt::WindowMaximized);
+    // The space bar must reach the draw at once, without a click on the window first.
+    raise();
+    activateWindow();
     const QString caption = m_data.CatalogueText(QStringLiteral("0001"));
     setWindowTitle(caption);
     QApplication::setApplicationDisplayName(caption);
+    LoadDisplaySettings();
+    guarded([this] { m_cycle->LoadProject(); });
     if (onFirstShow)
         onFirstShow();
     emit firstShown();
+}
+
+void TFmain::createEngine()
+{
+    m_drawPanel = new DrawPanel(m_panmain);
+    m_ownSound = std::make_unique<QtSoundPlayer>();
+    m_ownRandom = std::make_unique<SystemRandomSource>();
+    buildCycle();
+    m_projects = new ProjectActions(m_data, m_prompter, this, this);
+    m_projects->cancelRolling = [this] {
+        if (m_cycle->state().rolling)
+            m_cycle->CancelRolling();
+    };
+    m_projects->loadProject = [this] { guarded([this] { m_cycle->LoadProject(); }); };
+    m_projects->setTitles = [this](const QString& name, const QString& title) {
+        m_drawPanel->lblltyname->setText(name);
+        m_drawPanel->lbltitle->setText(title);
+    };
+    m_projects->helpAfterNewProject = [this] { return m_cycle->settings().hint_help_add; };
+}
+
+void TFmain::buildCycle()
+{
+    // The engine keeps references to its chance and its sound: it is rebuilt when they change.
+    DisplaySettings settings;
+    if (m_cycle) {
+        settings = m_cycle->settings();
+        delete m_cycle;
+    }
+    m_cycle = new DrawCycle(m_data, m_prompter, *m_drawPanel, *m_ownSound, *m_ownRandom, m_prizeMenu,
+                            action(QStringLiteral("at_sas")), this);
+    m_cycle->setSettings(settings);
+    m_cycle->noteCaption = [this] { return action(QStringLiteral("at_note"))->text(); };
+}
+
+void TFmain::setRandomSource(RandomSource* random)
+{
+    m_ownRandom.reset(random);
+    buildCycle();
+}
+
+void TFmain::setSoundPlayer(SoundPlayer* sound)
+{
+    m_ownSound.reset(sound);
+    buildCycle();
+}
+
+void TFmain::guarded(const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (const DbError& e) {
+        m_prompter.error(e.message());
+    }
+}
+
+void TFmain::connectActions()
+{
+    auto on = [this](const char* name, std::function<void()> handler) {
+        connect(action(QLatin1String(name)), &QAction::triggered, this,
+                [this, handler = std::move(handler)] { guarded(handler); });
+    };
+    on("at_sas", [this] { m_cycle->at_sasExecute(); });
+    on("at_start", [this] { m_cycle->at_startExecute(); });
+    on("at_stop", [this] { m_cycle->at_stopExecute(); });
+    on("at_next", [this] { m_cycle->at_nextExecute(); });
+    on("at_note", [this] { m_cycle->at_noteExecute(); });
+    on("at_lty_board", [this] { m_cycle->at_lty_boardExecute(); });
+    on("at_lty_succcurr", [this] { m_cycle->at_lty_succcurrExecute(); });
+    on("at_file_itemnew", [this] { m_projects->at_file_itemnewExecute(action(QStringLiteral("at_file_itemnew"))->text()); });
+    on("at_file_itempros", [this] { m_projects->at_file_itemprosExecute(); });
+    on("at_file_itemopen", [this] { m_projects->at_file_itemopenExecute(); });
+    on("at_soundopen", [this] {
+        m_cycle->setSoundOn(true);
+        m_cycle->SwitchSound(m_cycle->state().rolling ? '2' : '1', true);
+        action(QStringLiteral("at_soundopen"))->setChecked(true);
+        action(QStringLiteral("at_soundclose"))->setChecked(false);
+    });
+    on("at_soundclose", [this] {
+        m_cycle->setSoundOn(false);
+        m_cycle->SwitchSound('0', false);
+        action(QStringLiteral("at_soundopen"))->setChecked(false);
+        action(QStringLiteral("at_soundclose"))->setChecked(true);
+    });
+}
+
+void TFmain::LoadDisplaySettings()
+{
+    const auto ini = DisplaySettings::open(m_data);
+    DisplaySettings settings;
+    // The controls' own fonts stay where the file holds none.
+    settings.fonts.num = FontSpec::fromQFont(m_drawPanel->Numshow->font(), m_drawPanel->Numshow->textColor());
+    settings.fonts.win = FontSpec::fromQFont(m_drawPanel->lblwinhint->font(), QColor(255, 243, 196));
+    settings.read(*ini, m_data.language);
+    m_cycle->setSettings(settings);
+    m_drawPanel->Numshow->setFont(settings.fonts.num.toQFont());
+    m_drawPanel->lblwinhint->setFont(settings.fonts.win.toQFont());
+    m_drawPanel->setBackground(settings.backgroundFile(m_data.programFolder));
+    m_drawPanel->PlaceWinnersLine(settings.winbutton);
+    // Sound is on after the first showing; the background plays unless a draw rolls.
+    action(QStringLiteral("at_soundopen"))->setChecked(true);
+    action(QStringLiteral("at_soundclose"))->setChecked(false);
+    m_cycle->setSoundOn(true);
+}
+
+void TFmain::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    if (!centralWidget() || !m_drawPanel)
+        return;
+    const QSize size = centralWidget()->size();
+    if (m_panmain->size() != size) {
+        m_panmain->setGeometry(QRect(QPoint(0, 0), size));
+        m_drawPanel->applyDefaultLayout();
+        m_drawPanel->PlaceWinnersLine(m_cycle->settings().winbutton);
+    }
 }
 
 void TFmain::at_file_exitExecute()

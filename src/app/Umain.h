@@ -4,9 +4,17 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
+
+class DrawCycle;
+class DrawPanel;
+class ProjectActions;
 class QAction;
 class QLabel;
 class QMenu;
+class RandomSource;
+class SoundPlayer;
 class TFdata;
 class Prompter;
 
@@ -27,6 +35,16 @@ public:
     QList<QAction*> actions() const;
     QMenu* prizeMenu() const { return m_prizeMenu; }
     QWidget* panmain() const { return m_panmain; }
+
+    DrawPanel& drawPanel() const { return *m_drawPanel; }
+    DrawCycle& drawCycle() const { return *m_cycle; }
+    ProjectActions& projectActions() const { return *m_projects; }
+    // Tests give the draw their own chance and sound before the first showing.
+    void setRandomSource(RandomSource* random);
+    void setSoundPlayer(SoundPlayer* sound);
+
+    // Reads cjstp.ini into the draw engine and the board.
+    void LoadDisplaySettings();
 
     TFdata& data() const { return m_data; }
     Prompter& prompter() const { return m_prompter; }
@@ -53,6 +71,7 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -60,7 +79,12 @@ private:
     void PrepareMainWindow();
     void createActions();
     void createMenus();
+    void createEngine();
+    void buildCycle();
+    void connectActions();
     void FormShow();
+    // Runs an action handler, turning a database failure into the error box.
+    void guarded(const std::function<void()>& handler);
 
     TFdata& m_data;
     Prompter& m_prompter;
@@ -69,4 +93,9 @@ private:
     QWidget* m_panmain = nullptr;
     QLabel* m_imgmain = nullptr;
     bool m_shown = false;
+    DrawPanel* m_drawPanel = nullptr;
+    std::unique_ptr<SoundPlayer> m_ownSound;
+    std::unique_ptr<RandomSource> m_ownRandom;
+    DrawCycle* m_cycle = nullptr;
+    ProjectActions* m_projects = nullptr;
 };

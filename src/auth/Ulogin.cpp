@@ -4,6 +4,8 @@
 #include "app/prompter.h"
 #include "auth/accounts.h"
 #include "data/datamodule.h"
+#include "i18n/formtexts.h"
+#include "i18n/windowregistry.h"
 #include "data/dberror.h"
 #include "data/inifile.h"
 #include "data/statements.h"
@@ -12,6 +14,11 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+
+BELMOR_REGISTER_WINDOW(Flogin, []() -> QWidget* {
+    TFdata* data = TFdata::instance();
+    return new TFlogin(*data, *data->prompter(), 0);
+})
 
 namespace {
 
@@ -27,6 +34,7 @@ TFlogin::TFlogin(TFdata& data, Prompter& prompter, int windowsLanguageId, QWidge
 {
     m_ui->setupUi(this);
     setObjectName(QStringLiteral("Flogin"));
+    FormTexts::localise(this, QStringLiteral("Flogin"));
     connect(m_ui->btnok, &QPushButton::clicked, this, &TFlogin::btnokClick);
     connect(m_ui->BtnCancel, &QPushButton::clicked, this, &TFlogin::BtnCancelClick);
     // The account box forces upper case.

@@ -6,12 +6,19 @@
 #include "auth/passwords.h"
 #include "auth/usergridmodel.h"
 #include "data/datamodule.h"
+#include "i18n/formtexts.h"
+#include "i18n/windowregistry.h"
 #include "data/datasetmodel.h"
 #include "data/dberror.h"
 #include "data/statements.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
+
+BELMOR_REGISTER_WINDOW(Fuser, []() -> QWidget* {
+    TFdata* data = TFdata::instance();
+    return new TFuser(*data, *data->prompter());
+})
 
 TFuser::TFuser(TFdata& data, Prompter& prompter, QWidget* parent)
     : QDialog(parent)
@@ -23,6 +30,7 @@ TFuser::TFuser(TFdata& data, Prompter& prompter, QWidget* parent)
 {
     m_ui->setupUi(this);
     setObjectName(QStringLiteral("Fuser"));
+    FormTexts::localise(this, QStringLiteral("Fuser"));
     m_model->setColumns({QStringLiteral("ur_no"), QStringLiteral("ur_name"), QStringLiteral("ur_pw"),
                          QStringLiteral("ur_flaglty"), QStringLiteral("ur_flagnote"), QStringLiteral("ur_remark"),
                          QStringLiteral("ur_stop")});

@@ -97,12 +97,15 @@ void TFdata::DataModuleCreate()
     m_settings = std::make_unique<IniFile>(settingsPath);
     if (!m_settings->exists())
         createSettingsFile();
-    m_codePage = m_settings->readInteger(kSetup, QStringLiteral("CodePage"), CodePage::Big5);
-    if (m_codePage != CodePage::Big5 && m_codePage != CodePage::Gbk)
-        m_codePage = CodePage::Big5;
     language = m_settings->readString(kSetup, QStringLiteral("Language"), QStringLiteral("GB")).trimmed().left(5);
     if (language.isEmpty())
         language = QStringLiteral("GB");
+    // The files of a Simplified-Chinese installation are GBK, those of a Traditional one Big5,
+    // unless the settings name the code page.
+    const int languagePage = CodePage::forLanguage(language);
+    m_codePage = m_settings->readInteger(kSetup, QStringLiteral("CodePage"), languagePage);
+    if (m_codePage != CodePage::Big5 && m_codePage != CodePage::Gbk)
+        m_codePage = languagePage;
 
     for (Dataset* d : datasets())
         d->setConnectionName(m_connectionName);
@@ -123,7 +126,8 @@ void TFdata::DataModuleCreate()
     LoadCatalogue();
 
     // 7. The localisation pack, kept open for the life of the module.
-    m_pack = std::make_unique<IniFile>(programFile(QStringLiteral("cjpk_%1.ini").arg(language)), m_codePage);
+    m_pack = std::make_unique<IniFile>(programFile(QStringLiteral("cjpk_%1.ini").arg(language)),
+                                       CodePage::forLanguage(language));
 
     // 8.-9. Field captions and the display format of the draw times.
     applySchemaLabels();

@@ -3,6 +3,8 @@
 
 #include "app/prompter.h"
 #include "data/datamodule.h"
+#include "i18n/formtexts.h"
+#include "i18n/windowregistry.h"
 #include "data/datasetmodel.h"
 #include "data/dberror.h"
 #include "data/statements.h"
@@ -10,6 +12,11 @@
 #include "engine/projectstore.h"
 
 #include <QHeaderView>
+
+BELMOR_REGISTER_WINDOW(Fitemmana, []() -> QWidget* {
+    TFdata* data = TFdata::instance();
+    return new TFitemmana(*data, *data->prompter());
+})
 
 TFitemmana::TFitemmana(TFdata& data, Prompter& prompter, QWidget* parent)
     : QDialog(parent)
@@ -20,6 +27,7 @@ TFitemmana::TFitemmana(TFdata& data, Prompter& prompter, QWidget* parent)
 {
     m_ui->setupUi(this);
     setObjectName(QStringLiteral("Fitemmana"));
+    FormTexts::localise(this, QStringLiteral("Fitemmana"));
     m_model->setReadOnly(true);
     m_model->setColumns({QStringLiteral("lt_file"), QStringLiteral("lt_name"), QStringLiteral("lt_title"),
                          QStringLiteral("lt_remark"), QStringLiteral("lt_currflag")});

@@ -45,7 +45,7 @@ private slots:
         folder.writeFile(QStringLiteral("cntcj.ini"), "[Setup]\r\nCodePage=banana\r\n[Other]\r\nx=1\r\n");
         TFdata& data = folder.createData();
         QCOMPARE(data.language, QStringLiteral("GB"));
-        QCOMPARE(data.codePage(), 950);
+        QCOMPARE(data.codePage(), 936); // "GB": a Simplified installation's files are GBK
         QVERIFY(data.isConnected()); // UDLCJ missing: lumo.udl, missing too: lumo.mdb
         // An existing file is not rewritten with the first-start values.
         QVERIFY(!folder.readFile(QStringLiteral("cntcj.ini")).contains("Login"));

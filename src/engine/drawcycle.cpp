@@ -1,0 +1,379 @@
+// The draw itself: start, the rolling ticks that fix the winners, the stop with its recording,
+// cancelling, the number cells and the sound.
+#include "drawcycle.h"
+
+#include "app/prompter.h"
+#include "data/datamodule.h"
+#include "data/dberror.h"
+#include "engine/drawrecord.h"
+#include "engine/numbergrid.h"
+#include "engine/randomsource.h"
+#include "screen/drawpanel.h"
+#include "screen/effectlabel.h"
+#include "screen/numbercells.h"
+#include "screen/soundplayer.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QSet>
+
+DrawCycle::DrawCycle(TFdata& data, Prompter& prompter, DrawPanel& panel, SoundPlayer& sound, RandomSource& random,
+                     QMenu* prizeMenu, QAction* sasAction, QObject* parent)
+    : QObject(parent)
+    , m_data(data)
+    , m_prompter(prompter)
+    , m_panel(panel)
+    , m_sound(sound)
+    , m_random(random)
+    , m_prizeMenu(prizeMenu)
+    , m_sas(sasAction)
+{
+    timelottery.setObjectName(QStringLiteral("timelottery"));
+    timeauto.setObjectName(QStringLiteral("timeauto"));
+    timerunwth.setObjectName(QStringLiteral("timerunwth"));
+    connect(&timelottery, &QTimer::timeout, this, &DrawCycle::timelotteryTimer);
+    connect(&timeauto, &QTimer::timeout, this, &DrawCycle::timeautoTimer);
+    connect(&timerunwth, &QTimer::timeout, this, &DrawCycle::timerunwthTimer);
+    connect(m_panel.btnsas, &QPushButton::clicked, this, [this] {
+        if (!m_sas || m_sas->isEnabled())
+            at_sasExecute();
+    });
+    connect(&m_panel, &DrawPanel::closeClicked, this, &DrawCycle::lblltycloseClick);
+    setSettings(DisplaySettings());
+}
+
+DrawCycle::~DrawCycle() = default;
+
+void DrawCycle::setSettings(const DisplaySettings& settings)
+{
+    m_settings = settings;
+    timelottery.setInterval(m_settings.speed.rollingInterval());
+    timeauto.setInterval(m_settings.speed.autoStopInterval());
+    timerunwth.setInterval(m_settings.speed.winLineInterval());
+}
+
+// ---------------------------------------------------------------- masks
+
+QString DrawCycle::MaskRolling(const QString& value) const
+{
+    const PrivacyMask mask = m_settings.number.rolling();
+    return PrivacyMask::replace(value, mask.start, mask.sum, mask.text);
+}
+
+QString DrawCycle::MaskResult(const QString& value) const
+{
+    const PrivacyMask mask = m_settings.number.winning();
+    return PrivacyMask::replace(value, mask.start, mask.sum, mask.text);
+}
+
+// ---------------------------------------------------------------- cells
+
+void DrawCycle::CreateNumberCells(int count)
+{
+    m_cellCapacity = std::max(m_cellCapacity, std::max(count, 0));
+    m_panel.cells->clearCells();
+}
+
+void DrawCycle::LayoutNumberCells()
+{
+    const int n = m_run.perDraw;
+    QRect area = m_panel.numberArea();
+    const bool wide = n > m_settings.area.area_max;
+    if (wide) {
+        area = NumberGrid::wideArea(m_panel.boardRect(), area);
+        if (m_settings.area.area_jpn)
+            m_panel.lblltyjangpin->hide();
+        if (m_settings.area.area_jpi)
+            m_panel.imgltypic->hide();
+        if (m_settings.area.area_jb)
+            m_panel.lblltyjianbin->hide();
+    }
+    const int size = m_run.fontSize != 0 ? m_run.fontSize : m_panel.Numshow->font().pointSize();
+    m_panel.cells->layoutCells(NumberGrid::cellRects(area, n), size, isPhotoDraw());
+    m_panel.cells->raise();
+}
+
+// ---------------------------------------------------------------- start
+
+void DrawCycle::at_startExecute()
+{
+    if (m_run.rolling)
+        return;
+    if (m_run.pool.isEmpty())
+        return warn("0058");
+    if (!m_run.extraActive() && m_run.finished())
+        return warn("0053");
+    if (m_run.formalIndex.isEmpty() && !m_run.temporaryActive) {
+        warn("0059");
+        if (openPrizeWizard)
+            openPrizeWizard();
+        return;
+    }
+    if (m_run.pool.size() < m_run.perDraw || m_run.perDraw < 1)
+        return warn("0060");
+
+    m_run.winners.clear();
+    m_run.winnersLine.clear();
+    if (m_cellCapacity < m_run.perDraw)
+        CreateNumberCells(m_run.perDraw);
+    LayoutNumberCells();
+
+    m_run.rolling = true;
+    m_run.winnersFixed = false;
+    // Nobody can stop the draw before its winners are fixed.
+    if (m_sas)
+        m_sas->setEnabled(false);
+    m_panel.btnsas->setEnabled(false);
+    SwitchSound('2', m_soundOn);
+    timelottery.start();
+    if (m_settings.speed.speed_auto_open)
+        timeauto.start();
+    m_panel.lblltymsg->setText(m_data.CatalogueFormat(
+        QStringLiteral("0118"),
+        {m_run.perDraw, m_settings.words.value_edt_notewin, m_settings.words.value_edt_notelty}));
+    setButtonCaption(text("0114"));
+    m_run.button = RunState::Rolling;
+}
+
+// ---------------------------------------------------------------- rolling
+
+void DrawCycle::timelotteryTimer()
+{
+    if (!m_run.rolling)
+        return;
+    const int n = std::min<int>(m_run.perDraw, static_cast<int>(m_run.pool.size()));
+    const int poolSize = static_cast<int>(m_run.pool.size());
+    const bool photos = isPhotoDraw();
+    const PrivacyMask rolling = m_settings.number.rolling();
+
+    // 1. Distinct random pool entries on the cells.
+    QSet<int> shown;
+    shown.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        int pick;
+        do {
+            pick = m_random.index(poolSize);
+        } while (shown.contains(pick));
+        shown.insert(pick);
+        QString value = m_run.pool.at(pick);
+        if (photos) {
+            m_panel.cells->setCellPhoto(i, m_run.poolPhotos.value(pick));
+            if (!m_settings.area.area_picnum)
+                value.clear();
+        }
+        if (rolling.open)
+            value = MaskRolling(value);
+        m_panel.cells->setCellText(i, value);
+    }
+    m_panel.cells->flush();
+    if (m_run.winnersFixed)
+        return;
+
+    // 2. The first tick fixes the winners: distinct, uniformly chosen from the pool.
+    QSet<int> chosen;
+    chosen.reserve(n);
+    QStringList shownValues;
+    for (int i = 0; i < n; ++i) {
+        int pick;
+        do {
+            pick = m_random.index(poolSize);
+        } while (chosen.contains(pick));
+        chosen.insert(pick);
+        const QString& winner = m_run.pool.at(pick);
+        m_run.winners << winner;
+        shownValues << (m_settings.number.num_lottery_open ? MaskResult(winner) : winner);
+        ++m_run.winnersThisStop;
+    }
+    m_run.winnersLine = shownValues.join(QLatin1Char(' '));
+    m_run.winnersFixed = true;
+    if (m_sas)
+        m_sas->setEnabled(true);
+    m_panel.btnsas->setEnabled(true);
+}
+
+void DrawCycle::timeautoTimer()
+{
+    if (m_run.winnersFixed)
+        at_stopExecute();
+}
+
+// ---------------------------------------------------------------- stop
+
+void DrawCycle::at_stopExecute()
+{
+    if (!m_run.rolling || !m_run.winnersFixed)
+        return;
+    if (m_settings.speed.speed_auto_open)
+        timeauto.stop();
+    m_run.drawn += m_run.perDraw;
+    m_run.drawNumber += 1;
+
+    // The line everyone sees: "<level><word><0116>[<n><unit>]<congratulations>:" and the values.
+    const QString heading = MessageCatalogue::formatPattern(
+        QStringLiteral("%s%s%s[%d%s]%s:"),
+        {m_run.level, m_settings.words.value_edt_notewin, text("0116"), m_run.perDraw, m_settings.words.value_edt_unit,
+         m_settings.words.value_edt_gongxi});
+    const QString line = heading + m_run.winnersLine;
+
+    DrawRecord::Stop stop;
+    stop.winners = m_run.winners;
+    stop.prizeIndex = m_run.drawnIndex();
+    stop.formalIndex = m_run.extraActive() ? QString() : m_run.formalIndex;
+    stop.level = m_run.level;
+    stop.newDrawNumber = m_run.drawNumber;
+    stop.newDrawn = m_run.drawn;
+    stop.draws = m_run.draws;
+    stop.winnersLine = line;
+    bool recorded = false;
+    try {
+        const bool finishedNow = DrawRecord::recordWinners(m_data, stop, m_failRecordAt);
+        recorded = true;
+        if (finishedNow && stop.prizeIndex.startsWith(QLatin1Char('A')))
+            setPrizeButton(stop.prizeIndex, false, false);
+    } catch (const DbError&) {
+        // Nothing of this stop is in the database: put the counters back and say so.
+        m_run.drawn -= m_run.perDraw;
+        m_run.drawNumber -= 1;
+        m_run.winnersThisStop = 0;
+        m_run.rolling = false;
+        warn("0019");
+    }
+    m_failRecordAt = 0;
+
+    timelottery.stop();
+    const bool photos = isPhotoDraw();
+    for (int i = 0; i < m_run.winners.size(); ++i) {
+        const QString& winner = m_run.winners.at(i);
+        QString value = m_settings.number.num_lottery_open ? MaskResult(winner) : winner;
+        if (photos) {
+            const int at = static_cast<int>(m_run.pool.indexOf(winner));
+            m_panel.cells->setCellPhoto(i, at >= 0 ? m_run.poolPhotos.value(at) : QString());
+            if (!m_settings.area.area_picwin)
+                value.clear();
+        }
+        m_panel.cells->setCellText(i, value);
+    }
+    m_panel.cells->flush();
+    m_panel.imgmb->update();
+    if (m_soundOn) {
+        SwitchSound('2', false);
+        if (!m_settings.sound.sound_win.isEmpty())
+            m_sound.playOnce(m_data.AbsolutePath(QLatin1Char('1'), m_settings.sound.sound_win));
+    }
+    // The winners leave the pool (and their photos with them).
+    for (const QString& winner : std::as_const(m_run.winners)) {
+        const qsizetype at = m_run.pool.indexOf(winner);
+        if (at >= 0) {
+            m_run.pool.removeAt(at);
+            m_run.poolPhotos.removeAt(at);
+        }
+    }
+    const QString file = m_data.programFolder + m_data.currentProject + QStringLiteral("/win/") +
+                         QString::number(m_run.drawNumber) + QStringLiteral(".txt");
+    DrawRecord::writeWinnersFile(file, m_run.level, m_run.winners, m_data.codePage());
+
+    m_run.winners.clear();
+    if (m_run.supplementaryActive) {
+        m_run.supplementaryActive = false;
+        m_run.extraFinished = true;
+    } else if (m_run.temporaryActive && m_run.finished()) {
+        m_run.temporaryActive = false;
+        m_run.extraFinished = true;
+    }
+    m_panel.lblltystate->setText(text("0024"));
+    showProgress();
+    if (!m_subtitlesShown) {
+        showWinnersLine(recorded ? m_data.qy_cj_item->asString(QStringLiteral("lt_run_result"))
+                                 : DrawRecord::cutRunResult(line));
+        m_lineX = 20;
+        m_panel.lblwinhint->move(m_lineX, m_panel.lblwinhint->y());
+    }
+    m_run.winnersThisStop = 0;
+    m_run.rolling = false;
+    m_run.button = RunState::Stopped;
+    setButtonCaption(text("0115"));
+    m_panel.lblltymsg->setText(text("0119"));
+    const auto noteMode = m_settings.win.notemode;
+    if (noteMode == DisplaySettings::NoticeTrigger::EveryStop) {
+        m_run.button = RunState::NoticePending;
+        setButtonCaption(noteCaption ? noteCaption() : QStringLiteral("中獎通告"));
+        m_panel.lblltymsg->setText(text("0052"));
+        m_run.notice = RunState::LastDraw;
+    }
+    if (m_run.finished()) {
+        m_panel.lblltymsg->setText(m_data.CatalogueFormat(QStringLiteral("0120"), {m_run.level}));
+        setButtonCaption(text("0117"));
+        if (noteMode != DisplaySettings::NoticeTrigger::AllDrawn) {
+            m_run.button = RunState::NoticePending;
+            setButtonCaption(noteCaption ? noteCaption() : QStringLiteral("中獎通告"));
+            m_panel.lblltymsg->setText(text("0052"));
+            m_run.notice = RunState::FinishedPrize;
+        }
+    }
+    emit stopped();
+}
+
+void DrawCycle::showWinnersLine(const QString& line)
+{
+    m_panel.lblwinhint->setText(line);
+    m_panel.PlaceWinnersLine(m_settings.winbutton);
+}
+
+void DrawCycle::timerunwthTimer()
+{
+    QLabel* line = m_panel.lblwinhint;
+    m_lineX -= 10;
+    if (m_lineX <= -line->width())
+        m_lineX = m_panel.panmain()->window()->width();
+    line->move(m_lineX, line->y());
+}
+
+// ---------------------------------------------------------------- cancel
+
+void DrawCycle::CancelRolling()
+{
+    SwitchSound('0', false);
+    timelottery.stop();
+    timeauto.stop();
+    m_run.winners.clear();
+    m_run.rolling = false;
+    m_run.winnersFixed = false;
+    if (m_sas)
+        m_sas->setEnabled(true);
+    m_panel.btnsas->setEnabled(true);
+    m_run.button = RunState::Ready;
+    m_run.winnersThisStop = 0;
+    m_panel.cells->clearCells();
+    setButtonCaption(text("0113"));
+    m_panel.lblltymsg->setText(
+        m_data.CatalogueFormat(QStringLiteral("0121"), {m_run.perDraw, m_settings.words.value_edt_notewin}));
+    restoreWideParts();
+}
+
+// ---------------------------------------------------------------- sound
+
+void DrawCycle::SwitchSound(char kind, bool play)
+{
+    if (m_sound.hasFile())
+        m_sound.stop();
+    if (!play)
+        return;
+    QString path;
+    switch (kind) {
+    case '1':
+        path = m_settings.sound.sound_bg;
+        break;
+    case '2':
+        path = m_settings.sound.sound_pdr;
+        break;
+    case '3':
+        path = m_settings.sound.sound_nt;
+        break;
+    default:
+        return;
+    }
+    if (!path.isEmpty())
+        m_sound.playLooping(m_data.AbsolutePath(QLatin1Char('1'), path));
+}

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "engine/runstate.h"
+#include "screen/displaysettings.h"
+
+#include <QHash>
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+
+class DrawPanel;
+class Prompter;
+class QAction;
+class QMenu;
+class RandomSource;
+class SoundPlayer;
+class TFdata;
+
+// The draw engine of the main window: the current project on the board, the prize run state and
+// the prize order, the start-button state machine, and the draw cycle (start, rolling ticks,
+// stop with its recording, cancel).
+class DrawCycle final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(DrawCycle)
+
+public:
+    DrawCycle(TFdata& data, Prompter& prompter, DrawPanel& panel, SoundPlayer& sound, RandomSource& random,
+              QMenu* prizeMenu, QAction* sasAction, QObject* parent = nullptr);
+    ~DrawCycle() override;
+
+    const RunState& state() const { return m_run; }
+    const DisplaySettings& settings() const { return m_settings; }
+    void setSettings(const DisplaySettings& settings);
+
+    // The timers of the draw screen.
+    QTimer timelottery; // rolling
+    QTimer timeauto;    // automatic stop
+    QTimer timerunwth;  // scrolling winners line
+
+    // --- the project ---
+    // Makes the data module's current project current on the board.
+    void LoadProject();
+
+    // --- prizes ---
+    void BuildPrizeMenu();
+    bool SelectNextPrize();
+    void ShowPrize(const QString& index);
+    void RefreshPrizeStatus();
+    void ShowPrizeFinished();
+    void BuildEligiblePool();
+    void SelectPrizeFromMenu(const QString& index);
+
+    // --- actions ---
+    void at_sasExecute();
+    void at_lty_boardExecute();
+    void at_nextExecute();
+    void at_lty_succcurrExecute();
+    void at_noteExecute();
+    void lblltycloseClick();
+
+    // --- the draw ---
+    void at_startExecute();
+    void at_stopExecute();
+    void timelotteryTimer();
+    void timeautoTimer();
+    void timerunwthTimer();
+    void CancelRolling();
+    // Makes sure there are at least `count` cells and lays out the cells of this draw.
+    void CreateNumberCells(int count);
+    void LayoutNumberCells();
+    QString MaskRolling(const QString& value) const;
+    QString MaskResult(const QString& value) const;
+
+    // --- sound ---
+    // Kind '0' stops; '1' background, '2' rolling, '3' notice; play false only stops.
+    void SwitchSound(char kind, bool play);
+    bool soundOn() const { return m_soundOn; }
+    void setSoundOn(bool on) { m_soundOn = on; }
+
+    // Hooks for the windows that come with other rooms.
+    std::function<void()> openPrizeWizard;     // after "no prize defined"
+    std::function<void(int notice)> openNotice; // the winner notice of a notice state
+    std::function<void()> noticeClose;          // the space bar while the notice is open
+    std::function<bool()> noticeIsOpen;
+    std::function<bool()> designerOpen;
+    std::function<QString()> noteCaption; // the caption of the notice action
+
+    // For tests: a failure injected into the next recording (0 = none).
+    void injectRecordFailure(int step) { m_failRecordAt = step; }
+    int cellCapacity() const { return m_cellCapacity; }
+
+signals:
+    void prizeShown();
+    void stopped();
+
+private:
+    bool requireDrawRight();
+    void warn(const char* code, const QVariantList& args = {});
+    QString text(const char* code) const;
+    QString levelTitle(int drawNumber) const;
+    void setButtonCaption(const QString& caption);
+    void showProgress();
+    void setPrizeButton(const QString& index, bool checked, bool enabled);
+    void copyPrizeRow();
+    void restoreWideParts();
+    void showWinnersLine(const QString& line);
+    bool isPhotoDraw() const;
+    QString lastFormalIndex() const;
+    QString projectValue(const char* field) const;
+
+    TFdata& m_data;
+    Prompter& m_prompter;
+    DrawPanel& m_panel;
+    SoundPlayer& m_sound;
+    RandomSource& m_random;
+    QMenu* m_prizeMenu;
+    QAction* m_sas;
+    DisplaySettings m_settings;
+    RunState m_run;
+    QHash<QString, QAction*> m_prizeButtons; // by jx_index
+    int m_cellCapacity = 0;
+    int m_lineX = 20;
+    bool m_soundOn = true;
+    bool m_subtitlesShown = false;
+    int m_failRecordAt = 0;
+};
