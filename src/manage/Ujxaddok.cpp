@@ -234,8 +234,8 @@ void TFjxaddok::setupGrids()
         keepCurrentCellAcrossResets(view);
         // The focused row is the dataset's current row (the picture preview follows it).
         connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                [this, step](const QModelIndex& current) {
-                    if (!current.isValid() || m_closing)
+                [this, step, view](const QModelIndex& current) {
+                    if (!current.isValid() || m_closing || isRestoringCurrentCell(view))
                         return;
                     if (m_data.qy_jianpin->position() != current.row())
                         m_data.qy_jianpin->setPosition(current.row());
@@ -574,6 +574,7 @@ void TFjxaddok::btnnewClick()
     try {
         prizes.append();
         prizes.setValue(kIndex, QStringLiteral("A%1").arg(number, 2, 10, QLatin1Char('0')));
+        prizes.setValue(kMod, 0); // one prize in one draw: no short last draw
         prizes.setValue(kLevel, DefaultLevelName(m_initials, m_data.CatalogueText(QStringLiteral("0005")), k,
                                                  m_data.codePage()));
         prizes.post();
@@ -582,7 +583,8 @@ void TFjxaddok::btnnewClick()
         m_prompter.error(e.message());
         return;
     }
-    focusCell(1, prizes.position(), kLevel);
+    // A new row is the last one shown.
+    focusCell(1, prizes.recordCount() - 1, kLevel);
 }
 
 void TFjxaddok::btndelClick()

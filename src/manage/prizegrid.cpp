@@ -18,6 +18,12 @@
 
 using PrizeChoices::Choice;
 
+namespace {
+
+const char* const kRestoringCurrent = "restoringCurrentCell";
+
+} // namespace
+
 // ---------------------------------------------------------------- model
 
 PrizeGridModel::PrizeGridModel(Dataset* prizes, const QList<PrizeColumn>& columns, QObject* parent)
@@ -342,7 +348,7 @@ void GridFooter::paintEvent(QPaintEvent*)
 
     const QHeaderView* header = m_view->horizontalHeader();
     // The header's sections start after the frame and the row numbers.
-    const int offset = m_view->viewport()->mapTo(this, QPoint(0, 0)).x();
+    const int offset = mapFromGlobal(m_view->viewport()->mapToGlobal(QPoint(0, 0))).x();
     QFont bold = font();
     bold.setBold(true);
     painter.setFont(bold);
@@ -363,6 +369,11 @@ void GridFooter::paintEvent(QPaintEvent*)
 
 // ---------------------------------------------------------------- current cell
 
+bool isRestoringCurrentCell(const QTableView* view)
+{
+    return view->property(kRestoringCurrent).toBool();
+}
+
 void keepCurrentCellAcrossResets(QTableView* view)
 {
     QAbstractItemModel* model = view->model();
@@ -376,8 +387,10 @@ void keepCurrentCellAcrossResets(QTableView* view)
             return;
         QAbstractItemModel* m = view->model();
         const int row = std::min(saved->first, m->rowCount() - 1);
-        if (row >= 0)
-            view->selectionModel()->setCurrentIndex(m->index(row, saved->second),
-                                                    QItemSelectionModel::ClearAndSelect);
+        if (row < 0)
+            return;
+        view->setProperty(kRestoringCurrent, true);
+        view->selectionModel()->setCurrentIndex(m->index(row, saved->second), QItemSelectionModel::ClearAndSelect);
+        view->setProperty(kRestoringCurrent, false);
     });
 }

@@ -122,3 +122,5 @@ private:
 // Keeps a grid's current cell where it was when its model is reset (every post of a filtered
 // dataset resets it), so that editing and moving with Tab go on where they were.
 void keepCurrentCellAcrossResets(QTableView* view);
+// True while the current cell is being put back after a reset: the row did not really change.
+bool isRestoringCurrentCell(const QTableView* view);
