@@ -245,6 +245,10 @@ void DrawCycle::ShowPrize(const QString& index)
         m_panel.lblltylevel->setText(QString());
         m_run.quantity = m_run.perDraw = m_run.draws = m_run.remainder = m_run.drawNumber = m_run.drawn = 0;
         m_run.level.clear();
+        // The pool of all participants, so that a start says "no prize" (and opens the prize
+        // setup) rather than "no participant".
+        m_run.group = QStringLiteral("00");
+        BuildEligiblePool();
         return;
     }
     if (index.startsWith(QLatin1Char('A'))) {

@@ -1,0 +1,400 @@
+#include "drawfixture.h"
+
+#include "data/codepage.h"
+#include "data/statements.h"
+#include "engine/drawrecord.h"
+#include "engine/numbergrid.h"
+#include "screen/effectlabel.h"
+#include "screen/numbercells.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QtTest>
+
+// The draw: prize order, start refusals, fair and distinct winners, recording, cells.
+class TestDrawCycle : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void drawOrderFollowsTheProjectSort_data()
+    {
+        QTest::addColumn<QString>("sort");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("upwards") << "1" << QStringList{QStringLiteral("A01"), QStringLiteral("A02"), QStringLiteral("A03")};
+        QTest::newRow("downwards") << "2" << QStringList{QStringLiteral("A03"), QStringLiteral("A02"), QStringLiteral("A01")};
+    }
+    void drawOrderFollowsTheProjectSort()
+    {
+        QFETCH(QString, sort);
+        QFETCH(QStringList, order);
+        DrawFixture f;
+        f.data->exec(QStringLiteral("update cj_item set lt_sort=?"), {sort});
+        f.load();
+        QStringList seen;
+        // Draw everything with the space bar until the finished state.
+        for (int guard = 0; guard < 50 && f.cycle().state().button != RunState::NoticePending; ++guard) {
+            if (f.cycle().state().button == RunState::Ready && !seen.contains(f.cycle().state().formalIndex))
+                seen << f.cycle().state().formalIndex;
+            f.cycle().at_sasExecute();
+            if (f.cycle().state().rolling)
+                f.cycle().timelotteryTimer();
+        }
+        QCOMPARE(seen, order);
+        QCOMPARE(f.cycle().state().notice, int(RunState::AllWinners));
+        QCOMPARE(f.count(QStringLiteral("select count(*) from win_rut")), 14);
+        QCOMPARE(f.count(QStringLiteral("select count(*) from cj_jianpin where jx_lock='Y'")), 3);
+        // The menu mirrors the order and every finished prize's button is disabled.
+        const QList<QAction*> buttons = f.main->prizeMenu()->actions();
+        QCOMPARE(buttons.size(), 3);
+        QCOMPARE(buttons.first()->objectName(), QStringLiteral("menu_lty") + order.first());
+        for (QAction* a : buttons)
+            QVERIFY(!a->isEnabled());
+    }
+
+    void aLockedPrizeInTheMiddleEndsTheSequence()
+    {
+        DrawFixture f;
+        f.data->exec(QStringLiteral("update cj_item set lt_sort='1'"));
+        f.data->exec(QStringLiteral("update cj_jianpin set jx_lock='Y' where jx_index='A02'"));
+        f.load();
+        QCOMPARE(f.cycle().state().formalIndex, QStringLiteral("A01"));
+        f.drawOnce();
+        f.cycle().at_nextExecute();
+        QCOMPARE(f.cycle().state().button, int(RunState::NoticePending));
+    }
+
+    void remainderMakesTheLastDrawSmaller()
+    {
+        DrawFixture f;
+        f.data->exec(QStringLiteral("update cj_jianpin set jx_qty=10, jx_per=3, jx_count=4, jx_mod=1 where jx_index='A03'"));
+        f.load();
+        QCOMPARE(f.cycle().state().formalIndex, QStringLiteral("A03"));
+        QList<int> sizes;
+        for (int i = 0; i < 4; ++i) {
+            sizes << int(f.drawOnce().size());
+            f.cycle().at_nextExecute();
+        }
+        QCOMPARE(sizes, (QList<int>{3, 3, 3, 1}));
+        QCOMPARE(f.count(QStringLiteral("select jx_lvlwin from cj_jianpin where jx_index='A03'")), 10);
+        QCOMPARE(f.data->scalar(QStringLiteral("select jx_lock from cj_jianpin where jx_index='A03'")).toString(),
+                 QStringLiteral("Y"));
+    }
+
+    void groupDecidesThePool_data()
+    {
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<int>("poolSize");
+        QTest::addColumn<QString>("prefix");
+        QTest::newRow("all groups") << "00" << 200 << "";
+        QTest::newRow("guests only") << "02" << 50 << "G";
+    }
+    void groupDecidesThePool()
+    {
+        QFETCH(QString, group);
+        QFETCH(int, poolSize);
+        QFETCH(QString, prefix);
+        DrawFixture f;
+        f.data->exec(QStringLiteral("update cj_jianpin set jx_md=?"), {group});
+        f.data->exec(QStringLiteral("update cj_person set pn_lock=NULL where pn_num='G001'")); // imported rows
+        f.load();
+        QCOMPARE(f.cycle().state().pool.size(), poolSize);
+        for (const QString& winner : f.drawOnce())
+            QVERIFY(winner.startsWith(prefix));
+    }
+
+    void startRefusals_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("empty pool") << "update cj_person set pn_lock='Y'" << "0058";
+        QTest::newRow("prize finished") << "update cj_jianpin set jx_lvltm=9" << "0053";
+        QTest::newRow("no prize") << "delete from cj_jianpin" << "0059";
+        QTest::newRow("pool smaller than a draw") << "update cj_jianpin set jx_per=500" << "0060";
+    }
+    void startRefusals()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, code);
+        DrawFixture f;
+        f.data->exec(setup);
+        f.load();
+        f.prompter().clear();
+        f.cycle().at_startExecute();
+        QCOMPARE(f.prompter().codes(), QStringList{code});
+        QVERIFY(!f.cycle().state().rolling);
+    }
+
+    void stopBeforeTheFirstTickDoesNothing()
+    {
+        DrawFixture f;
+        f.load();
+        f.cycle().at_startExecute();
+        QVERIFY(!f.main->action(QStringLiteral("at_sas"))->isEnabled());
+        f.cycle().at_stopExecute();
+        f.cycle().timeautoTimer();
+        QVERIFY(f.cycle().state().rolling);
+        QCOMPARE(f.count(QStringLiteral("select count(*) from win_rut")), 0);
+        f.cycle().timelotteryTimer();
+        QVERIFY(f.main->action(QStringLiteral("at_sas"))->isEnabled());
+        f.cycle().at_stopExecute();
+        QVERIFY(!f.cycle().state().rolling);
+        QCOMPARE(f.count(QStringLiteral("select count(*) from win_rut")), 5);
+    }
+
+    void aPoolOfExactlyOneDrawAllWin()
+    {
+        DrawFixture f;
+        f.data->exec(QStringLiteral("update cj_person set pn_lock='Y' where pn_num not in ('0001','0002','0003','0004','0005')"));
+        f.load();
+        f.cycle().at_startExecute();
+        f.cycle().timelotteryTimer();
+        QStringList shown;
+        for (int i = 0; i < 5; ++i)
+            shown << f.panel().cells->cellText(i);
+        shown.sort();
+        QCOMPARE(shown, (QStringList{QStringLiteral("0001"), QStringLiteral("0002"), QStringLiteral("0003"),
+                                      QStringLiteral("0004"), QStringLiteral("0005")}));
+        QStringList winners = f.cycle().state().winners;
+        winners.sort();
+        QCOMPARE(winners, shown);
+    }
+
+    void winnersAreFairDistinctAndNeverLocked()
+    {
+        // 40 eligible participants, 4 winners per draw, many independent first ticks: every
+        // participant should win about equally often (chi-square against the uniform count).
+        DrawFixture f(12345);
+        f.data->exec(QStringLiteral("update cj_person set pn_lock='Y' where pn_num > '0040'"));
+        f.data->exec(QStringLiteral("update cj_jianpin set jx_per=4, jx_qty=400, jx_count=100"));
+        f.load();
+        QCOMPARE(f.cycle().state().pool.size(), 40);
+        QHash<QString, int> wins;
+        const int rounds = 5000;
+        for (int r = 0; r < rounds; ++r) {
+            f.cycle().at_startExecute();
+            f.cycle().timelotteryTimer();
+            const QStringList winners = f.cycle().state().winners;
+            QCOMPARE(QSet<QString>(winners.begin(), winners.end()).size(), 4);
+            for (const QString& w : winners) {
+                QVERIFY(w <= QStringLiteral("0040"));
+                ++wins[w];
+            }
+            f.cycle().CancelRolling();
+        }
+        const double expected = rounds * 4.0 / 40.0;
+        double chi = 0;
+        for (int i = 1; i <= 40; ++i) {
+            const double observed = wins.value(QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')));
+            chi += (observed - expected) * (observed - expected) / expected;
+        }
+        // 39 degrees of freedom: the 99.9th percentile is about 72.
+        QVERIFY2(chi < 72.0, qPrintable(QString::number(chi)));
+        QCOMPARE(f.count(QStringLiteral("select count(*) from win_rut")), 0); // cancelled draws record nothing
+    }
+
+    void stopRecordsLocksAndWritesTheFile()
+    {
+        DrawFixture f;
+        f.load();
+        const QStringList winners = f.drawOnce();
+        QCOMPARE(winners.size(), 5);
+        for (const QString& w : winners)
+            QCOMPARE(f.data->scalar(QStringLiteral("select pn_lock from cj_person where pn_num=?"), {w}).toString(),
+                     QStringLiteral("Y"));
+        QCOMPARE(f.count(QStringLiteral("select count(distinct jw_idxtime) from win_rut")), 1);
+        QCOMPARE(f.count(QStringLiteral("select max(jw_idxsort) from win_rut")), 5);
+        QCOMPARE(f.count(QStringLiteral("select lt_run_count from cj_item")), 1);
+        QCOMPARE(f.count(QStringLiteral("select lt_sumwin from cj_item")), 5);
+        QCOMPARE(f.count(QStringLiteral("select jx_lvltm from cj_jianpin where jx_index='A03'")), 2);
+        // The first draw of a prize writes 2.txt: level, blank, number, CR LF, in the code page.
+        const QByteArray file = f.folder.readFile(f.project + QStringLiteral("/win/2.txt"));
+        QVERIFY(file.endsWith("\r\n"));
+        QCOMPARE(file.count("\r\n"), 5);
+        QVERIFY(file.startsWith(CodePage::encode(QStringLiteral("三等獎 "), f.data->codePage())));
+        // The winners left the pool and the line shows them.
+        for (const QString& w : winners) {
+            QVERIFY(!f.cycle().state().pool.contains(w));
+            QVERIFY(f.panel().lblwinhint->text().contains(w));
+        }
+        QCOMPARE(f.cycle().state().button, int(RunState::Stopped));
+    }
+
+    void aFailedRecordingLeavesTheDatabaseAsBefore_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::newRow("after the winner records") << 1;
+        QTest::newRow("after the participants") << 2;
+        QTest::newRow("after the prize") << 3;
+        QTest::newRow("after the project row") << 4;
+    }
+    void aFailedRecordingLeavesTheDatabaseAsBefore()
+    {
+        QFETCH(int, step);
+        DrawFixture f;
+        f.load();
+        f.cycle().injectRecordFailure(step);
+        f.drawOnce();
+        QCOMPARE(f.prompter().codes(), QStringList{QStringLiteral("0019")});
+        QCOMPARE(f.count(QStringLiteral("select count(*) from win_rut")), 0);
+        QCOMPARE(f.count(QStringLiteral("select count(*) from cj_person where pn_lock='Y'")), 0);
+        QCOMPARE(f.count(QStringLiteral("select jx_lvltm from cj_jianpin where jx_index='A03'")), 1);
+        QCOMPARE(f.count(QStringLiteral("select lt_run_count from cj_item")), 0);
+        QCOMPARE(f.cycle().state().drawNumber, 1);
+        QCOMPARE(f.cycle().state().drawn, 0);
+        // The local sets agree with the database again: a later stop records normally.
+        f.cycle().at_nextExecute();
+        f.drawOnce();
+        QCOMPARE(f.count(QStringLiteral("select count(*) from win_rut")), 5);
+        QCOMPARE(f.count(QStringLiteral("select max(jw_idxsort) from win_rut")), 5);
+    }
+
+    void longWinnersLineIsCut()
+    {
+        const QString line(300, QLatin1Char('x'));
+        const QString cut = DrawRecord::cutRunResult(line);
+        QCOMPARE(cut.size(), 255);
+        QVERIFY(cut.endsWith(QStringLiteral("...")));
+        QCOMPARE(DrawRecord::cutRunResult(QString(255, QLatin1Char('y'))), QString(255, QLatin1Char('y')));
+
+        DrawFixture f;
+        f.data->exec(QStringLiteral("update cj_jianpin set jx_per=60, jx_qty=60 where jx_index='A03'"));
+        f.load();
+        f.drawOnce();
+        const QString stored = f.data->scalar(QStringLiteral("select lt_run_result from cj_item")).toString();
+        QCOMPARE(stored.size(), 255);
+        QVERIFY(stored.endsWith(QStringLiteral("...")));
+    }
+
+    void winningMaskShowsButRecordsInFull()
+    {
+        DrawFixture f;
+        f.folder.writeFile(QStringLiteral("cjstp.ini"),
+                           "[number]\r\nnum_lottery_open=1\r\nnum_lottery_start=1\r\nnum_lottery_sum=2\r\nnum_replace_str2=**\r\n");
+        f.main->LoadDisplaySettings();
+        f.data->exec(QStringLiteral("update cj_jianpin set jx_md='01'"));
+        f.load();
+        const QStringList winners = f.drawOnce();
+        for (int i = 0; i < winners.size(); ++i) {
+            QCOMPARE(f.panel().cells->cellText(i), QStringLiteral("**") + winners.at(i).mid(2));
+            QVERIFY(f.count(QStringLiteral("select count(*) from win_rut where jw_num=?"), {winners.at(i)}) == 1);
+        }
+        QVERIFY(f.panel().lblwinhint->text().contains(QStringLiteral("**") + winners.first().mid(2)));
+    }
+
+    void gridSizes_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("1") << 1 << 1 << 1;
+        QTest::newRow("2") << 2 << 1 << 2;
+        QTest::newRow("3") << 3 << 2 << 2;
+        QTest::newRow("10") << 10 << 2 << 5;
+        QTest::newRow("11") << 11 << 3 << 4;
+        QTest::newRow("13") << 13 << 3 << 5;
+        QTest::newRow("21") << 21 << 4 << 6;
+        QTest::newRow("100") << 100 << 10 << 11;
+        QTest::newRow("1000") << 1000 << 31 << 33;
+    }
+    void gridSizes()
+    {
+        QFETCH(int, count);
+        QFETCH(int, rows);
+        QFETCH(int, columns);
+        const NumberGrid::Grid g = NumberGrid::gridFor(count);
+        QCOMPARE(g.rows, rows);
+        QCOMPARE(g.columns, columns);
+        // Cells stay inside the area and do not overlap.
+        const QRect area(10, 20, 703, 251);
+        const QVector<QRect> rects = NumberGrid::cellRects(area, count);
+        QCOMPARE(rects.size(), count);
+        for (const QRect& r : rects)
+            QVERIFY(area.contains(r));
+        if (count > 1)
+            QVERIFY(!rects.at(0).intersects(rects.at(1)));
+    }
+
+    void lastDrawLocksThePrizeAndDisablesItsButton()
+    {
+        DrawFixture f;
+        f.load(); // A03: 10 winners in two draws of 5
+        f.drawOnce();
+        f.cycle().at_nextExecute();
+        QAction* button = nullptr;
+        for (QAction* a : f.main->prizeMenu()->actions())
+            if (a->objectName() == QLatin1String("menu_ltyA03"))
+                button = a;
+        QVERIFY(button);
+        QVERIFY(button->isEnabled());
+        f.drawOnce();
+        QVERIFY(!button->isEnabled());
+        QCOMPARE(f.data->scalar(QStringLiteral("select jx_lock from cj_jianpin where jx_index='A03'")).toString(),
+                 QStringLiteral("Y"));
+        QCOMPARE(f.panel().btnsas->text(), f.data->CatalogueText(QStringLiteral("0117")));
+    }
+
+    void choosingAFinishedPrizeLocksItAndWaitsForNext()
+    {
+        DrawFixture f;
+        f.data->exec(QStringLiteral("update cj_jianpin set jx_lvltm=2 where jx_index='A01'"));
+        f.load();
+        f.cycle().SelectPrizeFromMenu(QStringLiteral("A01"));
+        QCOMPARE(f.cycle().state().button, int(RunState::Stopped));
+        QCOMPARE(f.data->scalar(QStringLiteral("select jx_lock from cj_jianpin where jx_index='A01'")).toString(),
+                 QStringLiteral("Y"));
+    }
+
+    void completingAPrizeEarly()
+    {
+        DrawFixture f;
+        f.load();
+        f.prompter().answer(Prompter::Answer::Yes);
+        f.cycle().at_lty_succcurrExecute();
+        QCOMPARE(f.prompter().codes(), QStringList{QStringLiteral("0045")});
+        QCOMPARE(f.data->scalar(QStringLiteral("select jx_lock from cj_jianpin where jx_index='A03'")).toString(),
+                 QStringLiteral("Y"));
+        QCOMPARE(f.cycle().state().formalIndex, QStringLiteral("A02"));
+    }
+
+    void loadingAProjectContinuesWhereItStopped()
+    {
+        DrawFixture f;
+        f.load();
+        f.drawOnce();
+        f.cycle().at_nextExecute();
+        f.drawOnce(); // A03 finished
+        f.load();
+        QCOMPARE(f.cycle().state().formalIndex, QStringLiteral("A02"));
+        QCOMPARE(f.cycle().state().pool.size(), 190);
+        QVERIFY(f.panel().lblwinhint->text().contains(QStringLiteral("三等獎")));
+    }
+
+    void soundFollowsTheDraw()
+    {
+        DrawFixture f;
+        f.folder.writeFile(QStringLiteral("cjstp.ini"),
+                           "[sound]\r\nsound_bg=Sound\\bg.mp3\r\nsound_pdr=Sound\\roll.mp3\r\nsound_win=Sound\\win.wav\r\n");
+        f.main->LoadDisplaySettings();
+        f.load();
+        QVERIFY(f.sound->calls.last().startsWith(QStringLiteral("loop:")));
+        QVERIFY(f.sound->calls.last().endsWith(QStringLiteral("Sound/bg.mp3")));
+        f.cycle().at_startExecute();
+        QVERIFY(f.sound->calls.last().endsWith(QStringLiteral("Sound/roll.mp3")));
+        f.cycle().timelotteryTimer();
+        f.cycle().at_stopExecute();
+        QVERIFY(f.sound->calls.last().startsWith(QStringLiteral("once:")));
+        // With the sound switched off, loading still starts the background music and a draw
+        // start stops it.
+        f.main->action(QStringLiteral("at_soundclose"))->trigger();
+        f.load();
+        QVERIFY(f.sound->hasFile());
+        f.cycle().at_startExecute();
+        QVERIFY(!f.sound->hasFile());
+    }
+};
+
+QTEST_MAIN(TestDrawCycle)
+#include "test_drawcycle.moc"

@@ -1,0 +1,222 @@
+#include "drawfixture.h"
+
+#include "data/statements.h"
+#include "engine/Uitemadd.h"
+#include "engine/Uitemmana.h"
+#include "engine/projectactions.h"
+#include "engine/projectstore.h"
+#include "screen/effectlabel.h"
+
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+
+// Creating, copying, opening and deleting projects, and loading one onto the board.
+class TestProjects : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void projectIds_data()
+    {
+        QTest::addColumn<QStringList>("existing");
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("first of a year with older years") << QStringList{QStringLiteral("2025007")} << QDate(2027, 1, 2)
+                                                          << "2027001";
+        QTest::newRow("next serial") << QStringList{QStringLiteral("2027001"), QStringLiteral("2027009")}
+                                     << QDate(2027, 5, 1) << "2027010";
+        QTest::newRow("other years do not count")
+            << QStringList{QStringLiteral("2027003"), QStringLiteral("2028005")} << QDate(2027, 5, 1) << "2027004";
+    }
+    void projectIds()
+    {
+        QFETCH(QStringList, existing);
+        QFETCH(QDate, day);
+        QFETCH(QString, expected);
+        DrawFixture f;
+        for (const QString& id : existing)
+            f.data->exec(QStringLiteral("insert into cj_item(lt_file) values(?)"), {id});
+        QCOMPARE(ProjectStore::nextProjectId(*f.data, day), expected);
+    }
+
+    void copiesStartFresh()
+    {
+        DrawFixture f;
+        f.load();
+        f.drawOnce(); // the model project has winners, locked people and a prize in progress
+        f.data->exec(QStringLiteral("update cj_jianpin set jx_photoname='a.jpg', jx_photopath='\\jianpin\\'"));
+        ProjectStore::ProjectFields fields;
+        fields.name = QStringLiteral("  New  ");
+        fields.title = QStringLiteral("Sub");
+        ProjectStore::createProject(*f.data, QStringLiteral("2099001"), fields, true, true);
+        const QVariantList id{QStringLiteral("2099001")};
+        QCOMPARE(f.count(QStringLiteral("select count(*) from cj_jianpin where jx_file=?"), id), 3);
+        QCOMPARE(f.count(QStringLiteral("select count(*) from cj_jianpin where jx_file=? and jx_lock='' and jx_lvltm=1 "
+                                        "and jx_lvlwin=0 and jx_photoname='a.jpg'"),
+                         id),
+                 3);
+        QCOMPARE(f.count(QStringLiteral("select count(*) from cj_person where pn_file=? and pn_lock=''"), id), 200);
+        QCOMPARE(f.count(QStringLiteral("select count(*) from cj_psnteam where ct_file=?"), id), 2);
+        QCOMPARE(f.count(QStringLiteral("select lt_sumjx from cj_item where lt_file=?"), id), 3);
+        QCOMPARE(f.count(QStringLiteral("select lt_sumpsn from cj_item where lt_file=?"), id), 200);
+        QCOMPARE(f.data->scalar(QStringLiteral("select lt_name from cj_item where lt_file=?"), id).toString(),
+                 QStringLiteral("New"));
+        QCOMPARE(f.count(QStringLiteral("select count(*) from win_rut where jw_file=?"), id), 0);
+    }
+
+    void withoutCopiesOrModel()
+    {
+        DrawFixture f;
+        f.data->currentProject.clear(); // no project yet: nothing to copy
+        ProjectStore::ProjectFields fields;
+        fields.name = QStringLiteral("N");
+        fields.title = QStringLiteral("T");
+        ProjectStore::createProject(*f.data, QStringLiteral("2099002"), fields, true, false);
+        const QVariantList id{QStringLiteral("2099002")};
+        QCOMPARE(f.count(QStringLiteral("select count(*) from cj_jianpin where jx_file=?"), id), 0);
+        QCOMPARE(f.count(QStringLiteral("select lt_sumjx from cj_item where lt_file=?"), id), 0);
+        QCOMPARE(f.data->scalar(QStringLiteral("select ct_team from cj_psnteam where ct_file=?"), id).toString(),
+                 QStringLiteral("default"));
+    }
+
+    void aFailingCreationLeavesNothingAndKeepsThePanel_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::newRow("after the row") << 1;
+        QTest::newRow("after the leftovers") << 2;
+        QTest::newRow("after the prizes") << 3;
+        QTest::newRow("after the lists") << 4;
+    }
+    void aFailingCreationLeavesNothingAndKeepsThePanel()
+    {
+        QFETCH(int, step);
+        DrawFixture f;
+        f.load();
+        ProjectActions& actions = f.main->projectActions();
+        actions.panel()->prepareNew(QStringLiteral("2099003"), QStringLiteral("N"), QStringLiteral("T"));
+        actions.failCreationAfterStep = step;
+        QVERIFY(!actions.btnokClick());
+        QCOMPARE(f.prompter().codes(), QStringList{QStringLiteral("0019")});
+        QCOMPARE(f.count(QStringLiteral("select count(*) from cj_item where lt_file='2099003'")), 0);
+        QCOMPARE(f.count(QStringLiteral("select count(*) from cj_jianpin where jx_file='2099003'")), 0);
+        QCOMPARE(f.count(QStringLiteral("select count(*) from cj_person where pn_file='2099003'")), 0);
+        QCOMPARE(f.data->currentProject, f.project);
+        // The next try succeeds and makes the new project current.
+        actions.failCreationAfterStep = 0;
+        QVERIFY(actions.btnokClick());
+        QCOMPARE(f.data->currentProject, QStringLiteral("2099003"));
+        QVERIFY(QFileInfo(f.folder.file(QStringLiteral("2099003/win"))).isDir());
+        QCOMPARE(f.panel().lblltyname->text(), QStringLiteral("N"));
+    }
+
+    void panelRefusesMissingTitles_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("no title") << "  " << "T" << "0046";
+        QTest::newRow("no subtitle") << "N" << "" << "0047";
+    }
+    void panelRefusesMissingTitles()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, title);
+        QFETCH(QString, code);
+        DrawFixture f;
+        ProjectActions& actions = f.main->projectActions();
+        actions.panel()->prepareNew(QStringLiteral("2099004"), name, title);
+        QVERIFY(!actions.btnokClick());
+        QCOMPARE(f.prompter().codes(), QStringList{code});
+    }
+
+    void propertiesChangeOnlyTheRow()
+    {
+        DrawFixture f;
+        f.load();
+        ProjectActions& actions = f.main->projectActions();
+        ProjectStore::ProjectFields fields;
+        fields.name = QStringLiteral("Renamed");
+        fields.title = QStringLiteral("Sub");
+        fields.sort = QStringLiteral("1");
+        actions.panel()->prepareProperties(f.project, fields);
+        QVERIFY(actions.btnokClick());
+        QCOMPARE(f.data->scalar(QStringLiteral("select lt_name from cj_item")).toString(), QStringLiteral("Renamed"));
+        QCOMPARE(f.data->scalar(QStringLiteral("select lt_sort from cj_item")).toString(), QStringLiteral("1"));
+        QCOMPARE(f.panel().lblltyname->text(), QStringLiteral("Renamed"));
+        QCOMPARE(f.count(QStringLiteral("select count(*) from cj_person")), 200);
+    }
+
+    void deleteRules()
+    {
+        DrawFixture f;
+        TFitemmana* dialog = nullptr;
+        auto makeDialog = [&] {
+            delete dialog;
+            dialog = new TFitemmana(*f.data, f.prompter());
+        };
+        // A single project: nothing happens at all.
+        makeDialog();
+        dialog->btndeleteClick();
+        QVERIFY(f.prompter().records.isEmpty());
+
+        f.data->exec(QStringLiteral("insert into cj_item(lt_file) values('2001001')"));
+        f.data->exec(QStringLiteral("insert into cj_person(pn_file,pn_num) values('2001001','x')"));
+        f.folder.prompter().inputHandler = [](const QVariantList&) -> std::optional<QString> {
+            return QStringLiteral("9999"); // digits are 0 to 8: never the code
+        };
+        makeDialog();
+        dialog->selectRow(1);
+        dialog->btndeleteClick();
+        QCOMPARE(f.prompter().codes(), QStringList{QStringLiteral("0038")});
+
+        f.prompter().clear();
+        f.folder.prompter().inputHandler = [](const QVariantList& args) -> std::optional<QString> {
+            const QString code = args.value(0).toString();
+            for (const QChar c : code)
+                if (c < QLatin1Char('0') || c > QLatin1Char('8'))
+                    return QStringLiteral("bad digit");
+            return code;
+        };
+        dialog->selectRow(0); // the current (demo) project sorts first: newest id
+        f.data->currentProject = f.data->qy_itemmana->valueAt(0, QStringLiteral("lt_file")).toString();
+        dialog->btndeleteClick();
+        QCOMPARE(f.prompter().codes(), QStringList{QStringLiteral("0063")});
+
+        f.prompter().clear();
+        f.prompter().answer(Prompter::Answer::Yes);
+        dialog->selectRow(1);
+        dialog->btndeleteClick();
+        QCOMPARE(f.prompter().codes(), QStringList{QStringLiteral("0064")});
+        QCOMPARE(f.count(QStringLiteral("select count(*) from cj_item where lt_file='2001001'")), 0);
+        QCOMPARE(f.count(QStringLiteral("select count(*) from cj_person where pn_file='2001001'")), 0);
+        delete dialog;
+    }
+
+    void openingAProjectMakesItCurrent()
+    {
+        DrawFixture f;
+        f.data->exec(QStringLiteral("insert into cj_item(lt_file,lt_name,lt_title,lt_sort) values('2001001','Old','T','1')"));
+        TFitemmana dialog(*f.data, f.prompter());
+        dialog.selectRow(1);
+        dialog.btnopenClick();
+        QCOMPARE(f.prompter().codes(), QStringList{QStringLiteral("0065")});
+        QCOMPARE(dialog.openedProject(), QStringLiteral("2001001"));
+        QCOMPARE(f.data->currentProject, QStringLiteral("2001001"));
+        f.load();
+        QCOMPARE(f.panel().lblltyname->text(), QStringLiteral("Old"));
+        QVERIFY(QFileInfo(f.folder.file(QStringLiteral("2001001/jianpin"))).isDir());
+        QVERIFY(QFileInfo(f.folder.file(QStringLiteral("2001001/number"))).isDir());
+    }
+
+    void newProjectNeedsTheDrawRight()
+    {
+        DrawFixture f;
+        f.data->drawRight = false;
+        f.main->projectActions().at_file_itemnewExecute(QStringLiteral("x"));
+        QCOMPARE(f.prompter().codes(), QStringList{QStringLiteral("0148")});
+    }
+};
+
+QTEST_MAIN(TestProjects)
+#include "test_projects.moc"
