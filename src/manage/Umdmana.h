@@ -1,0 +1,149 @@
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+
+#include <memory>
+
+namespace Ui {
+class TFmdmana;
+}
+class DatasetModel;
+class PersonGridModel;
+class Prompter;
+class Tbuildnum;
+class TFdata;
+class Dataset;
+
+// The participant lists of the open project: list groups, the drawn values with their
+// verification texts, telephone numbers and photos, pastes from the clipboard, exports, photo
+// imports and resizing, and the number builder. Group changes are written at once; person
+// changes stay in the persons' cache until Save, and leaving with "No" drops them.
+class TFmdmana final : public QDialog
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TFmdmana)
+
+public:
+    TFmdmana(TFdata& data, Prompter& prompter, QWidget* parent = nullptr);
+    ~TFmdmana() override;
+
+    // The main window's entry: runs the dialog modally over the datasets of the current project
+    // (groups, persons, prizes opened). Returns true when persons or groups were written.
+    static bool showList(TFdata& data, Prompter& prompter, QWidget* parent);
+
+    // Save: the empty and duplicate checks over every person of the project, then the batch
+    // and the project's person count. False when a check or the database refused.
+    bool Save();
+    bool anythingSaved() const { return m_saved; }
+    bool isBuilding() const { return m_building; }
+    QString selectedGroupCode() const;
+
+public slots:
+    void btnteamnewClick();
+    void btnteamedtClick();
+    void btnteamdelClick();
+    void btnaddClick();
+    void btndelClick();
+    void btnfindClick();
+    void btnpasterClick();
+    void btnpasternameClick();
+    void btnpastertelClick();
+    void btnokClick();
+    void btnclearClick();
+    void btnexportexcelClick();
+    void btnexporttxtClick();
+    void btnpbshowClick();
+    void at_leadnumExecute();
+    void at_leaddirectExecute();
+    void at_piccgeExecute();
+    void at_picdelExecute();
+    void at_picbatchExecute();
+    void btnimgokClick();
+    // Number builder panel.
+    void btnbuildClick();
+    void btnstopClick();
+    void BitBtn1Click();
+
+signals:
+    // A build ended, by itself or by Stop.
+    void buildFinished();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+
+private:
+    class BulkEdit;
+
+    Dataset& persons() const;
+    Dataset& groups() const;
+    void FormShow();
+    void connectControls();
+    void setupGrids();
+
+    // --- groups ---
+    void selectGroupRow(int row);
+    void applyPersonFilter();
+    QString groupName() const;
+    int groupRowOfName(const QString& name) const;
+    QString askGroupName(const QString& promptCode, const QVariantList& args);
+    bool writeGroups();
+
+    // --- person grid ---
+    void syncGridToDataset();
+    void clearSorting();
+    int focusedGridRow() const;
+    void focusNumberColumn();
+    void updateCount();
+    void personButtonClicked(int gridRow, int column);
+
+    // --- pastes ---
+    QString clipboardText() const;
+    void pasteNumbers(const QString& text);
+    void pasteColumn(const QString& field, const QString& questionCode);
+
+    // --- photos ---
+    QString defaultPhotoFolder() const;
+    QString photoFileOfRow(int datasetRow) const;
+    void refreshPreview();
+    void showPicture(const QString& file);
+    void setPhotoOnRow(const QString& file, bool alsoNumber);
+
+    // --- exports ---
+    QString askExportFile(const QString& title, const QString& filter, const QString& suffix, const QString& proposed);
+    QStringList shownColumnValues(const QString& field) const;
+    bool writeExcel(const QString& file, QString* error) const;
+
+    void storePersonCount(int total);
+    void releaseDatasets();
+    void reportError(const QString& text);
+
+    // --- builder ---
+    void AddBuiltNumber(int generation, const QStringList& numbers, qint64 lastValue);
+    void buildEnded(int generation);
+    void stopBuild();
+    void setProgress(qint64 done);
+    void closeHostOf(QWidget* panel);
+
+    const std::unique_ptr<Ui::TFmdmana> m_ui;
+    TFdata& m_data;
+    Prompter& m_prompter;
+    DatasetModel* m_groupModel;
+    PersonGridModel* m_personModel;
+    bool m_syncing = false;
+    int m_bulkDepth = 0;
+    bool m_saved = false;
+    bool m_closing = false;
+    bool m_buildPanelOpen = false;
+
+    QPointer<Tbuildnum> m_worker;
+    bool m_building = false;
+    int m_buildGeneration = 0;
+    qint64 m_buildStart = 0;
+    qint64 m_buildSpan = 0;
+    int m_progressDivisor = 1;
+    QSet<QString> m_shownNumbers; // what the builder must not add twice
+};

@@ -1,0 +1,166 @@
+#include "persongridmodel.h"
+
+#include "data/dataset.h"
+
+#include <QCollator>
+
+#include <algorithm>
+#include <numeric>
+
+PersonGridModel::PersonGridModel(Dataset* persons, QObject* parent)
+    : QAbstractTableModel(parent)
+    , m_persons(persons)
+{
+    connect(persons, &Dataset::aboutToReset, this, [this] { beginResetModel(); });
+    connect(persons, &Dataset::reset, this, [this] {
+        rebuildOrder();
+        endResetModel();
+    });
+    connect(persons, &Dataset::rowChanged, this, [this](int row) {
+        const int r = gridRow(row);
+        if (r >= 0 && r < rowCount())
+            emit dataChanged(index(r, 0), index(r, ColumnCount - 1));
+    });
+}
+
+QString PersonGridModel::fieldOf(int column)
+{
+    switch (column) {
+    case Number:
+        return QStringLiteral("pn_num");
+    case Verify:
+        return QStringLiteral("pn_verify");
+    case Telephone:
+        return QStringLiteral("pn_tel");
+    case PhotoName:
+        return QStringLiteral("pn_photoname");
+    default:
+        return {};
+    }
+}
+
+int PersonGridModel::datasetRow(int gridRow) const
+{
+    if (gridRow < 0 || gridRow >= rowCount())
+        return -1;
+    return isSorted() ? m_order.at(gridRow) : gridRow;
+}
+
+int PersonGridModel::gridRow(int datasetRow) const
+{
+    if (!m_persons || datasetRow < 0 || datasetRow >= m_persons->recordCount())
+        return -1;
+    return isSorted() ? m_inverse.value(datasetRow, -1) : datasetRow;
+}
+
+void PersonGridModel::clearSorting()
+{
+    if (!isSorted())
+        return;
+    beginResetModel();
+    m_sortColumn = -1;
+    rebuildOrder();
+    endResetModel();
+    emit sortingChanged();
+}
+
+int PersonGridModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() || !m_persons ? 0 : m_persons->recordCount();
+}
+
+int PersonGridModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant PersonGridModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || !m_persons)
+        return {};
+    const int column = index.column();
+    if (column == ChangePhoto || column == RemovePhoto) {
+        if (role == Qt::DisplayRole)
+            return column == ChangePhoto ? QStringLiteral("+") : QStringLiteral("-");
+        if (role == Qt::TextAlignmentRole)
+            return int(Qt::AlignCenter);
+        return {};
+    }
+    if (role == Qt::DisplayRole || role == Qt::EditRole)
+        return m_persons->valueAt(datasetRow(index.row()), fieldOf(column)).toString();
+    return {};
+}
+
+bool PersonGridModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole || !m_persons || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    const int row = datasetRow(index.row());
+    if (row < 0)
+        return false;
+    if (m_persons->valueAt(row, fieldOf(index.column())).toString() == value.toString())
+        return true;
+    m_persons->setPosition(row);
+    m_persons->setValue(fieldOf(index.column()), value.toString());
+    m_persons->post();
+    return true;
+}
+
+QVariant PersonGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (section == ChangePhoto)
+        return QStringLiteral("+");
+    if (section == RemovePhoto)
+        return QStringLiteral("-");
+    return m_persons ? m_persons->displayLabel(fieldOf(section)) : fieldOf(section);
+}
+
+Qt::ItemFlags PersonGridModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid() && index.column() <= Telephone)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+void PersonGridModel::sort(int column, Qt::SortOrder order)
+{
+    if (column < Number || column > PhotoName) {
+        clearSorting();
+        return;
+    }
+    beginResetModel();
+    m_sortColumn = column;
+    m_sortOrder = order;
+    rebuildOrder();
+    endResetModel();
+    emit sortingChanged();
+}
+
+void PersonGridModel::rebuildOrder()
+{
+    m_order.clear();
+    m_inverse.clear();
+    if (!isSorted() || !m_persons)
+        return;
+    const int n = m_persons->recordCount();
+    const QString field = fieldOf(m_sortColumn);
+    QVector<QString> keys(n);
+    for (int i = 0; i < n; ++i)
+        keys[i] = m_persons->valueAt(i, field).toString();
+    // Numbers such as "2" and "10" sort as people expect them to.
+    QCollator collator;
+    collator.setNumericMode(true);
+    m_order.resize(n);
+    std::iota(m_order.begin(), m_order.end(), 0);
+    const bool ascending = m_sortOrder == Qt::AscendingOrder;
+    std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
+        const int c = collator.compare(keys.at(a), keys.at(b));
+        return ascending ? c < 0 : c > 0;
+    });
+    m_inverse.resize(n);
+    for (int r = 0; r < n; ++r)
+        m_inverse[m_order.at(r)] = r;
+}

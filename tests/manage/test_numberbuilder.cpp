@@ -1,0 +1,270 @@
+#include "listfixture.h"
+
+#include "manage/buildnum.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+QStringList list(std::initializer_list<const char*> items)
+{
+    QStringList out;
+    for (const char* i : items)
+        out << QString::fromUtf8(i);
+    return out;
+}
+
+QStringList range(const QString& prefix, int from, int to, int width, const QString& suffix = {},
+                  const QList<int>& skippedDigits = {})
+{
+    QStringList out;
+    for (int v = from; v <= to; ++v)
+        if (!skippedDigits.contains(v % 10))
+            out << prefix + QString::number(v).rightJustified(width, QLatin1Char('0')) + suffix;
+    return out;
+}
+
+} // namespace
+
+class TestNumberBuilder final : public QObject
+{
+    Q_OBJECT
+
+    // Empties group 01 so the builder's rows are all the view shows.
+    static void startEmpty(ListFixture& f)
+    {
+        f.prompter().answerInput(QStringLiteral("build"));
+        f.click("btnteamnew");
+        f.prompter().clear();
+    }
+    static void setTexts(ListFixture& f, const QString& prefix, const QString& suffix, const QString& start,
+                         const QString& end)
+    {
+        f.widget<QLineEdit>("edtqz")->setText(prefix);
+        f.widget<QLineEdit>("edthz")->setText(suffix);
+        f.widget<QLineEdit>("edtbegin")->setText(start);
+        f.widget<QLineEdit>("edtend")->setText(end);
+    }
+    static bool build(ListFixture& f)
+    {
+        QSignalSpy finished(&f.dialog(), &TFmdmana::buildFinished);
+        f.click("btnbuild");
+        return finished.wait(60000);
+    }
+
+private slots:
+    void buildsTheRange_data()
+    {
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<bool>("zeroFill");
+        QTest::addColumn<QList<int>>("unticked");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("A01 to A12") << "A" << "" << "1" << "12" << true << QList<int>{}
+                                    << range(QStringLiteral("A"), 1, 12, 2);
+        QTest::newRow("digit 4 unticked") << "" << "" << "1" << "20" << true << QList<int>{4}
+                                          << range({}, 1, 20, 2, {}, {4});
+        QTest::newRow("mask from the end text 100") << "" << "" << "001" << "100" << true << QList<int>{}
+                                                    << range({}, 1, 100, 3);
+        QTest::newRow("mask from the end text 0100") << "M" << "" << "1" << "0100" << true << QList<int>{}
+                                                     << range(QStringLiteral("M"), 1, 100, 4);
+        QTest::newRow("zero-fill off") << "" << "" << "1" << "999" << false << QList<int>{}
+                                       << range({}, 1, 999, 1);
+        QTest::newRow("start 5 end 12 compare as numbers") << "N" << "-X" << "5" << "12" << true << QList<int>{}
+                                                           << range(QStringLiteral("N"), 5, 12, 2, QStringLiteral("-X"));
+        QTest::newRow("blanks around the texts") << " P " << " S " << " 8 " << " 11 " << true << QList<int>{1, 0}
+                                                 << list({"P08S", "P09S"});
+        QTest::newRow("the largest 32-bit end") << "" << "" << "2147483646" << "2147483647" << true << QList<int>{}
+                                                << list({"2147483646", "2147483647"});
+        QTest::newRow("negative values keep their sign")
+            << "" << "" << "-2" << "1" << false << QList<int>{} << list({"-2", "-1", "0", "1"});
+    }
+    void buildsTheRange()
+    {
+        QFETCH(QString, prefix);
+        QFETCH(QString, suffix);
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        QFETCH(bool, zeroFill);
+        QFETCH(QList<int>, unticked);
+        QFETCH(QStringList, expected);
+        ListFixture f;
+        startEmpty(f);
+        setTexts(f, prefix, suffix, start, end);
+        f.widget<QCheckBox>("ckbauto")->setChecked(zeroFill);
+        for (const int d : unticked)
+            f.widget<QCheckBox>(QStringLiteral("ckb%1").arg(d).toLatin1().constData())->setChecked(false);
+        QVERIFY(build(f));
+        QVERIFY(f.prompter().codes().isEmpty());
+        QCOMPARE(f.shown(), expected);
+        QCOMPARE(f.dialog().selectedGroupCode(), QStringLiteral("03"));
+        QVERIFY(f.widget<QPushButton>("btnbuild")->isEnabled());
+        QVERIFY(!f.widget<QPushButton>("btnstop")->isEnabled());
+        // Pending like any other list edit.
+        QVERIFY(f.stored(QStringLiteral("03")).isEmpty());
+        QVERIFY(f.dialog().Save());
+        QCOMPARE(f.stored(QStringLiteral("03")).size(), expected.size());
+    }
+
+    void typedPrefixAndSuffixBecomeUpperCase()
+    {
+        ListFixture f;
+        startEmpty(f);
+        setTexts(f, {}, {}, QStringLiteral("1"), QStringLiteral("3"));
+        QTest::keyClicks(f.widget<QLineEdit>("edtqz"), QStringLiteral("ab"));
+        QTest::keyClicks(f.widget<QLineEdit>("edthz"), QStringLiteral("z"));
+        QCOMPARE(f.widget<QLineEdit>("edtqz")->text(), QStringLiteral("AB"));
+        QVERIFY(build(f));
+        QCOMPARE(f.shown(), (list({"AB1Z", "AB2Z", "AB3Z"})));
+    }
+
+    void refusesBadTexts_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("no start") << " " << "9" << "0075" << "edtbegin";
+        QTest::newRow("no end") << "1" << "" << "0076" << "edtend";
+        QTest::newRow("start after end") << "12" << "5" << "0077" << "edtend";
+        QTest::newRow("start not a number") << "abc" << "5" << "0075" << "edtbegin";
+        QTest::newRow("start not whole") << "1.5" << "9" << "0075" << "edtbegin";
+        QTest::newRow("end beyond 32 bits") << "1" << "2147483648" << "0076" << "edtend";
+        QTest::newRow("end with a letter") << "1" << "9x" << "0076" << "edtend";
+        QTest::newRow("start below 32 bits") << "-2147483649" << "5" << "0075" << "edtbegin";
+    }
+    void refusesBadTexts()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        QFETCH(QString, code);
+        QFETCH(QString, focus);
+        ListFixture f;
+        startEmpty(f);
+        setTexts(f, {}, {}, start, end);
+        f.click("btnbuild");
+        QCOMPARE(f.prompter().codes(), QStringList{code});
+        QCOMPARE(f.dialog().focusWidget(), f.widget<QWidget>(focus.toLatin1().constData()));
+        QVERIFY(!f.dialog().isBuilding());
+        QVERIFY(f.shown().isEmpty());
+    }
+
+    void aSecondRunAddsNothing()
+    {
+        ListFixture f;
+        startEmpty(f);
+        setTexts(f, QStringLiteral("R"), {}, QStringLiteral("1"), QStringLiteral("50"));
+        QVERIFY(build(f));
+        QCOMPARE(f.shown().size(), 50);
+        QVERIFY(build(f));
+        QCOMPARE(f.shown(), range(QStringLiteral("R"), 1, 50, 2));
+    }
+
+    void numbersOfOtherGroupsAreLeftToSave()
+    {
+        ListFixture f;
+        startEmpty(f);
+        setTexts(f, {}, {}, QStringLiteral("1"), QStringLiteral("0003"));
+        QVERIFY(build(f));
+        QCOMPARE(f.shown(), (list({"0001", "0002", "0003"})));
+        QVERIFY(!f.dialog().Save());
+        QCOMPARE(f.prompter().codes(), QStringList{QStringLiteral("0029")});
+    }
+
+    void progressStopsShortWhenTheLastValuesAreNotAdmitted()
+    {
+        ListFixture f;
+        startEmpty(f);
+        setTexts(f, {}, {}, QStringLiteral("1"), QStringLiteral("20"));
+        for (const char* box : {"ckb9", "ckb0"})
+            f.widget<QCheckBox>(box)->setChecked(false);
+        QVERIFY(build(f));
+        auto* bar = f.widget<QProgressBar>("pbbuild");
+        QCOMPARE(bar->maximum(), 20);
+        QCOMPARE(bar->value(), 18);
+    }
+
+    void stopKeepsWhatWasAddedAndStartBeginsAgain()
+    {
+        ListFixture f;
+        startEmpty(f);
+        const int end = 400000;
+        setTexts(f, QStringLiteral("S"), {}, QStringLiteral("1"), QString::number(end));
+        f.click("btnbuild");
+        QVERIFY(f.dialog().isBuilding());
+        QTRY_VERIFY_WITH_TIMEOUT(!f.shown().isEmpty(), 30000);
+        f.click("btnstop");
+        QVERIFY(!f.dialog().isBuilding());
+        QVERIFY(f.widget<QPushButton>("btnbuild")->isEnabled());
+        QVERIFY(!f.widget<QPushButton>("btnstop")->isEnabled());
+        const QStringList kept = f.shown();
+        // Nothing arrives after Stop, even what was already on its way.
+        QTest::qWait(100);
+        QCOMPARE(f.shown(), kept);
+        const QStringList all = range(QStringLiteral("S"), 1, end, 6);
+        QCOMPARE(kept, all.mid(0, kept.size()));
+
+        QVERIFY(build(f));
+        QCOMPARE(f.shown(), all);
+    }
+
+    void exitStopsARunningBuild()
+    {
+        ListFixture f;
+        startEmpty(f);
+        setTexts(f, {}, {}, QStringLiteral("1"), QStringLiteral("2000000"));
+        bool closedWhileBuilding = false;
+        QTimer::singleShot(0, &f.dialog(), [&] {
+            auto* panel = f.widget<QWidget>("panbuild");
+            QVERIFY(panel->window() != &f.dialog());
+            f.click("btnbuild");
+            QTRY_VERIFY_WITH_TIMEOUT(!f.shown().isEmpty(), 30000);
+            closedWhileBuilding = f.dialog().isBuilding();
+            f.click("BitBtn1");
+        });
+        f.click("btnpbshow");
+        QVERIFY(closedWhileBuilding);
+        QVERIFY(!f.dialog().isBuilding());
+        QCOMPARE(f.widget<QWidget>("panbuild")->parentWidget(), &f.dialog());
+        QVERIFY(f.widget<QWidget>("panbuild")->isHidden());
+        const int kept = f.shown().size();
+        QVERIFY(kept < 2000000);
+        QTest::qWait(100);
+        QCOMPARE(f.shown().size(), kept);
+    }
+
+    void workerFormatsWithTheMask_data()
+    {
+        QTest::addColumn<QString>("endText");
+        QTest::addColumn<bool>("zeroFill");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("number");
+        QTest::newRow("width of the end text") << "999" << true << 7 << "007";
+        QTest::newRow("more digits than the mask") << "9" << true << 1234 << "1234";
+        QTest::newRow("twelve characters at most") << "1234567890123" << true << 5 << "5";
+        QTest::newRow("zero-fill off") << "999" << false << 7 << "7";
+    }
+    void workerFormatsWithTheMask()
+    {
+        QFETCH(QString, endText);
+        QFETCH(bool, zeroFill);
+        QFETCH(int, value);
+        QFETCH(QString, number);
+        BuildSpec spec;
+        spec.endText = endText;
+        spec.zeroFill = zeroFill;
+        QCOMPARE(spec.format(value), number);
+    }
+};
+
+QTEST_MAIN(TestNumberBuilder)
+#include "test_numberbuilder.moc"
