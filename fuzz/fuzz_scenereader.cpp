@@ -41,5 +41,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!preview->isEmpty() && (!back || *back != *preview))
             std::abort();
     }
+
+    // And inside a scene's stream elements, as the reader meets them.
+    const QByteArray element = QByteArray("<DefinedProperties>") + input.toBase64() + "</DefinedProperties>";
+    SceneDocument streams;
+    const QByteArray wrapped = "<root><screen><width>800</width><height>600</height></screen><dlleft>" + element +
+                               "</dlleft><fullimg>" + element + "</fullimg><picby2>" + element + "</picby2></root>";
+    if (!readScene(wrapped, streams, QSize(1024, 768), CodePage::Big5).ok())
+        std::abort();
     return 0;
 }
