@@ -176,9 +176,7 @@ void TestLanguage::shippedPackGivesTheLanguagesCaption()
     QFETCH(QString, caption);
     QFETCH(QString, ok);
     TestFolder folder;
-    // The pack of a language is written in that language's code page.
-    folder.writeFile(QStringLiteral("cntcj.ini"),
-                     settings(language) + "CodePage=" + (language == QLatin1String("gb") ? "936" : "950") + "\r\n");
+    folder.writeFile(QStringLiteral("cntcj.ini"), settings(language));
     folder.createData();
     const TFlanguage dialog;
     QCOMPARE(dialog.windowTitle(), caption);
