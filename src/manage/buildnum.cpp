@@ -5,8 +5,8 @@
 namespace {
 
 constexpr int kBatchesInFlight = 3;
-constexpr int kBatchLimit = 8192; // numbers per hand-over
-constexpr int kBatchMillis = 40;  // or whatever is ready after this long
+constexpr int kBatchLimit = 2048; // numbers per hand-over
+constexpr int kBatchMillis = 15;  // or whatever is ready after this long
 
 } // namespace
 
