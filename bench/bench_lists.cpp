@@ -1,4 +1,6 @@
 // Big participant lists: pasting, Save's checks and the number builder over 100,000 numbers.
+#include "benchsupport.h"
+
 #include "app/prompter.h"
 #include "data/datamodule.h"
 #include "data/dataset.h"
@@ -44,15 +46,7 @@ public:
 
 QApplication& application()
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "belmor-bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    if (!app)
-        app = new QApplication(argc, argv);
-    return *app;
+    return benchApplication();
 }
 
 // A program folder with the demo project and the list dialog open on its first group.

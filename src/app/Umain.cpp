@@ -10,7 +10,10 @@
 #include "engine/drawcycle.h"
 #include "engine/projectactions.h"
 #include "engine/randomsource.h"
+#include "i18n/Ulanguage.h"
 #include "i18n/formtexts.h"
+#include "manage/Ujxaddok.h"
+#include "manage/Umdmana.h"
 #include "i18n/windowregistry.h"
 #include "screen/displaysettings.h"
 #include "screen/drawpanel.h"
@@ -252,6 +255,8 @@ void TFmain::buildCycle()
                             action(QStringLiteral("at_sas")), this);
     m_cycle->setSettings(settings);
     m_cycle->noteCaption = [this] { return action(QStringLiteral("at_note"))->text(); };
+    // "No prize defined" opens the prize setup.
+    m_cycle->openPrizeWizard = [this] { action(QStringLiteral("at_jx_addok"))->trigger(); };
 }
 
 void TFmain::setRandomSource(RandomSource* random)
@@ -288,6 +293,17 @@ void TFmain::connectActions()
     on("at_note", [this] { m_cycle->at_noteExecute(); });
     on("at_lty_board", [this] { m_cycle->at_lty_boardExecute(); });
     on("at_lty_succcurr", [this] { m_cycle->at_lty_succcurrExecute(); });
+    on("at_jx_addok", [this] {
+        if (m_cycle->beforePrizeSetup())
+            m_cycle->afterPrizeSetup(TFjxaddok::showWizard(m_data, m_prompter, this));
+    });
+    on("at_md_mana", [this] {
+        if (m_cycle->beforeListEdit()) {
+            TFmdmana::showList(m_data, m_prompter, this);
+            m_cycle->afterListEdit();
+        }
+    });
+    on("at_file_language", [this] { TFlanguage::execute(this); });
     on("at_file_itemnew", [this] { m_projects->at_file_itemnewExecute(action(QStringLiteral("at_file_itemnew"))->text()); });
     on("at_file_itempros", [this] { m_projects->at_file_itemprosExecute(); });
     on("at_file_itemopen", [this] { m_projects->at_file_itemopenExecute(); });

@@ -17,7 +17,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QSet>
 
 DrawCycle::DrawCycle(TFdata& data, Prompter& prompter, DrawPanel& panel, SoundPlayer& sound, RandomSource& random,
                      QMenu* prizeMenu, QAction* sasAction, QObject* parent)
@@ -149,14 +148,9 @@ void DrawCycle::timelotteryTimer()
     const PrivacyMask rolling = m_settings.number.rolling();
 
     // 1. Distinct random pool entries on the cells.
-    QSet<int> shown;
-    shown.reserve(n);
-    for (int i = 0; i < n; ++i) {
-        int pick;
-        do {
-            pick = m_random.index(poolSize);
-        } while (shown.contains(pick));
-        shown.insert(pick);
+    const QVector<int> shown = distinctPicks(m_random, poolSize, n, m_taken);
+    for (int i = 0; i < shown.size(); ++i) {
+        const int pick = shown.at(i);
         QString value = m_run.pool.at(pick);
         if (photos) {
             m_panel.cells->setCellPhoto(i, m_run.poolPhotos.value(pick));
@@ -172,15 +166,8 @@ void DrawCycle::timelotteryTimer()
         return;
 
     // 2. The first tick fixes the winners: distinct, uniformly chosen from the pool.
-    QSet<int> chosen;
-    chosen.reserve(n);
     QStringList shownValues;
-    for (int i = 0; i < n; ++i) {
-        int pick;
-        do {
-            pick = m_random.index(poolSize);
-        } while (chosen.contains(pick));
-        chosen.insert(pick);
+    for (int pick : distinctPicks(m_random, poolSize, n, m_taken)) {
         const QString& winner = m_run.pool.at(pick);
         m_run.winners << winner;
         shownValues << (m_settings.number.num_lottery_open ? MaskResult(winner) : winner);

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <vector>
 
 class DrawPanel;
 class Prompter;
@@ -59,6 +60,13 @@ public:
     void at_lty_succcurrExecute();
     void at_noteExecute();
     void lblltycloseClick();
+
+    // The main window's side of the prize and list dialogs: the checks before and the rebuild
+    // after. `before…` returns false when the dialog must not open.
+    bool beforePrizeSetup();
+    void afterPrizeSetup(bool saved);
+    bool beforeListEdit();
+    void afterListEdit();
 
     // --- the draw ---
     void at_startExecute();
@@ -125,4 +133,5 @@ private:
     bool m_soundOn = true;
     bool m_subtitlesShown = false;
     int m_failRecordAt = 0;
+    std::vector<char> m_taken; // scratch marks for distinct picks
 };

@@ -7,6 +7,7 @@
 #include "data/dberror.h"
 #include "data/paths.h"
 #include "data/statements.h"
+#include "engine/eligiblepool.h"
 #include "screen/drawpanel.h"
 #include "screen/effectlabel.h"
 #include "screen/numbercells.h"
@@ -302,27 +303,7 @@ void DrawCycle::ShowPrizeFinished()
 
 void DrawCycle::BuildEligiblePool()
 {
-    Dataset& persons = *m_data.qy_person;
-    if (m_run.group != QLatin1String("00") && !m_run.group.isEmpty())
-        persons.setFilter(DatasetFilter::equal(QStringLiteral("pn_team"), m_run.group));
-    else
-        persons.clearFilter();
-    m_run.pool.clear();
-    m_run.poolPhotos.clear();
-    const int count = persons.recordCount();
-    m_run.pool.reserve(count);
-    m_run.poolPhotos.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        if (!persons.valueAt(i, QStringLiteral("pn_lock")).toString().trimmed().isEmpty())
-            continue;
-        m_run.pool << persons.valueAt(i, QStringLiteral("pn_num")).toString();
-        const QString photoName = persons.valueAt(i, QStringLiteral("pn_photoname")).toString();
-        m_run.poolPhotos << (photoName.isEmpty()
-                                 ? QString()
-                                 : m_data.AbsolutePath(QLatin1Char('2'),
-                                                       persons.valueAt(i, QStringLiteral("pn_photopath")).toString() +
-                                                           photoName));
-    }
+    buildEligiblePool(m_data, m_run.group, m_run.pool, m_run.poolPhotos);
     m_run.winnersThisStop = 0;
     m_run.winners.clear();
 }
@@ -504,4 +485,59 @@ void DrawCycle::lblltycloseClick()
         at_nextExecute();
     m_run.button = RunState::BoardHidden;
     m_panel.ShowBoard(false);
+}
+
+// ---------------------------------------------------------------- dialogs
+
+bool DrawCycle::beforePrizeSetup()
+{
+    if (!requireDrawRight())
+        return false;
+    if (m_data.qy_cj_item->asInt(QStringLiteral("lt_run_count")) > 0) {
+        warn("0062");
+        return false;
+    }
+    if (m_run.temporaryActive) {
+        warn("0050");
+        return false;
+    }
+    return true;
+}
+
+void DrawCycle::afterPrizeSetup(bool saved)
+{
+    if (!saved) {
+        m_data.qy_jianpin->cancelUpdates();
+        m_data.qy_jianpin->clearFilter();
+        return;
+    }
+    if (m_run.rolling)
+        CancelRolling();
+    m_data.qy_jianpin->clearFilter();
+    BuildPrizeMenu();
+    m_run.temporaryActive = false;
+    m_run.supplementaryActive = false;
+    m_run.extraIndex.clear();
+    if (!m_data.qy_jianpin->locate(QStringLiteral("jx_index"), m_run.formalIndex)) {
+        m_run.formalIndex.clear();
+        SelectNextPrize();
+    }
+    ShowPrize(m_run.formalIndex);
+    RefreshPrizeStatus();
+    if (m_panel.isBoardOpen())
+        m_run.button = RunState::Ready;
+}
+
+bool DrawCycle::beforeListEdit()
+{
+    if (!requireDrawRight())
+        return false;
+    if (m_run.rolling)
+        CancelRolling();
+    return true;
+}
+
+void DrawCycle::afterListEdit()
+{
+    BuildEligiblePool();
 }

@@ -1,5 +1,6 @@
 #include "randomsource.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -34,4 +35,24 @@ int SystemRandomSource::index(int bound)
 int SeededRandomSource::index(int bound)
 {
     return uniformIndex(bound, [this] { return static_cast<std::uint64_t>(m_engine()); }, UINT64_MAX);
+}
+
+QVector<int> distinctPicks(RandomSource& random, int poolSize, int count, std::vector<char>& taken)
+{
+    QVector<int> picks;
+    count = std::clamp(count, 0, std::max(poolSize, 0));
+    picks.reserve(count);
+    if (taken.size() < static_cast<size_t>(poolSize))
+        taken.assign(static_cast<size_t>(poolSize), 0);
+    for (int i = 0; i < count; ++i) {
+        int pick;
+        do {
+            pick = random.index(poolSize);
+        } while (taken[static_cast<size_t>(pick)]);
+        taken[static_cast<size_t>(pick)] = 1;
+        picks.append(pick);
+    }
+    for (int pick : picks)
+        taken[static_cast<size_t>(pick)] = 0;
+    return picks;
 }

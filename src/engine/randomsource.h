@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QVector>
+
 #include <cstdint>
 #include <random>
+#include <vector>
 
 // Where the draw's chance comes from. Every pick is a uniform index in [0, bound), without
 // modulo bias. Production reads the operating system's generator; tests inject a seeded one.
@@ -36,3 +39,8 @@ public:
 private:
     std::mt19937_64 m_engine;
 };
+
+// Picks `count` distinct indexes in [0, poolSize), each uniformly among those not yet taken, in
+// the order chosen. `taken` is scratch space kept between calls so a big pool costs nothing to
+// set up; it is left all false again.
+QVector<int> distinctPicks(RandomSource& random, int poolSize, int count, std::vector<char>& taken);

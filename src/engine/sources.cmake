@@ -3,6 +3,7 @@ list(APPEND CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/projectstore.h ${CMAKE_CURRENT_LIST_DIR}/projectstore.cpp
     ${CMAKE_CURRENT_LIST_DIR}/numbergrid.h ${CMAKE_CURRENT_LIST_DIR}/numbergrid.cpp
     ${CMAKE_CURRENT_LIST_DIR}/drawrecord.h ${CMAKE_CURRENT_LIST_DIR}/drawrecord.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/eligiblepool.h ${CMAKE_CURRENT_LIST_DIR}/eligiblepool.cpp
 )
 list(APPEND GUI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/Uitemadd.h ${CMAKE_CURRENT_LIST_DIR}/Uitemadd.cpp ${CMAKE_CURRENT_LIST_DIR}/Uitemadd.ui

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
+#include <QVarLengthArray>
 #include <QPainterPath>
 
 NumberCells::NumberCells(QWidget* parent)
@@ -24,6 +25,9 @@ void NumberCells::setTemplate(const QFont& font, const QColor& textColour, const
     m_effect = effect;
     m_transparent = transparent;
     m_background = background;
+    m_glyphs.clear();
+    m_lineHeight = -1;
+    m_plates = QImage();
     update();
 }
 
@@ -42,6 +46,9 @@ void NumberCells::layoutCells(const QVector<QRect>& rects, int pointSize, bool p
         while (m_cellFont.pointSize() > 6 && QFontMetrics(m_cellFont).height() > cellHeight)
             m_cellFont.setPointSize(m_cellFont.pointSize() - 1);
     }
+    m_glyphs.clear();
+    m_lineHeight = -1;
+    m_plates = QImage();
     m_visible = true;
     update();
 }
@@ -51,7 +58,7 @@ void NumberCells::setCellText(int i, const QString& text)
     if (i < 0 || i >= m_texts.size() || m_texts[i] == text)
         return;
     m_texts[i] = text;
-    m_dirty += m_rects[i];
+    m_dirty |= m_rects[i];
 }
 
 const QPixmap* NumberCells::photo(const QString& path)
@@ -80,7 +87,7 @@ void NumberCells::setCellPhoto(int i, const QString& path)
     const QPixmap* p = photo(path);
     if (p != m_photos[i]) {
         m_photos[i] = p;
-        m_dirty += m_rects[i];
+        m_dirty |= m_rects[i];
     }
 }
 
@@ -88,7 +95,7 @@ void NumberCells::clearCellPhoto(int i)
 {
     if (i >= 0 && i < m_photos.size() && m_photos[i]) {
         m_photos[i] = nullptr;
-        m_dirty += m_rects[i];
+        m_dirty |= m_rects[i];
     }
 }
 
@@ -97,7 +104,7 @@ void NumberCells::clearCells()
     m_texts.fill(QString());
     m_photos.fill(nullptr);
     m_visible = false;
-    m_dirty = QRegion();
+    m_dirty = QRect();
     update();
 }
 
@@ -111,21 +118,133 @@ void NumberCells::flush()
 {
     if (!m_dirty.isEmpty()) {
         update(m_dirty);
-        m_dirty = QRegion();
+        m_dirty = QRect();
     }
+}
+
+const NumberCells::Glyph& NumberCells::glyph(char32_t first, char32_t second) const
+{
+    const quint64 key = (quint64(first) << 32) | second;
+    auto it = m_glyphs.find(key);
+    if (it != m_glyphs.end())
+        return *it;
+    const QFontMetrics fm(m_cellFont);
+    const char32_t chars[2] = {first, second};
+    const QString text = QString::fromUcs4(chars, second ? 2 : 1);
+    Glyph g;
+    g.advance = fm.horizontalAdvance(text);
+    const QPoint shadowOffset = m_effect.shadow.enabled ? QPoint(m_effect.shadow.offsetX, m_effect.shadow.offsetY)
+                                                        : QPoint(2, 2);
+    const QColor shadow = m_effect.shadow.enabled ? WinColor::toQColor(m_effect.shadow.color) : QColor(0, 0, 0, 160);
+    const int pad = 2 + std::max(std::abs(shadowOffset.x()), std::abs(shadowOffset.y()));
+    QImage full(std::max(1, g.advance + 2 * pad), fm.height() + 2 * pad, QImage::Format_ARGB32_Premultiplied);
+    full.fill(Qt::transparent);
+    {
+        QPainter p(&full);
+        p.setRenderHint(QPainter::TextAntialiasing, true);
+        p.setFont(m_cellFont);
+        p.setPen(shadow);
+        p.drawText(QPoint(pad, pad + fm.ascent()) + shadowOffset, text);
+        p.setPen(m_textColour);
+        p.drawText(QPoint(pad, pad + fm.ascent()), text);
+    }
+    // Only the inked pixels are kept: fewer pixels to blend on every tick.
+    int left = full.width(), top = full.height(), right = -1, bottom = -1;
+    for (int y = 0; y < full.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(full.constScanLine(y));
+        for (int x = 0; x < full.width(); ++x) {
+            if (qAlpha(line[x]) == 0)
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    if (right >= 0) {
+        g.image = full.copy(left, top, right - left + 1, bottom - top + 1);
+        g.offset = QPoint(left - pad, top - pad);
+    }
+    return *m_glyphs.insert(key, g);
+}
+
+void NumberCells::drawCellText(QPainter& painter, const QRect& r, const QString& text) const
+{
+    QVarLengthArray<char32_t, 32> chars;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size()) {
+            chars.append(QChar::surrogateToUcs4(c, text.at(i + 1)));
+            ++i;
+        } else {
+            chars.append(c.unicode());
+        }
+    }
+    // Pairs while the cache is of a reasonable size (numbers repeat their pairs; names may not).
+    const bool pairs = m_glyphs.size() < 20000;
+    const qsizetype step = pairs ? 2 : 1;
+    int width = 0;
+    for (qsizetype i = 0; i < chars.size(); i += step)
+        width += glyph(chars[i], pairs && i + 1 < chars.size() ? chars[i + 1] : 0).advance;
+    if (m_lineHeight < 0)
+        m_lineHeight = QFontMetrics(m_cellFont).height();
+    int x = r.left() + std::max(0, (r.width() - width) / 2);
+    const int y = m_photoMode ? r.bottom() - m_lineHeight : r.top() + (r.height() - m_lineHeight) / 2;
+    const bool clip = width > r.width();
+    if (clip) {
+        painter.save();
+        painter.setClipRect(r);
+    }
+    for (qsizetype i = 0; i < chars.size(); i += step) {
+        const Glyph& g = glyph(chars[i], pairs && i + 1 < chars.size() ? chars[i + 1] : 0);
+        if (!g.image.isNull())
+            painter.drawImage(x + g.offset.x(), y + g.offset.y(), g.image);
+        x += g.advance;
+    }
+    if (clip)
+        painter.restore();
+}
+
+const QImage& NumberCells::plates() const
+{
+    if (!m_plates.isNull() || m_rects.isEmpty())
+        return m_plates;
+    m_platesRect = QRect();
+    for (const QRect& r : m_rects)
+        m_platesRect |= r;
+    m_plates = QImage(m_platesRect.size(), QImage::Format_ARGB32_Premultiplied);
+    m_plates.fill(Qt::transparent);
+    QPainter p(&m_plates);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.translate(-m_platesRect.topLeft());
+    // A plate behind each number: readable from the back of the hall on any background.
+    for (const QRect& r : m_rects) {
+        const int border = std::max(1, r.height() / 40);
+        p.setPen(QPen(QColor(255, 215, 90), border));
+        p.setBrush(m_transparent ? QColor(90, 0, 0, 150) : m_background);
+        const int radius = std::min(r.width(), r.height()) / 8;
+        p.drawRoundedRect(QRectF(r).adjusted(border / 2.0, border / 2.0, -border / 2.0, -border / 2.0), radius, radius);
+    }
+    return m_plates;
 }
 
 void NumberCells::paintCells(QPainter& painter) const
 {
     if (!m_visible)
         return;
-    painter.setFont(m_cellFont);
-    const QFontMetrics fm(m_cellFont);
-    const QColor shadow = m_effect.shadow.enabled ? WinColor::toQColor(m_effect.shadow.color) : QColor(0, 0, 0, 160);
-    const QPoint shadowOffset = m_effect.shadow.enabled ? QPoint(m_effect.shadow.offsetX, m_effect.shadow.offsetY)
-                                                        : QPoint(2, 2);
+    if (!m_photoMode) {
+        const QImage& layer = plates();
+        const QRect target = painter.clipBoundingRect().isEmpty()
+                                 ? m_platesRect
+                                 : painter.clipBoundingRect().toAlignedRect() & m_platesRect;
+        if (!layer.isNull() && !target.isEmpty())
+            painter.drawImage(target, layer, target.translated(-m_platesRect.topLeft()));
+    }
+    const QRect clip = painter.clipBoundingRect().toAlignedRect();
     for (int i = 0; i < m_rects.size(); ++i) {
         const QRect& r = m_rects[i];
+        if (!clip.isEmpty() && !clip.intersects(r))
+            continue;
         if (m_photoMode) {
             painter.fillRect(r, m_transparent ? QColor(0, 0, 0, 90) : m_background);
             if (const QPixmap* p = m_photos[i]) {
@@ -135,24 +254,9 @@ void NumberCells::paintCells(QPainter& painter) const
                                    r.top() + (r.height() - fitted.height()) / 2, fitted.width(), fitted.height());
                 painter.drawPixmap(target, *p);
             }
-        } else {
-            // A plate behind each number: readable from the back of the hall on any background.
-            painter.setRenderHint(QPainter::Antialiasing, true);
-            painter.setPen(QPen(QColor(255, 215, 90), std::max(1, r.height() / 40)));
-            painter.setBrush(m_transparent ? QColor(90, 0, 0, 150) : m_background);
-            const int radius = std::min(r.width(), r.height()) / 8;
-            painter.drawRoundedRect(r, radius, radius);
-            painter.setRenderHint(QPainter::Antialiasing, false);
         }
-        const QString& text = m_texts[i];
-        if (text.isEmpty())
-            continue;
-        const int flags = m_photoMode ? int(Qt::AlignHCenter | Qt::AlignBottom) : int(Qt::AlignCenter);
-        const QString shown = fm.horizontalAdvance(text) > r.width() ? fm.elidedText(text, Qt::ElideRight, r.width()) : text;
-        painter.setPen(shadow);
-        painter.drawText(r.translated(shadowOffset), flags, shown);
-        painter.setPen(m_textColour);
-        painter.drawText(r, flags, shown);
+        if (!m_texts[i].isEmpty())
+            drawCellText(painter, r, m_texts[i]);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "screen/texteffect.h"
 
 #include <QHash>
+#include <QImage>
 #include <QPixmap>
 #include <QRect>
 #include <QVector>
@@ -48,12 +49,25 @@ protected:
 
 private:
     const QPixmap* photo(const QString& path);
+    // A character drawn once in the cell font, shadow and colour, then reused: a tick of a big
+    // draw only copies small pictures.
+    struct Glyph
+    {
+        QImage image;   // cropped to the inked pixels
+        QPoint offset;  // of the image from the pen position at the top of the line
+        int advance = 0;
+    };
+    // A glyph of one or two characters (pairs halve the pictures to copy for numbers).
+    const Glyph& glyph(char32_t first, char32_t second = 0) const;
+    void drawCellText(QPainter& painter, const QRect& r, const QString& text) const;
+    // Every cell's plate drawn once into one picture for the whole grid.
+    const QImage& plates() const;
 
     QVector<QRect> m_rects;
     QVector<QString> m_texts;
     QVector<const QPixmap*> m_photos;
     QHash<QString, QPixmap> m_photoCache; // decoded photos by file
-    QRegion m_dirty;
+    QRect m_dirty; // bounding box of the cells changed since the last flush
     QFont m_font;
     QFont m_cellFont;
     QColor m_textColour = QColor(255, 236, 150);
@@ -62,4 +76,8 @@ private:
     bool m_transparent = true;
     bool m_photoMode = false;
     bool m_visible = false;
+    mutable QHash<quint64, Glyph> m_glyphs;
+    mutable QImage m_plates;
+    mutable QRect m_platesRect;
+    mutable int m_lineHeight = -1;
 };

@@ -42,6 +42,7 @@ struct DrawFixture
     std::unique_ptr<TFmain> main;
     RecordingSound* sound = nullptr;
     QString project;
+    int wizardOpened = 0;
 
     explicit DrawFixture(std::uint64_t seed = 7)
     {
@@ -56,6 +57,8 @@ struct DrawFixture
         sound = new RecordingSound;
         main->setSoundPlayer(sound);
         main->LoadDisplaySettings();
+        // The prize setup is a modal window: here it only counts that it was asked for.
+        cycle().openPrizeWizard = [this] { ++wizardOpened; };
     }
 
     DrawCycle& cycle() { return main->drawCycle(); }

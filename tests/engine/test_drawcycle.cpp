@@ -125,6 +125,7 @@ private slots:
         f.cycle().at_startExecute();
         QCOMPARE(f.prompter().codes(), QStringList{code});
         QVERIFY(!f.cycle().state().rolling);
+        QCOMPARE(f.wizardOpened, code == QLatin1String("0059") ? 1 : 0);
     }
 
     void stopBeforeTheFirstTickDoesNothing()

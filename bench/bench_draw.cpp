@@ -1,0 +1,154 @@
+// The draw in front of the audience: one rolling tick of a big draw, building the pool of a big
+// project, and recording a big stop.
+#include "benchsupport.h"
+
+#include "app/prompter.h"
+#include "data/datamodule.h"
+#include "data/statements.h"
+#include "engine/drawrecord.h"
+#include "engine/eligiblepool.h"
+#include "engine/numbergrid.h"
+#include "engine/randomsource.h"
+#include "screen/numbercells.h"
+#include "screen/privacymask.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+namespace {
+
+class SilentPrompter final : public Prompter
+{
+public:
+    Answer message(BoxKind, const QString&, const QString&, const QVariantList&) override { return Answer::Yes; }
+    Answer plainMessage(BoxKind, const QString&, const QString&) override { return Answer::Ok; }
+    void error(const QString&) override {}
+    std::optional<QString> input(const QString&, const QString&, const QVariantList&, const QString&) override
+    {
+        return std::nullopt;
+    }
+    QString openFile(const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFile(const QString&, const QString&, const QString&, const QString&) override { return {}; }
+    QString folder(const QString&, const QString&) override { return {}; }
+    std::optional<QFont> font(const QFont&) override { return std::nullopt; }
+    std::optional<QColor> colour(const QColor&) override { return std::nullopt; }
+};
+
+QStringList numbers(int count)
+{
+    QStringList out;
+    out.reserve(count);
+    for (int i = 0; i < count; ++i)
+        out << QStringLiteral("%1").arg(i + 1, 6, 10, QLatin1Char('0'));
+    return out;
+}
+
+// A project with `persons` participants in one group and one prize drawing `perDraw` at a time.
+struct BigProject
+{
+    QTemporaryDir dir;
+    SilentPrompter prompter;
+    std::unique_ptr<TFdata> data;
+    QString id = QStringLiteral("2030001");
+
+    BigProject(int persons, int perDraw)
+    {
+        data = std::make_unique<TFdata>(dir.path() + QLatin1Char('/'), &prompter);
+        data->currentProject = id;
+        Transaction t(*data);
+        data->exec(QStringLiteral("insert into cj_item(lt_file,lt_name,lt_sort,lt_run_count,lt_sumwin,lt_sumjx) "
+                                  "values(?,'Bench','1',0,0,1)"),
+                   {id});
+        data->exec(QStringLiteral("insert into cj_jianpin(jx_file,jx_index,jx_level,jx_md,jx_qty,jx_per,jx_count,"
+                                  "jx_lvltm,jx_lvlwin,jx_lock) values(?,'A01','L','00',?,?,1,1,0,'')"),
+                   {id, perDraw, perDraw});
+        QSqlQuery q(data->database());
+        q.prepare(QStringLiteral("insert into cj_person(pn_file,pn_team,pn_num,pn_lock,pn_photoname) "
+                                 "values(?,'01',?,'','')"));
+        for (const QString& n : numbers(persons)) {
+            q.addBindValue(id);
+            q.addBindValue(n);
+            q.exec();
+        }
+        t.commit();
+    }
+
+    void open()
+    {
+        data->qy_cj_item->open(Statements::project, {id});
+        data->qy_jianpin->open(Statements::prizes, {id});
+        data->qy_person->open(Statements::persons, {id});
+        data->qy_win_rut->open(Statements::winners, {id});
+    }
+};
+
+} // namespace
+
+// One tick of a 1000-cell draw: 1000 distinct values chosen from the pool, masked, and the cells
+// painted into a full-HD buffer.
+static void BM_RollingTick1000(benchmark::State& state)
+{
+    benchApplication();
+    const QStringList pool = numbers(100000);
+    SeededRandomSource random(1);
+    NumberCells cells;
+    cells.resize(1920, 1080);
+    cells.layoutCells(NumberGrid::cellRects(QRect(40, 200, 1840, 700), 1000), 0, false);
+    QImage buffer(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    buffer.fill(Qt::darkRed);
+    const PrivacyMask mask{true, 2, 2, QStringLiteral("**")};
+    std::vector<char> taken;
+    for (auto _ : state) {
+        const QVector<int> picks = distinctPicks(random, static_cast<int>(pool.size()), 1000, taken);
+        for (int i = 0; i < picks.size(); ++i)
+            cells.setCellText(i, mask.apply(pool.at(picks.at(i))));
+        // What a repaint of the cells does: the cells over whatever lies under them.
+        QPainter painter(&buffer);
+        cells.paintCells(painter);
+    }
+}
+BENCHMARK(BM_RollingTick1000)->Unit(benchmark::kMillisecond);
+
+// The eligible pool of a project with 100,000 participants.
+static void BM_BuildPool100k(benchmark::State& state)
+{
+    benchApplication();
+    BigProject project(100000, 1);
+    project.open();
+    QStringList pool;
+    QStringList photos;
+    for (auto _ : state) {
+        buildEligiblePool(*project.data, QStringLiteral("00"), pool, photos);
+        benchmark::DoNotOptimize(pool);
+    }
+}
+BENCHMARK(BM_BuildPool100k)->Unit(benchmark::kMillisecond);
+
+// Recording a stop of 1000 winners (records, locks, prize and project row) in one transaction.
+static void BM_RecordWinners1000(benchmark::State& state)
+{
+    benchApplication();
+    BigProject project(20000, 1000);
+    const QStringList all = numbers(20000);
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        project.data->exec(Statements::deleteWinners, {project.id});
+        project.data->exec(Statements::unlockPersons, {project.id});
+        project.open();
+        DrawRecord::Stop stop;
+        stop.winners = all.mid((round++ % 20) * 1000, 1000);
+        stop.prizeIndex = stop.formalIndex = QStringLiteral("A01");
+        stop.level = QStringLiteral("L");
+        stop.newDrawNumber = 2;
+        stop.newDrawn = 1000;
+        stop.draws = 1;
+        stop.winnersLine = stop.winners.join(QLatin1Char(' '));
+        state.ResumeTiming();
+        DrawRecord::recordWinners(*project.data, stop);
+    }
+}
+BENCHMARK(BM_RecordWinners1000)->Unit(benchmark::kMillisecond);
