@@ -168,6 +168,10 @@ void TFmain::createMenus()
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("mainmenu"));
     bar->setNativeMenuBar(false);
+    // A dark bar above the festive screen; the drop-down menus keep the system's look.
+    bar->setStyleSheet(QStringLiteral("QMenuBar { background: #4a0006; color: #fff3c4; padding: 2px; }"
+                                      "QMenuBar::item { padding: 4px 12px; background: transparent; }"
+                                      "QMenuBar::item:selected { background: #8b1a10; border-radius: 4px; }"));
     for (const ActionTable::Menu& m : ActionTable::menus()) {
         QAction* header = action(QLatin1String(m.header));
         QMenu* menu = bar->addMenu(header->text());

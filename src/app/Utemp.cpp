@@ -32,8 +32,9 @@ void TFtemp::hostPanel(QWidget* panel, const QString& caption)
     panel->move(0, 0);
     panel->show();
     setWindowTitle(caption);
-    // The frame is the panel plus the border the original frame had around it.
-    setFixedSize(panel->width() + 9, panel->height() + 34);
+    // The window's frame and title bar come from the window manager: the client area is the
+    // panel itself.
+    setFixedSize(panel->size());
     if (parentWidget())
         move(parentWidget()->geometry().center() - rect().center());
     panel->installEventFilter(this);

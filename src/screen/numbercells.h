@@ -28,6 +28,7 @@ public:
     int cellCount() const { return static_cast<int>(m_rects.size()); }
     QRect cellRect(int i) const { return m_rects.value(i); }
     QString cellText(int i) const { return m_texts.value(i); }
+    bool cellHasPhoto(int i) const { return i >= 0 && i < m_photos.size() && m_photos[i]; }
     bool cellsVisible() const { return m_visible; }
 
     void setCellText(int i, const QString& text);

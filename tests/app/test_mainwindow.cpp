@@ -152,7 +152,7 @@ private slots:
 
         TFtemp host;
         host.hostPanel(panel, QStringLiteral("caption"));
-        QCOMPARE(host.size(), QSize(309, 234));
+        QCOMPARE(host.size(), QSize(300, 200));
         QCOMPARE(host.windowTitle(), QStringLiteral("caption"));
         host.show();
         QApplication::setActiveWindow(&host);

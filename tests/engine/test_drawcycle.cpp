@@ -8,6 +8,8 @@
 #include "screen/numbercells.h"
 
 #include <QAction>
+#include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -371,6 +373,34 @@ private slots:
         QCOMPARE(f.cycle().state().formalIndex, QStringLiteral("A02"));
         QCOMPARE(f.cycle().state().pool.size(), 190);
         QVERIFY(f.panel().lblwinhint->text().contains(QStringLiteral("三等獎")));
+    }
+
+    void photoDrawShowsPhotosAndSurvivesMissingFiles()
+    {
+        DrawFixture f;
+        f.data->exec(QStringLiteral("update cj_item set lt_mode='2'"));
+        // Only the first five guests may win; three have a photo on disk, two point at nothing.
+        f.data->exec(QStringLiteral("update cj_person set pn_lock='Y' where pn_num not like 'G00%' or pn_num > 'G005'"));
+        f.data->exec(QStringLiteral("update cj_person set pn_photopath='\\number\\', pn_photoname=pn_num || '.JPG'"));
+        QImage photo(40, 30, QImage::Format_RGB32);
+        photo.fill(Qt::blue);
+        QDir().mkpath(f.folder.file(f.project + QStringLiteral("/number")));
+        for (const char* n : {"G001", "G002", "G003"})
+            QVERIFY(photo.save(f.folder.file(f.project + QStringLiteral("/number/") + QLatin1String(n) +
+                                             QStringLiteral(".JPG")),
+                               "JPG"));
+        f.load();
+        const QStringList winners = f.drawOnce();
+        QCOMPARE(winners.size(), 5);
+        int withPhoto = 0;
+        for (int i = 0; i < 5; ++i) {
+            const bool expected = winners.at(i) <= QStringLiteral("G003");
+            QCOMPARE(f.panel().cells->cellHasPhoto(i), expected);
+            withPhoto += expected;
+            QCOMPARE(f.panel().cells->cellText(i), winners.at(i)); // the number stays on the photo
+        }
+        QCOMPARE(withPhoto, 3);
+        QCOMPARE(f.count(QStringLiteral("select count(*) from win_rut")), 5);
     }
 
     void soundFollowsTheDraw()
