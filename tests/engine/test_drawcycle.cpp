@@ -3,6 +3,8 @@
 #include "data/codepage.h"
 #include "data/statements.h"
 #include "engine/drawrecord.h"
+#include "manage/Ujxaddok.h"
+#include "manage/prizegrid.h"
 #include "engine/numbergrid.h"
 #include "screen/effectlabel.h"
 #include "screen/numbercells.h"
@@ -373,6 +375,48 @@ private slots:
         QCOMPARE(f.cycle().state().formalIndex, QStringLiteral("A02"));
         QCOMPARE(f.cycle().state().pool.size(), 190);
         QVERIFY(f.panel().lblwinhint->text().contains(QStringLiteral("三等獎")));
+    }
+
+    void prizesFromTheWizardAreDrawnInOrder()
+    {
+        DrawFixture f;
+        f.data->exec(QStringLiteral("update cj_item set lt_sort='1'"));
+        f.load();
+        QVERIFY(f.cycle().beforePrizeSetup());
+        // What the prize setup does when the operator adds two prizes and finishes.
+        f.data->qy_jianpin->setFilter(QStringLiteral("jx_index like 'A%'"));
+        f.data->qy_jianpin->first();
+        {
+            TFjxaddok wizard(*f.data, f.prompter());
+            wizard.show();
+            wizard.btnnewClick();
+            wizard.btnnewClick();
+            PrizeGridModel* goods = wizard.gridModel(2);
+            for (int row : {3, 4})
+                QVERIFY(goods->setData(goods->index(row, goods->columnOf(QStringLiteral("jx_caption"))),
+                                       QStringLiteral("Goods %1").arg(row)));
+            while (wizard.step() < 4) {
+                const int before = wizard.step();
+                wizard.btnnextClick();
+                QVERIFY(wizard.step() != before);
+            }
+            wizard.btnnextClick(); // Finish
+            QCOMPARE(wizard.result(), int(QDialog::Accepted));
+        }
+        f.cycle().afterPrizeSetup(true);
+        QCOMPARE(f.main->prizeMenu()->actions().size(), 5);
+        QCOMPARE(f.count(QStringLiteral("select lt_sumjx from cj_item")), 5);
+
+        QStringList seen;
+        for (int guard = 0; guard < 80 && f.cycle().state().button != RunState::NoticePending; ++guard) {
+            if (f.cycle().state().button == RunState::Ready && !seen.contains(f.cycle().state().formalIndex))
+                seen << f.cycle().state().formalIndex;
+            f.cycle().at_sasExecute();
+            if (f.cycle().state().rolling)
+                f.cycle().timelotteryTimer();
+        }
+        QCOMPARE(seen, (QStringList{QStringLiteral("A01"), QStringLiteral("A02"), QStringLiteral("A03"),
+                                     QStringLiteral("A04"), QStringLiteral("A05")}));
     }
 
     void photoDrawShowsPhotosAndSurvivesMissingFiles()
