@@ -330,8 +330,8 @@ void TFmain::LoadDisplaySettings()
     const auto ini = DisplaySettings::open(m_data);
     DisplaySettings settings;
     // The controls' own fonts stay where the file holds none.
-    settings.fonts.num = FontSpec::fromQFont(m_drawPanel->Numshow->font(), m_drawPanel->Numshow->textColor());
-    settings.fonts.win = FontSpec::fromQFont(m_drawPanel->lblwinhint->font(), QColor(255, 243, 196));
+    settings.fonts.num = FontSetting::fromQFont(m_drawPanel->Numshow->font(), m_drawPanel->Numshow->textColor());
+    settings.fonts.win = FontSetting::fromQFont(m_drawPanel->lblwinhint->font(), QColor(255, 243, 196));
     settings.read(*ini, m_data.language);
     m_cycle->setSettings(settings);
     m_drawPanel->Numshow->setFont(settings.fonts.num.toQFont());

@@ -52,9 +52,9 @@ int interval(int value, int lowest, qint64 unitMs = 1)
     return static_cast<int>(std::min<qint64>(v * unitMs, std::numeric_limits<int>::max()));
 }
 
-FontSpec font(const QString& face, int charset, int style, int color, int size)
+FontSetting font(const QString& face, int charset, int style, int color, int size)
 {
-    FontSpec f;
+    FontSetting f;
     f.name = face;
     f.charset = charset;
     f.style = style;
@@ -134,22 +134,22 @@ DisplaySettings::DisplaySettings()
     noticeFonts.num = designNoticeFont();
 }
 
-FontSpec DisplaySettings::designNumberFont()
+FontSetting DisplaySettings::designNumberFont()
 {
-    return font(designFace, FontSpec::DefaultCharset, FontSpec::Bold, WinColor::fromRgb(255, 255, 0), 36);
+    return font(designFace, FontSetting::DefaultCharset, FontSetting::Bold, WinColor::fromRgb(255, 255, 0), 36);
 }
 
-FontSpec DisplaySettings::designWinLineFont()
+FontSetting DisplaySettings::designWinLineFont()
 {
-    return font(designFace, FontSpec::DefaultCharset, FontSpec::Bold, WinColor::White, 16);
+    return font(designFace, FontSetting::DefaultCharset, FontSetting::Bold, WinColor::White, 16);
 }
 
-FontSpec DisplaySettings::designNoticeTitleFont()
+FontSetting DisplaySettings::designNoticeTitleFont()
 {
-    return font(designFace, FontSpec::DefaultCharset, FontSpec::Bold, WinColor::fromRgb(255, 0, 0), 36);
+    return font(designFace, FontSetting::DefaultCharset, FontSetting::Bold, WinColor::fromRgb(255, 0, 0), 36);
 }
 
-FontSpec DisplaySettings::designNoticeFont()
+FontSetting DisplaySettings::designNoticeFont()
 {
     // The notice window's own face, with the notice's fixed defaults for the rest.
     return font(designFace, 0, 0, 0, 11);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fontspec.h"
+#include "fontsetting.h"
 #include "hiddenparts.h"
 #include "privacymask.h"
 #include "texteffect.h"
@@ -127,8 +127,8 @@ struct DisplaySettings
     // [Font_<lang>], written by the scene manager; absent keys keep the current font.
     struct BoardFonts
     {
-        FontSpec num; // Numshow, copied by every number cell
-        FontSpec win; // lblwinhint
+        FontSetting num; // Numshow, copied by every number cell
+        FontSetting win; // lblwinhint
         bool operator==(const BoardFonts&) const = default;
     };
 
@@ -136,9 +136,9 @@ struct DisplaySettings
     struct NoticeFonts
     {
         QString note_title = QStringLiteral("中 獎 通 告");
-        FontSpec note;
-        FontSpec level;
-        FontSpec num;
+        FontSetting note;
+        FontSetting level;
+        FontSetting num;
         bool operator==(const NoticeFonts&) const = default;
     };
 
@@ -223,10 +223,10 @@ struct DisplaySettings
     static QString boardFontSection(const QString& language) { return QStringLiteral("Font_") + language; }
 
     // The fonts the windows are designed with; the fonts' defaults when the file holds none.
-    static FontSpec designNumberFont();
-    static FontSpec designWinLineFont();
-    static FontSpec designNoticeTitleFont();
-    static FontSpec designNoticeFont();
+    static FontSetting designNumberFont();
+    static FontSetting designWinLineFont();
+    static FontSetting designNoticeTitleFont();
+    static FontSetting designNoticeFont();
 
     // --- reading ---
     // Every key from the file; absent keys take the defaults above.

@@ -601,11 +601,11 @@ private slots:
                        QStringLiteral("C:\\music\\nt.mp3"), QStringLiteral("sound\\win.wav")};
         saved.winbutton = 17;
         saved.hint_help_add = false;
-        saved.fonts.num = {QStringLiteral("標楷體"), 136, FontSpec::Bold | FontSpec::Italic, 0x00FFFF, 48};
-        saved.fonts.win = {QStringLiteral("Arial"), 0, FontSpec::Underline, -16777208, 20};
+        saved.fonts.num = {QStringLiteral("標楷體"), 136, FontSetting::Bold | FontSetting::Italic, 0x00FFFF, 48};
+        saved.fonts.win = {QStringLiteral("Arial"), 0, FontSetting::Underline, -16777208, 20};
         saved.noticeFonts.note_title = QStringLiteral("中獎通告");
-        saved.noticeFonts.note = {QStringLiteral("新細明體"), 136, FontSpec::StrikeOut, 0x0000FF, 30};
-        saved.noticeFonts.level = {QStringLiteral("Tahoma"), 1, FontSpec::Bold, 0x808080, 14};
+        saved.noticeFonts.note = {QStringLiteral("新細明體"), 136, FontSetting::StrikeOut, 0x0000FF, 30};
+        saved.noticeFonts.level = {QStringLiteral("Tahoma"), 1, FontSetting::Bold, 0x808080, 14};
         saved.noticeFonts.num = {QStringLiteral("Verdana"), 134, 0, 0x112233, 13};
         saved.noticeEffects.note.alpha = 80;
         saved.noticeEffects.note.shadow.enabled = true;
@@ -687,7 +687,7 @@ private slots:
 
     void fontsConvert()
     {
-        const FontSpec spec{QStringLiteral("Noto Sans CJK TC"), 136, FontSpec::Bold | FontSpec::Underline, 0x0000FF,
+        const FontSetting spec{QStringLiteral("Noto Sans CJK TC"), 136, FontSetting::Bold | FontSetting::Underline, 0x0000FF,
                             24};
         const QFont font = spec.toQFont();
         QVERIFY(font.bold());
@@ -695,11 +695,11 @@ private slots:
         QVERIFY(font.underline());
         QCOMPARE(font.pointSize(), 24);
         QCOMPARE(spec.qcolor(), QColor(255, 0, 0));
-        QCOMPARE(FontSpec::fromQFont(font, spec.qcolor(), 136), spec);
+        QCOMPARE(FontSetting::fromQFont(font, spec.qcolor(), 136), spec);
 
-        FontSpec broken = spec;
+        FontSetting broken = spec;
         broken.size = -8;
-        QCOMPARE(broken.toQFont().pointSize(), FontSpec::DefaultSize);
+        QCOMPARE(broken.toQFont().pointSize(), FontSetting::DefaultSize);
     }
 
     void colours_data()

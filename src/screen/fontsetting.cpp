@@ -1,4 +1,4 @@
-#include "fontspec.h"
+#include "fontsetting.h"
 
 #include "data/inifile.h"
 #include "inibatch.h"
@@ -13,7 +13,7 @@ QString key(const QString& prefix, const char* field)
 
 } // namespace
 
-void FontSpec::load(const IniFile& ini, const QString& section, const QString& prefix)
+void FontSetting::load(const IniFile& ini, const QString& section, const QString& prefix)
 {
     name = ini.readString(section, key(prefix, "name"), name);
     charset = ini.readInteger(section, key(prefix, "charset"), charset);
@@ -22,7 +22,7 @@ void FontSpec::load(const IniFile& ini, const QString& section, const QString& p
     size = ini.readInteger(section, key(prefix, "size"), size);
 }
 
-bool FontSpec::save(IniFile& ini, const QString& section, const QString& prefix) const
+bool FontSetting::save(IniFile& ini, const QString& section, const QString& prefix) const
 {
     return writeBatch(ini, [&] {
         bool ok = ini.writeString(section, key(prefix, "name"), name);
@@ -34,7 +34,7 @@ bool FontSpec::save(IniFile& ini, const QString& section, const QString& prefix)
     });
 }
 
-QFont FontSpec::applyTo(QFont font) const
+QFont FontSetting::applyTo(QFont font) const
 {
     if (!name.isEmpty())
         font.setFamilies({name});
@@ -46,19 +46,19 @@ QFont FontSpec::applyTo(QFont font) const
     return font;
 }
 
-QFont FontSpec::toQFont() const
+QFont FontSetting::toQFont() const
 {
     return applyTo(QFont());
 }
 
-QColor FontSpec::qcolor() const
+QColor FontSetting::qcolor() const
 {
     return WinColor::toQColor(color);
 }
 
-FontSpec FontSpec::fromQFont(const QFont& font, const QColor& colour, int charset)
+FontSetting FontSetting::fromQFont(const QFont& font, const QColor& colour, int charset)
 {
-    FontSpec spec;
+    FontSetting spec;
     const QStringList families = font.families();
     spec.name = families.isEmpty() ? font.family() : families.constFirst();
     spec.charset = charset;

@@ -9,7 +9,7 @@ class IniFile;
 // A font as the settings files keep it: face name, Windows character set, style bits, Windows
 // colour value and size in points. Kept in this form so that stored values round-trip even where
 // Qt has no counterpart (the character set, the system colours).
-struct FontSpec
+struct FontSetting
 {
     enum StyleBit
     {
@@ -36,7 +36,7 @@ struct FontSpec
     QFont toQFont() const;
     QFont applyTo(QFont font) const;
     QColor qcolor() const;
-    static FontSpec fromQFont(const QFont& font, const QColor& colour, int charset = DefaultCharset);
+    static FontSetting fromQFont(const QFont& font, const QColor& colour, int charset = DefaultCharset);
 
-    bool operator==(const FontSpec&) const = default;
+    bool operator==(const FontSetting&) const = default;
 };
