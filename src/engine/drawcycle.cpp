@@ -90,7 +90,17 @@ void DrawCycle::LayoutNumberCells()
             m_panel.lblltyjianbin->hide();
     }
     const int size = m_run.fontSize != 0 ? m_run.fontSize : m_panel.Numshow->font().pointSize();
-    m_panel.cells->layoutCells(NumberGrid::cellRects(area, n), size, isPhotoDraw());
+    // The longest value of the pool (masked as it will be shown) sets the widest text.
+    QString widest;
+    for (const QString& value : std::as_const(m_run.pool))
+        if (value.size() > widest.size())
+            widest = value;
+    if (m_settings.number.num_privacy_open || m_settings.number.num_lottery_open) {
+        const QString rolling = m_settings.number.num_privacy_open ? MaskRolling(widest) : widest;
+        const QString result = m_settings.number.num_lottery_open ? MaskResult(widest) : widest;
+        widest = rolling.size() > result.size() ? rolling : result;
+    }
+    m_panel.cells->layoutCells(NumberGrid::cellRects(area, n), size, isPhotoDraw(), widest);
     m_panel.cells->raise();
 }
 

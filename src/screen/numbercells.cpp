@@ -31,7 +31,7 @@ void NumberCells::setTemplate(const QFont& font, const QColor& textColour, const
     update();
 }
 
-void NumberCells::layoutCells(const QVector<QRect>& rects, int pointSize, bool photoMode)
+void NumberCells::layoutCells(const QVector<QRect>& rects, int pointSize, bool photoMode, const QString& widest)
 {
     m_rects = rects;
     m_texts = QVector<QString>(rects.size());
@@ -40,10 +40,15 @@ void NumberCells::layoutCells(const QVector<QRect>& rects, int pointSize, bool p
     m_cellFont = m_font;
     if (pointSize > 0)
         m_cellFont.setPointSize(pointSize);
-    // A font bigger than the cell would spill over its neighbours: shrink it to fit the height.
+    // A font bigger than the cell would spill over its neighbours: shrink it to fit.
     if (!rects.isEmpty()) {
         const int cellHeight = rects.first().height();
-        while (m_cellFont.pointSize() > 6 && QFontMetrics(m_cellFont).height() > cellHeight)
+        const int cellWidth = rects.first().width() - 4;
+        auto tooBig = [&] {
+            const QFontMetrics fm(m_cellFont);
+            return fm.height() > cellHeight || (!widest.isEmpty() && fm.horizontalAdvance(widest) > cellWidth);
+        };
+        while (m_cellFont.pointSize() > 6 && tooBig())
             m_cellFont.setPointSize(m_cellFont.pointSize() - 1);
     }
     m_glyphs.clear();

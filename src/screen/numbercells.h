@@ -24,7 +24,8 @@ public:
     QFont templateFont() const { return m_font; }
 
     // Lays out `rects` cells (in this widget's coordinates) with the font size and mode of the draw.
-    void layoutCells(const QVector<QRect>& rects, int pointSize, bool photoMode);
+    // The font shrinks until a cell holds `widest` (the longest value that may be shown).
+    void layoutCells(const QVector<QRect>& rects, int pointSize, bool photoMode, const QString& widest = {});
     int cellCount() const { return static_cast<int>(m_rects.size()); }
     QRect cellRect(int i) const { return m_rects.value(i); }
     QString cellText(int i) const { return m_texts.value(i); }
