@@ -132,6 +132,25 @@ private slots:
         QCOMPARE(f.wizardOpened, code == QLatin1String("0059") ? 1 : 0);
     }
 
+    void closingWithNoKeepsARollingDraw()
+    {
+        DrawFixture f;
+        f.load();
+        f.main->show();
+        f.cycle().at_startExecute();
+        f.cycle().timelotteryTimer();
+        const QStringList winners = f.cycle().state().winners;
+        f.prompter().answer(Prompter::Answer::No);
+        QVERIFY(!f.main->close());
+        QVERIFY(f.cycle().state().rolling);
+        QCOMPARE(f.cycle().state().winners, winners);
+        QVERIFY(f.cycle().timelottery.isActive());
+        f.cycle().at_stopExecute();
+        QCOMPARE(f.count(QStringLiteral("select count(*) from win_rut")), 5);
+        f.prompter().answer(Prompter::Answer::Yes);
+        QVERIFY(f.main->close());
+    }
+
     void stopBeforeTheFirstTickDoesNothing()
     {
         DrawFixture f;
