@@ -295,7 +295,7 @@ void DrawCycle::at_stopExecute()
     const auto noteMode = m_settings.win.notemode;
     if (noteMode == DisplaySettings::NoticeTrigger::EveryStop) {
         m_run.button = RunState::NoticePending;
-        setButtonCaption(noteCaption ? noteCaption() : QStringLiteral("中獎通告"));
+        setButtonCaption(noteButtonCaption());
         m_panel.lblltymsg->setText(text("0052"));
         m_run.notice = RunState::LastDraw;
     }
@@ -304,7 +304,7 @@ void DrawCycle::at_stopExecute()
         setButtonCaption(text("0117"));
         if (noteMode != DisplaySettings::NoticeTrigger::AllDrawn) {
             m_run.button = RunState::NoticePending;
-            setButtonCaption(noteCaption ? noteCaption() : QStringLiteral("中獎通告"));
+            setButtonCaption(noteButtonCaption());
             m_panel.lblltymsg->setText(text("0052"));
             m_run.notice = RunState::FinishedPrize;
         }

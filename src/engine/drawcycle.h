@@ -109,6 +109,7 @@ private:
     QString text(const char* code) const;
     QString levelTitle(int drawNumber) const;
     void setButtonCaption(const QString& caption);
+    QString noteButtonCaption() const;
     void showProgress();
     void setPrizeButton(const QString& index, bool checked, bool enabled);
     void copyPrizeRow();

@@ -132,6 +132,11 @@ QString DrawCycle::text(const char* code) const
     return m_data.CatalogueText(QLatin1String(code));
 }
 
+QString DrawCycle::noteButtonCaption() const
+{
+    return noteCaption ? noteCaption() : QStringLiteral("中獎通告");
+}
+
 void DrawCycle::setButtonCaption(const QString& caption)
 {
     m_panel.btnsas->setText(caption);
@@ -298,7 +303,7 @@ void DrawCycle::ShowPrizeFinished()
     showProgress();
     m_run.button = RunState::NoticePending;
     m_run.notice = RunState::AllWinners;
-    setButtonCaption(noteCaption ? noteCaption() : QStringLiteral("中獎通告"));
+    setButtonCaption(noteButtonCaption());
 }
 
 void DrawCycle::BuildEligiblePool()
