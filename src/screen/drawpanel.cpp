@@ -4,6 +4,7 @@
 #include "screen/fadetext.h"
 #include "screen/numbercells.h"
 
+#include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLinearGradient>
@@ -225,6 +226,8 @@ DrawPanel::DrawPanel(QWidget* panmain)
     QFont lineFont = font(16, true);
     lblwinhint->setFont(lineFont);
 
+    for (QWidget* part : panmain->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        part->installEventFilter(this);
     for (QWidget* part : boardParts())
         part->hide();
     lblby1->hide();
@@ -341,6 +344,13 @@ void DrawPanel::ShowBoard(bool open)
         part->setVisible(open && isPartShown(part));
     if (!open)
         cells->clearCells();
+}
+
+bool DrawPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip)
+        return true;
+    return QObject::eventFilter(watched, event);
 }
 
 void DrawPanel::setPartShown(QWidget* part, bool shown)

@@ -74,6 +74,10 @@ public:
 signals:
     void closeClicked();
 
+protected:
+    // The parts' hints name them for the scene designer; the audience never sees them.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     EffectLabel* makeLabel(const QString& name, const QString& hint);
     QLabel* makePicture(const QString& name, const QString& hint);
