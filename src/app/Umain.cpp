@@ -18,6 +18,7 @@
 #include "screen/displaysettings.h"
 #include "screen/drawpanel.h"
 #include "screen/effectlabel.h"
+#include "screen/numbercells.h"
 #include "screen/qtsoundplayer.h"
 
 #include <QAction>
@@ -333,15 +334,37 @@ void TFmain::LoadDisplaySettings()
     settings.fonts.num = FontSetting::fromQFont(m_drawPanel->Numshow->font(), m_drawPanel->Numshow->textColor());
     settings.fonts.win = FontSetting::fromQFont(m_drawPanel->lblwinhint->font(), QColor(255, 243, 196));
     settings.read(*ini, m_data.language);
+    m_data.backgroundName = settings.desgin.bg.isEmpty() ? QStringLiteral("default") : settings.desgin.bg;
+    m_data.sceneName = settings.desgin.skip.isEmpty() ? QStringLiteral("default") : settings.desgin.skip;
     m_cycle->setSettings(settings);
     m_drawPanel->Numshow->setFont(settings.fonts.num.toQFont());
+    m_drawPanel->cells->setTemplate(m_drawPanel->Numshow->font(), m_drawPanel->Numshow->textColor(),
+                                    m_drawPanel->Numshow->effect(), true, QColor(90, 0, 0, 150));
     m_drawPanel->lblwinhint->setFont(settings.fonts.win.toQFont());
     m_drawPanel->setBackground(settings.backgroundFile(m_data.programFolder));
-    m_drawPanel->PlaceWinnersLine(settings.winbutton);
-    // Sound is on after the first showing; the background plays unless a draw rolls.
+
+    // Sound is on; the background plays when its file exists and no draw is rolling.
     action(QStringLiteral("at_soundopen"))->setChecked(true);
     action(QStringLiteral("at_soundclose"))->setChecked(false);
     m_cycle->setSoundOn(true);
+    const QString background = m_data.AbsolutePath(QLatin1Char('1'), settings.sound.sound_bg);
+    if (!settings.sound.sound_bg.isEmpty() && QFileInfo(background).isFile() && !m_cycle->state().rolling)
+        m_cycle->SwitchSound('1', true);
+
+    // The winners line: sized with a stand-in text when empty, placed above the bottom gap, and
+    // shown and scrolling only when wanted and switched on.
+    QLabel* line = m_drawPanel->lblwinhint;
+    const bool empty = line->text().isEmpty();
+    if (empty)
+        line->setText(QStringLiteral("Test"));
+    m_drawPanel->PlaceWinnersLine(settings.winbutton);
+    if (empty)
+        line->clear();
+    line->setVisible(settings.winLineVisible());
+    if (settings.winLineVisible())
+        m_cycle->timerunwth.start();
+    else
+        m_cycle->timerunwth.stop();
 }
 
 void TFmain::resizeEvent(QResizeEvent* event)

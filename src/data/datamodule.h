@@ -43,6 +43,8 @@ public:
     QStringList prizePictureNames; // files of the project's jianpin folder, first entry empty
     QStringList backgroundNames;
     QStringList sceneNames;
+    QString backgroundName = QStringLiteral("default"); // cjstp.ini [desgin] bg
+    QString sceneName = QStringLiteral("default");      // cjstp.ini [desgin] skip
 
     void setUserName(const QString& name) { userName = name.left(20); }
 

@@ -466,6 +466,32 @@ private slots:
         QCOMPARE(f.count(QStringLiteral("select count(*) from win_rut")), 5);
     }
 
+    void displaySettingsReachTheBoard_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("lineShown");
+        QTest::addColumn<int>("rollingInterval");
+        QTest::newRow("no file: line hidden, 20 ms") << QByteArray() << false << 20;
+        QTest::newRow("line switched on") << QByteArray("[speed]\r\nspeed_win_open=1\r\nspeed_number=35\r\n") << true << 35;
+        QTest::newRow("line hidden by the hide list")
+            << QByteArray("[speed]\r\nspeed_win_open=1\r\n[bu_hide]\r\nlblwinhint=1\r\n") << false << 20;
+    }
+    void displaySettingsReachTheBoard()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, lineShown);
+        QFETCH(int, rollingInterval);
+        DrawFixture f;
+        if (!file.isEmpty())
+            f.folder.writeFile(QStringLiteral("cjstp.ini"), file);
+        f.main->LoadDisplaySettings();
+        QCOMPARE(!f.panel().lblwinhint->isHidden(), lineShown);
+        QCOMPARE(f.cycle().timerunwth.isActive(), lineShown);
+        QCOMPARE(f.cycle().timelottery.interval(), rollingInterval);
+        QCOMPARE(f.data->sceneName, QStringLiteral("default"));
+        QVERIFY(f.panel().lblwinhint->text().isEmpty()); // the stand-in text is gone again
+    }
+
     void soundFollowsTheDraw()
     {
         DrawFixture f;
