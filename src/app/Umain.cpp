@@ -18,6 +18,7 @@
 #include "screen/displaysettings.h"
 #include "screen/drawpanel.h"
 #include "screen/effectlabel.h"
+#include "screen/fadetext.h"
 #include "screen/numbercells.h"
 #include "screen/qtsoundplayer.h"
 
@@ -341,6 +342,8 @@ void TFmain::LoadDisplaySettings()
     m_drawPanel->cells->setTemplate(m_drawPanel->Numshow->font(), m_drawPanel->Numshow->textColor(),
                                     m_drawPanel->Numshow->effect(), true, QColor(90, 0, 0, 150));
     m_drawPanel->lblwinhint->setFont(settings.fonts.win.toQFont());
+    for (FadeText* couplet : {m_drawPanel->fttltyleft, m_drawPanel->fttltyright})
+        couplet->setDelays(settings.speed.fadeDelay(), settings.speed.lineDelay());
     m_drawPanel->setBackground(settings.backgroundFile(m_data.programFolder));
 
     // Sound is on; the background plays when its file exists and no draw is rolling.

@@ -3,8 +3,6 @@
 #include <QPainter>
 
 namespace {
-constexpr int FadeSteps = 20;  // frames to fade in or out
-constexpr int HoldSteps = 100; // frames fully shown
 constexpr int FrameMs = 50;
 } // namespace
 
@@ -36,14 +34,20 @@ void FadeText::setActive(bool active)
     update();
 }
 
+void FadeText::setDelays(int fadeMs, int lineMs)
+{
+    m_fadeSteps = std::max(1, fadeMs / FrameMs);
+    m_holdSteps = std::max(1, lineMs / FrameMs);
+}
+
 void FadeText::tick()
 {
     if (m_lines.size() <= 1) {
-        m_step = FadeSteps; // a single line simply stays
+        m_step = m_fadeSteps; // a single line simply stays
         update();
         return;
     }
-    if (++m_step >= 2 * FadeSteps + HoldSteps) {
+    if (++m_step >= 2 * m_fadeSteps + m_holdSteps) {
         m_step = 0;
         m_line = (m_line + 1) % m_lines.size();
         setText(m_lines.value(m_line));
@@ -56,10 +60,10 @@ void FadeText::paintEvent(QPaintEvent*)
     QPainter painter(this);
     qreal opacity = 1.0;
     if (m_timer.isActive() && m_lines.size() > 1) {
-        if (m_step < FadeSteps)
-            opacity = qreal(m_step) / FadeSteps;
-        else if (m_step > FadeSteps + HoldSteps)
-            opacity = qreal(2 * FadeSteps + HoldSteps - m_step) / FadeSteps;
+        if (m_step < m_fadeSteps)
+            opacity = qreal(m_step) / m_fadeSteps;
+        else if (m_step > m_fadeSteps + m_holdSteps)
+            opacity = qreal(2 * m_fadeSteps + m_holdSteps - m_step) / m_fadeSteps;
     }
     painter.setOpacity(opacity);
     paintText(painter, rect(), text(), font(), textColor(), Qt::AlignHCenter | Qt::AlignVCenter, effect(), false, true);

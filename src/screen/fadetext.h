@@ -19,6 +19,8 @@ public:
     // Starts or stops the fading (switching on restarts from the first line).
     void setActive(bool active);
     bool isActive() const { return m_timer.isActive(); }
+    // How long a line takes to fade in or out, and how long it stays, in milliseconds.
+    void setDelays(int fadeMs, int lineMs);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -30,4 +32,6 @@ private:
     QTimer m_timer;
     int m_line = 0;
     int m_step = 0; // 0..steps: fade in, hold, fade out
+    int m_fadeSteps = 20;
+    int m_holdSteps = 100;
 };
