@@ -14,6 +14,26 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+
+namespace {
+
+// A new password is typed without showing it.
+class PasswordDelegate final : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            line->setEchoMode(QLineEdit::Password);
+        return editor;
+    }
+};
+
+} // namespace
 
 BELMOR_REGISTER_WINDOW(Fuser, []() -> QWidget* {
     TFdata* data = TFdata::instance();
@@ -35,6 +55,7 @@ TFuser::TFuser(TFdata& data, Prompter& prompter, QWidget* parent)
                          QStringLiteral("ur_flaglty"), QStringLiteral("ur_flagnote"), QStringLiteral("ur_remark"),
                          QStringLiteral("ur_stop")});
     m_ui->cgdtvuser->setModel(m_grid);
+    m_ui->cgdtvuser->setItemDelegateForColumn(2, new PasswordDelegate(m_ui->cgdtvuser));
     m_ui->cgdtvuser->horizontalHeader()->setStretchLastSection(true);
     m_ui->cgdtvuser->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_ui->cgdtvuser->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
