@@ -11,7 +11,6 @@
 #include "i18n/windowregistry.h"
 #include "manage/prizegrid.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -706,48 +705,6 @@ bool TFjxaddok::storePicture(int row, const QVariant& value)
     return true;
 }
 
-QString TFjxaddok::bringIntoPictureFolder(const QString& file)
-{
-    const QFileInfo source(file);
-    const QString folder = pictureFolder();
-    if (QFileInfo(source.absolutePath() + QLatin1Char('/')).canonicalFilePath() ==
-            QFileInfo(folder).canonicalFilePath() &&
-        source.fileName().size() <= kPictureNameSize)
-        return source.fileName();
-
-    if (!QDir().mkpath(folder)) {
-        m_prompter.error(QStringLiteral("%1: %2").arg(folder, QStringLiteral("cannot create the folder")));
-        return {};
-    }
-    const auto digest = [](const QString& path) {
-        QFile f(path);
-        QCryptographicHash hash(QCryptographicHash::Sha256);
-        if (f.open(QIODevice::ReadOnly))
-            hash.addData(&f);
-        return hash.result();
-    };
-    // The name must fit jx_photoname; a different picture of the same name is never overwritten.
-    const QString suffix = source.suffix().isEmpty() ? QString() : QLatin1Char('.') + source.suffix();
-    const QString stem = source.completeBaseName().left(kPictureNameSize - static_cast<int>(suffix.size()) - 4);
-    const QByteArray wanted = digest(file);
-    for (int n = 1; n < 1000; ++n) {
-        const QString name = n == 1 ? stem + suffix : QStringLiteral("%1(%2)%3").arg(stem).arg(n).arg(suffix);
-        const QString target = Paths::findNoCase(folder, name);
-        if (QFileInfo::exists(target)) {
-            if (digest(target) == wanted)
-                return QFileInfo(target).fileName();
-            continue;
-        }
-        QFile copy(file);
-        if (!copy.copy(folder + name)) {
-            m_prompter.error(QStringLiteral("%1: %2").arg(file, copy.errorString()));
-            return {};
-        }
-        return name;
-    }
-    return {};
-}
-
 void TFjxaddok::btnaddpicClick(int row)
 {
     Dataset& prizes = *m_data.qy_jianpin;
@@ -758,10 +715,14 @@ void TFjxaddok::btnaddpicClick(int row)
         windowTitle(), QStringLiteral("Pictures (*.jpg *.jpeg *.png *.bmp);;All files (*)"), pictureFolder());
     if (chosen.isEmpty())
         return;
-    const QString name = bringIntoPictureFolder(chosen);
-    if (name.isEmpty())
-        return;
-    if (!m_data.prizePictureNames.contains(name)) {
+    // The picture stays where it is: a file of the project folder is stored relative to it,
+    // any other by its full path.
+    const QFileInfo picture(chosen);
+    const QString name = picture.fileName();
+    const QString folder = picture.absolutePath() + QLatin1Char('/');
+    const bool inPictureFolder =
+        QFileInfo(folder).canonicalFilePath() == QFileInfo(pictureFolder()).canonicalFilePath();
+    if (inPictureFolder && !m_data.prizePictureNames.contains(name)) {
         if (m_data.prizePictureNames.isEmpty())
             m_data.prizePictureNames << QString();
         m_data.prizePictureNames << name;
@@ -771,7 +732,8 @@ void TFjxaddok::btnaddpicClick(int row)
     try {
         prizes.setPosition(row);
         prizes.setValue(kPhotoName, name);
-        prizes.setValue(kPhotoPath, m_data.RelativePath(QLatin1Char('2'), pictureFolder()));
+        prizes.setValue(kPhotoPath, inPictureFolder ? QStringLiteral("\\jianpin\\")
+                                                    : m_data.RelativePath(QLatin1Char('2'), folder));
         prizes.post();
     } catch (const DbError& e) {
         prizes.cancel();

@@ -77,7 +77,6 @@ private:
     void clearPicture();
     // The name under which a chosen picture lies in the project's jianpin folder (copied there
     // when it lies elsewhere); empty when it could not be copied.
-    QString bringIntoPictureFolder(const QString& file);
     QString pictureFolder() const;
 
     int formalCount() const;

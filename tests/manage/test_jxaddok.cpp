@@ -73,7 +73,7 @@ private slots:
     void cancelAfterAddingLeavesTheDatabase();
     void showWizardFiltersAndDiscards();
     void choosingAPictureFromTheList();
-    void addingAPictureCopiesItIntoTheProject();
+    void addingAPictureStoresWhereItLies();
     void removingAPictureAsksFirst();
 
     void screenshots();
@@ -752,38 +752,34 @@ void TestJxaddok::choosingAPictureFromTheList()
     QVERIFY(preview->pixmap().isNull());
 }
 
-void TestJxaddok::addingAPictureCopiesItIntoTheProject()
+void TestJxaddok::addingAPictureStoresWhereItLies()
 {
     const QString outside = m_folder->path() + QStringLiteral("downloads/");
     writePicture(outside + QStringLiteral("cup.png"), Qt::blue);
-    writePicture(pictureFolder() + QStringLiteral("cup.png"), Qt::green); // another picture, same name
+    writePicture(pictureFolder() + QStringLiteral("mug.png"), Qt::green);
     auto wizard = openWizard();
     goToStep(*wizard, 2);
 
+    // A picture outside the project is used where it lies, by its full path; nothing is copied.
     m_prompter->answerPath(outside + QStringLiteral("cup.png"));
     wizard->btnaddpicClick(0);
     QCOMPARE(m_prompter->last()->what, QStringLiteral("openFile"));
     QCOMPARE(QDir(m_prompter->last()->args.value(0).toString()).canonicalPath(), QDir(pictureFolder()).canonicalPath());
-    const QString stored = m_data->qy_jianpin->valueAt(0, QStringLiteral("jx_photoname")).toString();
-    QCOMPARE(stored, QStringLiteral("cup(2).png"));
-    QCOMPARE(m_data->qy_jianpin->valueAt(0, QStringLiteral("jx_photopath")).toString(), QStringLiteral("\\jianpin\\"));
-    QCOMPARE(QImage(pictureFolder() + stored).pixelColor(0, 0), QColor(Qt::blue));
-    QCOMPARE(QImage(pictureFolder() + QStringLiteral("cup.png")).pixelColor(0, 0), QColor(Qt::green));
-    QVERIFY(m_data->prizePictureNames.contains(stored));
+    QCOMPARE(m_data->qy_jianpin->valueAt(0, QStringLiteral("jx_photoname")).toString(), QStringLiteral("cup.png"));
+    QCOMPARE(m_data->qy_jianpin->valueAt(0, QStringLiteral("jx_photopath")).toString(), outside);
+    QVERIFY(!QFileInfo::exists(pictureFolder() + QStringLiteral("cup.png")));
     QVERIFY(!wizard->findChild<QLabel*>(QStringLiteral("img_jp"))->pixmap().isNull());
+    QCOMPARE(m_data->AbsolutePath(QLatin1Char('2'), outside + QStringLiteral("cup.png")), outside + QStringLiteral("cup.png"));
 
-    // The same picture again is not copied twice; a picture of the folder itself is taken as it is.
-    m_prompter->answerPath(outside + QStringLiteral("cup.png"));
+    // A picture of the project's folder is stored relative to the project.
+    m_prompter->answerPath(pictureFolder() + QStringLiteral("mug.png"));
     wizard->btnaddpicClick(1);
-    QCOMPARE(m_data->qy_jianpin->valueAt(1, QStringLiteral("jx_photoname")).toString(), stored);
-    m_prompter->answerPath(pictureFolder() + QStringLiteral("cup.png"));
-    wizard->btnaddpicClick(2);
-    QCOMPARE(m_data->qy_jianpin->valueAt(2, QStringLiteral("jx_photoname")).toString(), QStringLiteral("cup.png"));
-    QCOMPARE(QDir(pictureFolder()).entryList(QDir::Files).size(), 2);
+    QCOMPARE(m_data->qy_jianpin->valueAt(1, QStringLiteral("jx_photoname")).toString(), QStringLiteral("mug.png"));
+    QCOMPARE(m_data->qy_jianpin->valueAt(1, QStringLiteral("jx_photopath")).toString(), QStringLiteral("\\jianpin\\"));
 
     // A cancelled chooser changes nothing.
-    wizard->btnaddpicClick(2);
-    QCOMPARE(m_data->qy_jianpin->valueAt(2, QStringLiteral("jx_photoname")).toString(), QStringLiteral("cup.png"));
+    wizard->btnaddpicClick(1);
+    QCOMPARE(m_data->qy_jianpin->valueAt(1, QStringLiteral("jx_photoname")).toString(), QStringLiteral("mug.png"));
 }
 
 void TestJxaddok::removingAPictureAsksFirst()
