@@ -727,7 +727,8 @@ void TFmdmana::done(int result)
     if (m_building)
         stopBuild();
     m_ui->cgpsn->postEditor();
-    if (persons().isOpen() && persons().hasPendingChanges()) {
+    // Every way of closing asks, as the operator expects of this dialog.
+    if (persons().isOpen()) {
         switch (m_prompter.message(Kind::ThreeWay, kCaptionConfirm, QStringLiteral("0080"))) {
         case Answer::Yes:
             if (!Save())
