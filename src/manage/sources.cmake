@@ -21,4 +21,6 @@ list(APPEND GUI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/listgridview.h ${CMAKE_CURRENT_LIST_DIR}/listgridview.cpp
     ${CMAKE_CURRENT_LIST_DIR}/picturelabel.h ${CMAKE_CURRENT_LIST_DIR}/picturelabel.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Umdmana.h ${CMAKE_CURRENT_LIST_DIR}/Umdmana.cpp ${CMAKE_CURRENT_LIST_DIR}/Umdmana.ui
+    ${CMAKE_CURRENT_LIST_DIR}/mdmanainternal.h ${CMAKE_CURRENT_LIST_DIR}/mdmanaexports.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/mdmanaphotos.cpp ${CMAKE_CURRENT_LIST_DIR}/mdmanabuilder.cpp
 )
