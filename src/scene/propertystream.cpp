@@ -311,7 +311,10 @@ QByteArray encodePicture(const ScenePicture& picture)
     return out;
 }
 
-std::optional<ScenePicture> decodePicture(const QByteArray& stream, QString* error)
+namespace {
+
+// The payload of the stream's "Data" property, a counted binary block.
+std::optional<QByteArray> dataBlock(const QByteArray& stream, const QString& what, QString* error)
 {
     Cursor in(stream);
     const std::optional<quint8> type = findProperty(in, kData, error);
@@ -321,12 +324,22 @@ std::optional<ScenePicture> decodePicture(const QByteArray& stream, QString* err
         setError(error, QStringLiteral("Data is not a binary block"));
         return std::nullopt;
     }
-    const QByteArray payload = in.bytes(in.u32());
+    QByteArray payload = in.bytes(in.u32());
     if (!in.ok()) {
-        setError(error, QStringLiteral("the picture block claims more bytes than the stream holds"));
+        setError(error, QStringLiteral("the %1 claims more bytes than the stream holds").arg(what));
         return std::nullopt;
     }
-    Cursor block(payload);
+    return payload;
+}
+
+} // namespace
+
+std::optional<ScenePicture> decodePicture(const QByteArray& stream, QString* error)
+{
+    const std::optional<QByteArray> payload = dataBlock(stream, QStringLiteral("picture block"), error);
+    if (!payload)
+        return std::nullopt;
+    Cursor block(*payload);
     ScenePicture picture;
     picture.kind = block.shortString();
     if (!block.ok()) {
@@ -376,18 +389,12 @@ QByteArray encodePreview(const QByteArray& jpeg)
 
 std::optional<QByteArray> decodePreview(const QByteArray& stream, QString* error)
 {
-    Cursor in(stream);
-    const std::optional<quint8> type = findProperty(in, kData, error);
-    if (!type)
+    const std::optional<QByteArray> payload = dataBlock(stream, QStringLiteral("preview"), error);
+    if (!payload)
         return std::nullopt;
-    if (*type != vaBinary) {
-        setError(error, QStringLiteral("Data is not a binary block"));
-        return std::nullopt;
-    }
-    const QByteArray payload = in.bytes(in.u32());
-    Cursor block(payload);
+    Cursor block(*payload);
     QByteArray jpeg = block.bytes(block.u32());
-    if (!in.ok() || !block.ok()) {
+    if (!block.ok()) {
         setError(error, QStringLiteral("the preview claims more bytes than the stream holds"));
         return std::nullopt;
     }
