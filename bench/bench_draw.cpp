@@ -2,7 +2,7 @@
 // project, and recording a big stop.
 #include "benchsupport.h"
 
-#include "app/prompter.h"
+#include "prompt/prompter.h"
 #include "data/datamodule.h"
 #include "data/statements.h"
 #include "engine/drawrecord.h"

@@ -1,11 +1,11 @@
 // Big participant lists: pasting, Save's checks and the number builder over 100,000 numbers.
 #include "benchsupport.h"
 
-#include "app/prompter.h"
+#include "prompt/prompter.h"
 #include "data/datamodule.h"
 #include "data/dataset.h"
 #include "data/statements.h"
-#include "manage/Umdmana.h"
+#include "manage/participantlists.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,9 +1,9 @@
 #include "startup.h"
 
-#include "app/Umain.h"
-#include "app/Usplash.h"
-#include "app/qtprompter.h"
-#include "auth/Ulogin.h"
+#include "app/mainwindow.h"
+#include "app/splash.h"
+#include "ui/qtprompter.h"
+#include "auth/logindialog.h"
 #include "data/datamodule.h"
 #include "data/paths.h"
 

@@ -1,6 +1,6 @@
 #include "datamodule.h"
 
-#include "app/prompter.h"
+#include "prompt/prompter.h"
 #include "auth/passwords.h"
 #include "data/dberror.h"
 #include "data/inifile.h"

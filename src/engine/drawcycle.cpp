@@ -2,7 +2,7 @@
 // cancelling, the number cells and the sound.
 #include "drawcycle.h"
 
-#include "app/prompter.h"
+#include "prompt/prompter.h"
 #include "data/datamodule.h"
 #include "data/dberror.h"
 #include "engine/drawrecord.h"

@@ -2,7 +2,7 @@
 // board and its status texts, the prize menu and the start-button state machine.
 #include "drawcycle.h"
 
-#include "app/prompter.h"
+#include "prompt/prompter.h"
 #include "data/datamodule.h"
 #include "data/dberror.h"
 #include "data/paths.h"

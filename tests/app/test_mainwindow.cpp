@@ -1,5 +1,5 @@
-#include "app/Umain.h"
-#include "app/Utemp.h"
+#include "app/mainwindow.h"
+#include "ui/panelhost.h"
 #include "app/actiontable.h"
 #include "common/scriptedprompter.h"
 #include "common/testfolder.h"

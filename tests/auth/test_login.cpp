@@ -1,5 +1,5 @@
-#include "auth/Ulogin.h"
-#include "auth/Uuser.h"
+#include "auth/logindialog.h"
+#include "auth/userdialog.h"
 #include "auth/accounts.h"
 #include "auth/passwords.h"
 #include "common/scriptedprompter.h"

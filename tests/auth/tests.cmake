@@ -1,1 +1,1 @@
-belmor_add_test(test_login ${CMAKE_CURRENT_LIST_DIR}/test_login.cpp)
+belmor_add_test(test_login ${CMAKE_CURRENT_LIST_DIR}/test_login.cpp LIBS belmor_auth_ui)

@@ -1,3 +1,3 @@
-belmor_add_test(test_dataset ${CMAKE_CURRENT_LIST_DIR}/test_dataset.cpp)
-belmor_add_test(test_datamodule ${CMAKE_CURRENT_LIST_DIR}/test_datamodule.cpp)
-belmor_add_test(test_fileformats ${CMAKE_CURRENT_LIST_DIR}/test_fileformats.cpp)
+belmor_add_test(test_dataset ${CMAKE_CURRENT_LIST_DIR}/test_dataset.cpp LIBS belmor_data)
+belmor_add_test(test_datamodule ${CMAKE_CURRENT_LIST_DIR}/test_datamodule.cpp LIBS belmor_data)
+belmor_add_test(test_fileformats ${CMAKE_CURRENT_LIST_DIR}/test_fileformats.cpp LIBS belmor_data)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Umain.h"
+#include "app/mainwindow.h"
 #include "common/scriptedprompter.h"
 #include "common/testfolder.h"
 #include "data/datamodule.h"

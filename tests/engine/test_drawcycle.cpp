@@ -3,7 +3,7 @@
 #include "data/codepage.h"
 #include "data/statements.h"
 #include "engine/drawrecord.h"
-#include "manage/Ujxaddok.h"
+#include "manage/prizewizard.h"
 #include "manage/prizegrid.h"
 #include "engine/numbergrid.h"
 #include "screen/effectlabel.h"

@@ -1,9 +1,9 @@
 #include "drawfixture.h"
 
 #include "data/statements.h"
-#include "engine/Uitemadd.h"
-#include "engine/Uitemmana.h"
-#include "engine/projectactions.h"
+#include "manage/projectpanel.h"
+#include "manage/projectmanager.h"
+#include "manage/projectactions.h"
 #include "engine/projectstore.h"
 #include "screen/effectlabel.h"
 

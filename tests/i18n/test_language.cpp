@@ -2,7 +2,7 @@
 #include "common/testfolder.h"
 #include "data/datamodule.h"
 #include "data/inifile.h"
-#include "i18n/Ulanguage.h"
+#include "i18n/languagedialog.h"
 
 #include <QComboBox>
 #include <QPushButton>

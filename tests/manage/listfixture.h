@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/prompter.h"
+#include "prompt/prompter.h"
 #include "common/scriptedprompter.h"
 #include "common/testfolder.h"
 #include "data/datamodule.h"
 #include "data/statements.h"
-#include "manage/Umdmana.h"
+#include "manage/participantlists.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

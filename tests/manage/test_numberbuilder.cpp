@@ -1,6 +1,6 @@
 #include "listfixture.h"
 
-#include "manage/buildnum.h"
+#include "manage/numberbuilder.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -6,7 +6,7 @@
 // window once; each window harvests its texts into the fresh pack as it does on a first start.
 // The pack is written as it is (Big5) and as UTF-8 for the Simplified conversion.
 
-#include "app/prompter.h"
+#include "prompt/prompter.h"
 #include "data/codepage.h"
 #include "data/datamodule.h"
 #include "data/inifile.h"

@@ -1,0 +1,405 @@
+#include "app/mainwindow.h"
+
+#include "app/actiontable.h"
+#include "prompt/prompter.h"
+#include "auth/userdialog.h"
+#include "data/datamodule.h"
+#include "data/dberror.h"
+#include "data/inifile.h"
+#include "data/paths.h"
+#include "engine/drawcycle.h"
+#include "manage/projectactions.h"
+#include "engine/randomsource.h"
+#include "i18n/languagedialog.h"
+#include "i18n/formtexts.h"
+#include "manage/prizewizard.h"
+#include "manage/participantlists.h"
+#include "i18n/windowregistry.h"
+#include "screen/displaysettings.h"
+#include "screen/drawpanel.h"
+#include "screen/effectlabel.h"
+#include "screen/fadetext.h"
+#include "screen/numbercells.h"
+#include "screen/qtsoundplayer.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QResizeEvent>
+#include <QScreen>
+
+namespace {
+TFmain* g_main = nullptr;
+}
+
+BELMOR_REGISTER_WINDOW(Fmain, []() -> QWidget* {
+    TFdata* data = TFdata::instance();
+    return new TFmain(*data, *data->prompter());
+})
+
+TFmain::TFmain(TFdata& data, Prompter& prompter, QWidget* parent)
+    : QMainWindow(parent)
+    , m_data(data)
+    , m_prompter(prompter)
+{
+    setObjectName(QStringLiteral("Fmain"));
+    g_main = this;
+    FormCreate();
+}
+
+TFmain::~TFmain()
+{
+    if (g_main == this)
+        g_main = nullptr;
+}
+
+TFmain* TFmain::instance()
+{
+    return g_main;
+}
+
+QList<QAction*> TFmain::actions() const
+{
+    QList<QAction*> out;
+    for (const ActionTable::Entry& e : ActionTable::entries())
+        out << m_actions.value(QLatin1String(e.name));
+    return out;
+}
+
+void TFmain::FormCreate()
+{
+    createActions();
+    createMenus();
+
+    // The draw screen: a panel the size of the screen (plus room below for the winners line)
+    // with the background picture behind everything.
+    const QRect screen = QApplication::primaryScreen() ? QApplication::primaryScreen()->geometry() : QRect(0, 0, 1024, 768);
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("centralwidget"));
+    setCentralWidget(central);
+    m_panmain = new QWidget(central);
+    m_panmain->setObjectName(QStringLiteral("panmain"));
+    m_panmain->setGeometry(0, 0, screen.width(), screen.height() + 50);
+    m_panmain->setAutoFillBackground(true);
+    QPalette pal = m_panmain->palette();
+    pal.setColor(QPalette::Window, QColor(221, 72, 6));
+    m_panmain->setPalette(pal);
+    m_imgmain = new QLabel(m_panmain);
+    m_imgmain->setObjectName(QStringLiteral("imgmain"));
+    m_imgmain->setGeometry(0, 0, screen.width(), screen.height());
+    m_imgmain->setScaledContents(true);
+    m_imgmain->lower();
+
+    setPalette(pal);
+    setWindowFlag(Qt::FramelessWindowHint, true);
+    resize(screen.size());
+    setWindowState(Qt::WindowMaximized);
+
+    PrepareMainWindow();
+    createEngine();
+    connectActions();
+    FormTexts::localise(this, QStringLiteral("Fmain"));
+
+    // The background and scene lists the scene manager offers.
+    m_data.backgroundNames = namesInFolder(m_data.programFile(QStringLiteral("imgbg")), QStringLiteral("jpg"));
+    m_data.sceneNames =
+        namesInFolder(m_data.programFile(QStringLiteral("skip_") + m_data.language), QStringLiteral("qxt"));
+}
+
+const QStringList& TFmain::programFolders()
+{
+    static const QStringList folders = {QStringLiteral("Sound"), QStringLiteral("imgbg"), QStringLiteral("imglogo"),
+                                        QStringLiteral("backup")};
+    return folders;
+}
+
+void TFmain::createProgramFolders(const QString& programFolder)
+{
+    QDir root(programFolder);
+    for (const QString& name : programFolders()) {
+        const QString existing = Paths::findNoCase(programFolder, name);
+        if (QFileInfo(existing).isDir())
+            continue;
+        if (!root.mkdir(name))
+            return; // the folders after it are not created either
+    }
+}
+
+QStringList TFmain::namesInFolder(const QString& folder, const QString& extension)
+{
+    QStringList out;
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted);
+    for (const QFileInfo& info : entries)
+        if (info.suffix().compare(extension, Qt::CaseInsensitive) == 0)
+            out << info.completeBaseName();
+    return out;
+}
+
+void TFmain::PrepareMainWindow()
+{
+    createProgramFolders(m_data.programFolder);
+    m_data.prizePictureNames.clear();
+    m_data.backgroundNames.clear();
+    m_data.sceneNames.clear();
+}
+
+void TFmain::createActions()
+{
+    for (const ActionTable::Entry& e : ActionTable::entries()) {
+        auto* a = new QAction(QString::fromUtf8(e.caption), this);
+        a->setObjectName(QLatin1String(e.name));
+        a->setProperty("category", QLatin1String(e.category));
+        a->setShortcut(e.shortcut);
+        // Shortcuts act only while the main window itself is the active window.
+        a->setShortcutContext(Qt::WindowShortcut);
+        a->setCheckable(e.checkable);
+        addAction(a);
+        m_actions.insert(QLatin1String(e.name), a);
+    }
+    connect(action(QStringLiteral("at_file_exit")), &QAction::triggered, this, &TFmain::at_file_exitExecute);
+    connect(action(QStringLiteral("at_file_user")), &QAction::triggered, this, &TFmain::at_file_userExecute);
+}
+
+void TFmain::createMenus()
+{
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("mainmenu"));
+    bar->setNativeMenuBar(false);
+    // A dark bar above the festive screen; the drop-down menus keep the system's look.
+    bar->setStyleSheet(QStringLiteral("QMenuBar { background: #4a0006; color: #fff3c4; padding: 2px; }"
+                                      "QMenuBar::item { padding: 4px 12px; background: transparent; }"
+                                      "QMenuBar::item:selected { background: #8b1a10; border-radius: 4px; }"));
+    for (const ActionTable::Menu& m : ActionTable::menus()) {
+        QAction* header = action(QLatin1String(m.header));
+        QMenu* menu = bar->addMenu(header->text());
+        menu->setObjectName(QStringLiteral("menu_") + QLatin1String(m.header));
+        // The header's caption may be localised later: keep the menu title in step.
+        connect(header, &QAction::changed, menu, [menu, header] { menu->setTitle(header->text()); });
+        for (const char* item : m.items) {
+            if (QLatin1String(item) == QLatin1String("|")) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction* a = action(QLatin1String(item));
+            if (QLatin1String(item) == QLatin1String("at_lty_list")) {
+                m_prizeMenu = new QMenu(a->text(), this);
+                m_prizeMenu->setObjectName(QStringLiteral("menu_lty"));
+                a->setMenu(m_prizeMenu);
+            }
+            menu->addAction(a);
+        }
+    }
+}
+
+bool TFmain::trigger(const QString& name)
+{
+    QAction* a = action(name);
+    if (!a)
+        return false;
+    a->trigger();
+    return true;
+}
+
+void TFmain::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TFmain::FormShow()
+{
+    setWindowState(windowState() | Qt::WindowMaximized);
+    // The space bar must reach the draw at once, without a click on the window first.
+    raise();
+    activateWindow();
+    const QString caption = m_data.CatalogueText(QStringLiteral("0001"));
+    setWindowTitle(caption);
+    QApplication::setApplicationDisplayName(caption);
+    LoadDisplaySettings();
+    guarded([this] { m_cycle->LoadProject(); });
+    if (onFirstShow)
+        onFirstShow();
+    emit firstShown();
+}
+
+void TFmain::createEngine()
+{
+    m_drawPanel = new DrawPanel(m_panmain);
+    m_ownSound = std::make_unique<QtSoundPlayer>();
+    m_ownRandom = std::make_unique<SystemRandomSource>();
+    buildCycle();
+    m_projects = new ProjectActions(m_data, m_prompter, this, this);
+    m_projects->cancelRolling = [this] {
+        if (m_cycle->state().rolling)
+            m_cycle->CancelRolling();
+    };
+    m_projects->loadProject = [this] { guarded([this] { m_cycle->LoadProject(); }); };
+    m_projects->setTitles = [this](const QString& name, const QString& title) {
+        m_drawPanel->lblltyname->setText(name);
+        m_drawPanel->lbltitle->setText(title);
+    };
+    m_projects->helpAfterNewProject = [this] { return m_cycle->settings().hint_help_add; };
+}
+
+void TFmain::buildCycle()
+{
+    // The engine keeps references to its chance and its sound: it is rebuilt when they change.
+    DisplaySettings settings;
+    if (m_cycle) {
+        settings = m_cycle->settings();
+        delete m_cycle;
+    }
+    m_cycle = new DrawCycle(m_data, m_prompter, *m_drawPanel, *m_ownSound, *m_ownRandom, m_prizeMenu,
+                            action(QStringLiteral("at_sas")), this);
+    m_cycle->setSettings(settings);
+    m_cycle->noteCaption = [this] { return action(QStringLiteral("at_note"))->text(); };
+    // "No prize defined" opens the prize setup.
+    m_cycle->openPrizeWizard = [this] { action(QStringLiteral("at_jx_addok"))->trigger(); };
+}
+
+void TFmain::setRandomSource(RandomSource* random)
+{
+    m_ownRandom.reset(random);
+    buildCycle();
+}
+
+void TFmain::setSoundPlayer(SoundPlayer* sound)
+{
+    m_ownSound.reset(sound);
+    buildCycle();
+}
+
+void TFmain::guarded(const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (const DbError& e) {
+        m_prompter.error(e.message());
+    }
+}
+
+void TFmain::connectActions()
+{
+    auto on = [this](const char* name, std::function<void()> handler) {
+        connect(action(QLatin1String(name)), &QAction::triggered, this,
+                [this, handler = std::move(handler)] { guarded(handler); });
+    };
+    on("at_sas", [this] { m_cycle->at_sasExecute(); });
+    on("at_start", [this] { m_cycle->at_startExecute(); });
+    on("at_stop", [this] { m_cycle->at_stopExecute(); });
+    on("at_next", [this] { m_cycle->at_nextExecute(); });
+    on("at_note", [this] { m_cycle->at_noteExecute(); });
+    on("at_lty_board", [this] { m_cycle->at_lty_boardExecute(); });
+    on("at_lty_succcurr", [this] { m_cycle->at_lty_succcurrExecute(); });
+    on("at_jx_addok", [this] {
+        if (m_cycle->beforePrizeSetup())
+            m_cycle->afterPrizeSetup(TFjxaddok::showWizard(m_data, m_prompter, this));
+    });
+    on("at_md_mana", [this] {
+        if (m_cycle->beforeListEdit()) {
+            TFmdmana::showList(m_data, m_prompter, this);
+            m_cycle->afterListEdit();
+        }
+    });
+    on("at_file_language", [this] { TFlanguage::execute(this); });
+    on("at_file_itemnew", [this] { m_projects->at_file_itemnewExecute(action(QStringLiteral("at_file_itemnew"))->text()); });
+    on("at_file_itempros", [this] { m_projects->at_file_itemprosExecute(); });
+    on("at_file_itemopen", [this] { m_projects->at_file_itemopenExecute(); });
+    on("at_soundopen", [this] {
+        m_cycle->setSoundOn(true);
+        m_cycle->SwitchSound(m_cycle->state().rolling ? '2' : '1', true);
+        action(QStringLiteral("at_soundopen"))->setChecked(true);
+        action(QStringLiteral("at_soundclose"))->setChecked(false);
+    });
+    on("at_soundclose", [this] {
+        m_cycle->setSoundOn(false);
+        m_cycle->SwitchSound('0', false);
+        action(QStringLiteral("at_soundopen"))->setChecked(false);
+        action(QStringLiteral("at_soundclose"))->setChecked(true);
+    });
+}
+
+void TFmain::LoadDisplaySettings()
+{
+    const auto ini = DisplaySettings::open(m_data);
+    DisplaySettings settings;
+    // The controls' own fonts stay where the file holds none.
+    settings.fonts.num = FontSetting::fromQFont(m_drawPanel->Numshow->font(), m_drawPanel->Numshow->textColor());
+    settings.fonts.win = FontSetting::fromQFont(m_drawPanel->lblwinhint->font(), QColor(255, 243, 196));
+    settings.read(*ini, m_data.language);
+    m_data.backgroundName = settings.desgin.bg.isEmpty() ? QStringLiteral("default") : settings.desgin.bg;
+    m_data.sceneName = settings.desgin.skip.isEmpty() ? QStringLiteral("default") : settings.desgin.skip;
+    m_cycle->setSettings(settings);
+    m_drawPanel->Numshow->setFont(settings.fonts.num.toQFont());
+    m_drawPanel->cells->setTemplate(m_drawPanel->Numshow->font(), m_drawPanel->Numshow->textColor(),
+                                    m_drawPanel->Numshow->effect(), true, QColor(90, 0, 0, 150));
+    m_drawPanel->lblwinhint->setFont(settings.fonts.win.toQFont());
+    for (FadeText* couplet : {m_drawPanel->fttltyleft, m_drawPanel->fttltyright})
+        couplet->setDelays(settings.speed.fadeDelay(), settings.speed.lineDelay());
+    m_drawPanel->setBackground(settings.backgroundFile(m_data.programFolder));
+
+    // Sound is on; the background plays when its file exists and no draw is rolling.
+    action(QStringLiteral("at_soundopen"))->setChecked(true);
+    action(QStringLiteral("at_soundclose"))->setChecked(false);
+    m_cycle->setSoundOn(true);
+    const QString background = m_data.AbsolutePath(QLatin1Char('1'), settings.sound.sound_bg);
+    if (!settings.sound.sound_bg.isEmpty() && QFileInfo(background).isFile() && !m_cycle->state().rolling)
+        m_cycle->SwitchSound('1', true);
+
+    // The winners line: sized with a stand-in text when empty, placed above the bottom gap, and
+    // shown and scrolling only when wanted and switched on.
+    QLabel* line = m_drawPanel->lblwinhint;
+    const bool empty = line->text().isEmpty();
+    if (empty)
+        line->setText(QStringLiteral("Test"));
+    m_drawPanel->PlaceWinnersLine(settings.winbutton);
+    if (empty)
+        line->clear();
+    line->setVisible(settings.winLineVisible());
+    if (settings.winLineVisible())
+        m_cycle->timerunwth.start();
+    else
+        m_cycle->timerunwth.stop();
+}
+
+void TFmain::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    if (!centralWidget() || !m_drawPanel)
+        return;
+    const QSize size = centralWidget()->size();
+    if (m_panmain->size() != size) {
+        m_panmain->setGeometry(QRect(QPoint(0, 0), size));
+        m_drawPanel->applyDefaultLayout();
+        m_drawPanel->PlaceWinnersLine(m_cycle->settings().winbutton);
+    }
+}
+
+void TFmain::at_file_exitExecute()
+{
+    close();
+}
+
+void TFmain::at_file_userExecute()
+{
+    TFuser::at_file_userExecute(m_data, m_prompter, this);
+}
+
+void TFmain::closeEvent(QCloseEvent* event)
+{
+    const auto answer = m_prompter.message(Prompter::BoxKind::QuestionNoFirst, QStringLiteral("011"),
+                                           QStringLiteral("0007"));
+    if (answer != Prompter::Answer::Yes) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}

@@ -1,9 +1,0 @@
-list(APPEND CORE_SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/passwords.h ${CMAKE_CURRENT_LIST_DIR}/passwords.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/accounts.h ${CMAKE_CURRENT_LIST_DIR}/accounts.cpp
-)
-list(APPEND GUI_SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/Ulogin.h ${CMAKE_CURRENT_LIST_DIR}/Ulogin.cpp ${CMAKE_CURRENT_LIST_DIR}/Ulogin.ui
-    ${CMAKE_CURRENT_LIST_DIR}/Uuser.h ${CMAKE_CURRENT_LIST_DIR}/Uuser.cpp ${CMAKE_CURRENT_LIST_DIR}/Uuser.ui
-    ${CMAKE_CURRENT_LIST_DIR}/usergridmodel.h ${CMAKE_CURRENT_LIST_DIR}/usergridmodel.cpp
-)

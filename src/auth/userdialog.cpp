@@ -1,0 +1,141 @@
+#include "auth/userdialog.h"
+#include "ui_userdialog.h"
+
+#include "prompt/prompter.h"
+#include "auth/accounts.h"
+#include "auth/passwords.h"
+#include "auth/usergridmodel.h"
+#include "data/datamodule.h"
+#include "i18n/formtexts.h"
+#include "i18n/windowregistry.h"
+#include "data/datasetmodel.h"
+#include "data/dberror.h"
+#include "data/statements.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+
+namespace {
+
+// A new password is typed without showing it.
+class PasswordDelegate final : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            line->setEchoMode(QLineEdit::Password);
+        return editor;
+    }
+};
+
+} // namespace
+
+BELMOR_REGISTER_WINDOW(Fuser, []() -> QWidget* {
+    TFdata* data = TFdata::instance();
+    return new TFuser(*data, *data->prompter());
+})
+
+TFuser::TFuser(TFdata& data, Prompter& prompter, QWidget* parent)
+    : QDialog(parent)
+    , m_ui(std::make_unique<Ui::TFuser>())
+    , m_data(data)
+    , m_prompter(prompter)
+    , m_model(new DatasetModel(data.qy_user, this))
+    , m_grid(new UserGridModel(m_model, this))
+{
+    m_ui->setupUi(this);
+    setObjectName(QStringLiteral("Fuser"));
+    FormTexts::localise(this, QStringLiteral("Fuser"));
+    m_model->setColumns({QStringLiteral("ur_no"), QStringLiteral("ur_name"), QStringLiteral("ur_pw"),
+                         QStringLiteral("ur_flaglty"), QStringLiteral("ur_flagnote"), QStringLiteral("ur_remark"),
+                         QStringLiteral("ur_stop")});
+    m_ui->cgdtvuser->setModel(m_grid);
+    m_ui->cgdtvuser->setItemDelegateForColumn(2, new PasswordDelegate(m_ui->cgdtvuser));
+    m_ui->cgdtvuser->horizontalHeader()->setStretchLastSection(true);
+    m_ui->cgdtvuser->setSelectionBehavior(QAbstractItemView::SelectItems);
+    m_ui->cgdtvuser->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                     QAbstractItemView::AnyKeyPressed);
+    connect(m_ui->cgdtvuser, &QTableView::doubleClicked, m_grid, &UserGridModel::toggle);
+    connect(m_ui->btnadd, &QPushButton::clicked, this, &TFuser::btnaddClick);
+    connect(m_ui->btndel, &QPushButton::clicked, this, &TFuser::btndelClick);
+    connect(m_ui->btnok, &QPushButton::clicked, this, &TFuser::btnokClick);
+    connect(m_ui->btncancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TFuser::~TFuser() = default;
+
+void TFuser::at_file_userExecute(TFdata& data, Prompter& prompter, QWidget* parent)
+{
+    if (data.account != Accounts::Admin) {
+        prompter.message(Prompter::BoxKind::Warning, QStringLiteral("010"), QStringLiteral("0040"));
+        return;
+    }
+    try {
+        data.qy_user->open(Statements::users);
+        data.qy_user->first();
+    } catch (const DbError& e) {
+        prompter.error(e.message());
+        return;
+    }
+    TFuser dialog(data, prompter, parent);
+    dialog.exec();
+}
+
+void TFuser::btnaddClick()
+{
+    Dataset& users = *m_data.qy_user;
+    users.append();
+    users.setValue(QStringLiteral("ur_flaglty"), 1);
+    users.setValue(QStringLiteral("ur_flagnote"), 1);
+    users.setValue(QStringLiteral("ur_stop"), 0);
+    users.setValue(QStringLiteral("ur_pw"), Passwords::hash(QString()));
+    users.post();
+    const QModelIndex cell = m_grid->index(users.position(), 0);
+    m_ui->cgdtvuser->setCurrentIndex(cell);
+    m_ui->cgdtvuser->setFocus();
+}
+
+void TFuser::btndelClick()
+{
+    Dataset& users = *m_data.qy_user;
+    const QModelIndex current = m_ui->cgdtvuser->currentIndex();
+    if (current.isValid())
+        users.setPosition(current.row());
+    if (users.position() < 0)
+        return;
+    const QString account = users.asString(QStringLiteral("ur_no"));
+    if (account == Accounts::Admin) {
+        m_prompter.message(Prompter::BoxKind::Warning, QStringLiteral("011"), QStringLiteral("0087"));
+        return;
+    }
+    if (m_prompter.message(Prompter::BoxKind::Question, QStringLiteral("011"), QStringLiteral("0088"), {account}) ==
+        Prompter::Answer::Yes)
+        users.remove();
+}
+
+void TFuser::btnokClick()
+{
+    try {
+        m_data.qy_user->post();
+        m_data.qy_user->applyUpdates();
+    } catch (const DbError& e) {
+        // Nothing was stored; the changes stay in the grid to be corrected.
+        m_prompter.error(e.message());
+        return;
+    }
+    accept();
+}
+
+void TFuser::done(int result)
+{
+    if (result != Accepted) {
+        m_data.qy_user->cancel();
+        m_data.qy_user->cancelUpdates();
+    }
+    QDialog::done(result);
+}

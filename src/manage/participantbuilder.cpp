@@ -1,0 +1,148 @@
+// The number builder panel and its worker.
+#include "manage/participantlistsinternal.h"
+
+using namespace MdmanaInternal;
+
+// ---------------------------------------------------------------- number builder
+
+void TFmdmana::btnpbshowClick()
+{
+    m_ui->cgpsn->postEditor();
+    m_ui->pbbuild->setValue(0);
+    m_buildPanelOpen = true;
+    TFtemp::showPanel(m_ui->panbuild, m_ui->btnpbshow->text(), this);
+    // However the frame was closed, no build goes on behind it.
+    if (m_building)
+        stopBuild();
+    m_buildPanelOpen = false;
+    refreshPreview();
+}
+
+void TFmdmana::btnbuildClick()
+{
+    Ui::TFmdmana& ui = *m_ui;
+    if (!persons().isOpen() || m_building)
+        return;
+    const QString startText = ui.edtbegin->text().trimmed();
+    const QString endText = ui.edtend->text().trimmed();
+    const auto refuse = [this](const char* code, QLineEdit* box) {
+        m_prompter.message(Kind::Warning, kCaptionTip, QString::fromLatin1(code));
+        box->setFocus();
+    };
+    // Not a whole number in the 32-bit range counts as not given.
+    const std::optional<int> start = BuildSpec::toInt(startText);
+    if (!start) {
+        refuse("0075", ui.edtbegin);
+        return;
+    }
+    const std::optional<int> end = BuildSpec::toInt(endText);
+    if (!end) {
+        refuse("0076", ui.edtend);
+        return;
+    }
+    if (*start > *end) {
+        refuse("0077", ui.edtend);
+        return;
+    }
+
+    BuildSpec spec;
+    spec.prefix = ui.edtqz->text().trimmed();
+    spec.suffix = ui.edthz->text().trimmed();
+    spec.startText = startText;
+    spec.endText = endText;
+    spec.zeroFill = ui.ckbauto->isChecked();
+    const QCheckBox* boxes[10] = {ui.ckb0, ui.ckb1, ui.ckb2, ui.ckb3, ui.ckb4,
+                                  ui.ckb5, ui.ckb6, ui.ckb7, ui.ckb8, ui.ckb9};
+    for (size_t d = 0; d < 10; ++d)
+        spec.digits[d] = boxes[d]->isChecked();
+
+    m_buildStart = *start;
+    m_buildSpan = qint64(*end) - *start + 1;
+    m_progressDivisor = static_cast<int>(m_buildSpan / std::numeric_limits<int>::max() + 1);
+    ui.pbbuild->setMaximum(static_cast<int>(m_buildSpan / m_progressDivisor));
+    ui.pbbuild->setValue(0);
+
+    // New rows go to the end of the list as it is shown, not into a sorted view.
+    clearSorting();
+    m_shownNumbers.clear();
+    m_shownNumbers.reserve(persons().recordCount());
+    for (int i = 0; i < persons().recordCount(); ++i)
+        m_shownNumbers.insert(persons().valueAt(i, kNum).toString());
+
+    const int generation = ++m_buildGeneration;
+    auto* worker = new Tbuildnum(spec, this);
+    connect(worker, &Tbuildnum::numbersBuilt, this,
+            [this, generation](const QStringList& numbers, qint64 last) { AddBuiltNumber(generation, numbers, last); });
+    connect(worker, &QThread::finished, this, [this, generation] { buildEnded(generation); });
+    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    m_worker = worker;
+    m_building = true;
+    ui.btnbuild->setEnabled(false);
+    ui.btnstop->setEnabled(true);
+    worker->start();
+}
+
+void TFmdmana::AddBuiltNumber(int generation, const QStringList& numbers, qint64 lastValue)
+{
+    if (generation != m_buildGeneration || !m_building)
+        return; // from a build that was stopped: nothing after Stop
+    {
+        BulkEdit bulk(*this);
+        Dataset& set = persons();
+        for (const QString& number : numbers) {
+            if (m_shownNumbers.contains(number))
+                continue;
+            set.append();
+            set.setValue(kNum, number);
+            set.post();
+            m_shownNumbers.insert(number);
+        }
+    }
+    setProgress(lastValue - m_buildStart + 1);
+    if (m_worker)
+        m_worker->batchTaken();
+}
+
+void TFmdmana::setProgress(qint64 done)
+{
+    m_ui->pbbuild->setValue(static_cast<int>(done / m_progressDivisor));
+}
+
+void TFmdmana::buildEnded(int generation)
+{
+    if (generation != m_buildGeneration || !m_building)
+        return;
+    m_building = false;
+    m_shownNumbers.clear();
+    m_ui->btnstop->setEnabled(false);
+    m_ui->btnbuild->setEnabled(true);
+    emit buildFinished();
+}
+
+void TFmdmana::stopBuild()
+{
+    const bool wasBuilding = m_building;
+    if (m_worker) {
+        m_worker->requestStop();
+        m_worker->wait();
+    }
+    ++m_buildGeneration; // whatever the stopped worker still sent is dropped
+    m_building = false;
+    m_shownNumbers.clear();
+    m_ui->btnstop->setEnabled(false);
+    m_ui->btnbuild->setEnabled(true);
+    if (wasBuilding)
+        emit buildFinished();
+}
+
+void TFmdmana::btnstopClick()
+{
+    stopBuild();
+}
+
+void TFmdmana::BitBtn1Click()
+{
+    if (m_building)
+        stopBuild();
+    closeHostOf(m_ui->panbuild);
+}

@@ -1,0 +1,686 @@
+#include "manage/participantlistsinternal.h"
+
+BELMOR_REGISTER_WINDOW(Fmdmana, []() -> QWidget* {
+    TFdata* data = TFdata::instance();
+    if (!data || !data->prompter())
+        return nullptr;
+    return new TFmdmana(*data, *data->prompter());
+})
+
+using namespace MdmanaInternal;
+
+TFmdmana::TFmdmana(TFdata& data, Prompter& prompter, QWidget* parent)
+    : QDialog(parent)
+    , m_ui(std::make_unique<Ui::TFmdmana>())
+    , m_data(data)
+    , m_prompter(prompter)
+    , m_groupModel(new DatasetModel(data.qy_psnteam, this))
+    , m_personModel(new PersonGridModel(data.qy_person, this))
+{
+    m_ui->setupUi(this);
+    setObjectName(QStringLiteral("Fmdmana"));
+    FormTexts::localise(this, QStringLiteral("Fmdmana"));
+    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
+    setupGrids();
+    connectControls();
+    m_ui->pbbuild->setValue(0);
+}
+
+TFmdmana::~TFmdmana()
+{
+    if (m_worker) {
+        m_worker->requestStop();
+        m_worker->wait();
+    }
+    releaseDatasets();
+}
+
+bool TFmdmana::showList(TFdata& data, Prompter& prompter, QWidget* parent)
+{
+    TFmdmana dialog(data, prompter, parent);
+    dialog.exec();
+    return dialog.anythingSaved();
+}
+
+Dataset& TFmdmana::persons() const
+{
+    return *m_data.qy_person;
+}
+
+Dataset& TFmdmana::groups() const
+{
+    return *m_data.qy_psnteam;
+}
+
+// ---------------------------------------------------------------- set-up
+
+void TFmdmana::setupGrids()
+{
+    QTableView* team = m_ui->cxGridteam;
+    m_groupModel->setColumns({kGroupName});
+    m_groupModel->setReadOnly(true);
+    team->setModel(m_groupModel);
+    team->setSelectionBehavior(QAbstractItemView::SelectRows);
+    team->setSelectionMode(QAbstractItemView::SingleSelection);
+    team->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    team->setSortingEnabled(false);
+    team->verticalHeader()->hide();
+    team->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    team->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 12);
+    team->horizontalHeader()->setStretchLastSection(true);
+    team->horizontalHeader()->setSectionsClickable(false);
+    team->setAlternatingRowColors(true);
+
+    ListGridView* grid = m_ui->cgpsn;
+    grid->setModel(m_personModel);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                          QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    grid->setButtonColumns({PersonGridModel::ChangePhoto, PersonGridModel::RemovePhoto});
+    QHeaderView* header = grid->horizontalHeader();
+    header->setSectionsClickable(true);
+    header->setSortIndicatorShown(true);
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setSectionResizeMode(PersonGridModel::PhotoName, QHeaderView::Stretch);
+    header->setSectionResizeMode(PersonGridModel::ChangePhoto, QHeaderView::Fixed);
+    header->setSectionResizeMode(PersonGridModel::RemovePhoto, QHeaderView::Fixed);
+    grid->setColumnWidth(PersonGridModel::Number, 170);
+    grid->setColumnWidth(PersonGridModel::Verify, 170);
+    grid->setColumnWidth(PersonGridModel::Telephone, 150);
+    grid->setColumnWidth(PersonGridModel::ChangePhoto, 34);
+    grid->setColumnWidth(PersonGridModel::RemovePhoto, 34);
+}
+
+void TFmdmana::connectControls()
+{
+    Ui::TFmdmana& ui = *m_ui;
+    connect(ui.btnteamnew, &QPushButton::clicked, this, &TFmdmana::btnteamnewClick);
+    connect(ui.btnteamedt, &QPushButton::clicked, this, &TFmdmana::btnteamedtClick);
+    connect(ui.btnteamdel, &QPushButton::clicked, this, &TFmdmana::btnteamdelClick);
+    connect(ui.btnadd, &QPushButton::clicked, this, &TFmdmana::btnaddClick);
+    connect(ui.btndel, &QPushButton::clicked, this, &TFmdmana::btndelClick);
+    connect(ui.btnfind, &QPushButton::clicked, this, &TFmdmana::btnfindClick);
+    connect(ui.edtnum, &QLineEdit::returnPressed, this, &TFmdmana::btnfindClick);
+    connect(ui.btnpaster, &QPushButton::clicked, this, &TFmdmana::btnpasterClick);
+    connect(ui.btnpastername, &QPushButton::clicked, this, &TFmdmana::btnpasternameClick);
+    connect(ui.btnpastertel, &QPushButton::clicked, this, &TFmdmana::btnpastertelClick);
+    connect(ui.btnok, &QPushButton::clicked, this, &TFmdmana::btnokClick);
+    connect(ui.btnno, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui.btnclear, &QPushButton::clicked, this, &TFmdmana::btnclearClick);
+    connect(ui.btnexportexcel, &QPushButton::clicked, this, &TFmdmana::btnexportexcelClick);
+    connect(ui.btnexporttxt, &QPushButton::clicked, this, &TFmdmana::btnexporttxtClick);
+    connect(ui.btnpbshow, &QPushButton::clicked, this, &TFmdmana::btnpbshowClick);
+    connect(ui.BitBtn2, &QPushButton::clicked, this, &TFmdmana::at_leaddirectExecute);
+    connect(ui.at_leadnum, &QAction::triggered, this, &TFmdmana::at_leadnumExecute);
+    connect(ui.at_leaddirect, &QAction::triggered, this, &TFmdmana::at_leaddirectExecute);
+    connect(ui.at_piccge, &QAction::triggered, this, &TFmdmana::at_piccgeExecute);
+    connect(ui.at_picdel, &QAction::triggered, this, &TFmdmana::at_picdelExecute);
+    connect(ui.at_picbatch, &QAction::triggered, this, &TFmdmana::at_picbatchExecute);
+    connect(ui.btnimgok, &QPushButton::clicked, this, &TFmdmana::btnimgokClick);
+    connect(ui.btnimgno, &QPushButton::clicked, this, [this] { closeHostOf(m_ui->panimgbatch); });
+    connect(ui.btnbuild, &QPushButton::clicked, this, &TFmdmana::btnbuildClick);
+    connect(ui.btnstop, &QPushButton::clicked, this, &TFmdmana::btnstopClick);
+    connect(ui.BitBtn1, &QPushButton::clicked, this, &TFmdmana::BitBtn1Click);
+
+    // The photo menu opens just below its button.
+    auto* menu = new QMenu(this);
+    menu->addAction(ui.at_leadnum);
+    menu->addAction(ui.at_leaddirect);
+    menu->addSeparator();
+    menu->addAction(ui.at_piccge);
+    menu->addAction(ui.at_picdel);
+    menu->addSeparator();
+    menu->addAction(ui.at_picbatch);
+    connect(ui.btnaddpic, &QPushButton::clicked, this,
+            [this, menu] { menu->exec(m_ui->btnaddpic->mapToGlobal(QPoint(0, m_ui->btnaddpic->height()))); });
+
+    // Prefix and suffix are upper case as they are typed.
+    for (QLineEdit* edit : {ui.edtqz, ui.edthz}) {
+        connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
+            const QString upper = text.toUpper();
+            if (upper == text)
+                return;
+            const int cursor = edit->cursorPosition();
+            edit->setText(upper);
+            edit->setCursorPosition(cursor);
+        });
+    }
+
+    // Groups: the grid's focused row is the selected group.
+    connect(ui.cxGridteam->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (!m_syncing && current.isValid())
+                    selectGroupRow(current.row());
+            });
+    connect(m_data.qy_psnteam, &Dataset::currentChanged, this, [this](int row) {
+        if (m_syncing)
+            return;
+        m_syncing = true;
+        if (row >= 0)
+            m_ui->cxGridteam->setCurrentIndex(m_groupModel->index(row, 0));
+        m_syncing = false;
+    });
+
+    // Persons: the grid's focused row is the dataset's current row.
+    connect(ui.cgpsn->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (m_syncing || !current.isValid())
+                    return;
+                m_syncing = true;
+                persons().setPosition(m_personModel->datasetRow(current.row()));
+                m_syncing = false;
+            });
+    connect(m_data.qy_person, &Dataset::currentChanged, this, [this] {
+        // Bulk work moves row by row; the grid and the preview follow once at its end.
+        if (m_bulkDepth > 0)
+            return;
+        syncGridToDataset();
+        refreshPreview();
+    });
+    connect(m_data.qy_person, &Dataset::reset, this, &TFmdmana::updateCount);
+    connect(m_personModel, &QAbstractItemModel::modelReset, this, &TFmdmana::updateCount);
+    connect(m_personModel, &PersonGridModel::sortingChanged, this, &TFmdmana::syncGridToDataset);
+    connect(ui.cgpsn->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        if (column > PersonGridModel::PhotoName)
+            return;
+        const Qt::SortOrder order =
+            m_personModel->sortColumn() == column && m_personModel->sortOrder() == Qt::AscendingOrder
+                ? Qt::DescendingOrder
+                : Qt::AscendingOrder;
+        m_ui->cgpsn->postEditor();
+        m_personModel->sort(column, order);
+        m_ui->cgpsn->horizontalHeader()->setSortIndicator(column, order);
+    });
+    connect(ui.cgpsn, &ListGridView::appendRequested, this, &TFmdmana::btnaddClick);
+    connect(ui.cgpsn, &ListGridView::buttonClicked, this, &TFmdmana::personButtonClicked);
+}
+
+void TFmdmana::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TFmdmana::FormShow()
+{
+    if (groups().isOpen() && !groups().isEmpty())
+        selectGroupRow(0);
+    if (persons().isOpen())
+        persons().first();
+    syncGridToDataset();
+    updateCount();
+    m_ui->edtnum->setFocus();
+}
+
+void TFmdmana::reportError(const QString& text)
+{
+    m_prompter.error(text);
+}
+
+// ---------------------------------------------------------------- groups
+
+QString TFmdmana::selectedGroupCode() const
+{
+    return groups().isOpen() ? groups().asString(kGroupCode) : QString();
+}
+
+QString TFmdmana::groupName() const
+{
+    return groups().isOpen() ? groups().asString(kGroupName) : QString();
+}
+
+void TFmdmana::selectGroupRow(int row)
+{
+    if (!groups().isOpen() || row < 0 || row >= groups().recordCount())
+        return;
+    m_syncing = true;
+    groups().setPosition(row);
+    m_ui->cxGridteam->setCurrentIndex(m_groupModel->index(row, 0));
+    m_syncing = false;
+    try {
+        applyPersonFilter();
+    } catch (const DbError& e) {
+        reportError(e.message());
+    }
+}
+
+void TFmdmana::applyPersonFilter()
+{
+    if (!persons().isOpen())
+        return;
+    // Built as terms, so no group code or name is ever pasted into a filter text.
+    DatasetFilter filter = DatasetFilter::equal(kTeam, selectedGroupCode());
+    filter.andTerm({kLock, DatasetFilter::Term::Op::Equal, QString(QLatin1String(""))});
+    m_ui->cgpsn->postEditor();
+    persons().setFilter(filter);
+}
+
+int TFmdmana::groupRowOfName(const QString& name) const
+{
+    for (int i = 0; i < groups().recordCount(); ++i)
+        if (groups().valueAt(i, kGroupName).toString() == name)
+            return i;
+    return -1;
+}
+
+QString TFmdmana::askGroupName(const QString& promptCode, const QVariantList& args)
+{
+    const std::optional<QString> answer = m_prompter.input(kCaptionSafety, promptCode, args);
+    if (!answer)
+        return {};
+    // Cut as the input box did, and to what the column holds.
+    return cutToBytes(answer->trimmed(), kGroupNameBytes, m_data.codePage()).left(kGroupNameChars).trimmed();
+}
+
+bool TFmdmana::writeGroups()
+{
+    try {
+        groups().applyUpdates();
+        m_saved = true;
+        return true;
+    } catch (const DbError& e) {
+        groups().cancelUpdates();
+        reportError(e.message());
+        return false;
+    }
+}
+
+void TFmdmana::btnteamnewClick()
+{
+    if (!groups().isOpen())
+        return;
+    const QString name = askGroupName(QStringLiteral("0101"), {});
+    if (name.isEmpty())
+        return;
+    if (groupRowOfName(name) >= 0) {
+        m_prompter.message(Kind::Warning, kCaptionTip, QStringLiteral("0102"), {name});
+        return;
+    }
+    int highest = 0;
+    try {
+        highest = m_data.scalar(Statements::maxGroupCode, {m_data.currentProject}).toString().toInt();
+    } catch (const DbError& e) {
+        reportError(e.message());
+        return;
+    }
+    // The text maximum stops at "99"; the codes in hand count on from there.
+    for (int i = 0; i < groups().recordCount(); ++i)
+        highest = std::max(highest, groups().valueAt(i, kGroupCode).toString().toInt());
+    const QString code = QString::number(highest + 1).rightJustified(2, QLatin1Char('0'));
+
+    m_ui->cgpsn->postEditor();
+    groups().append();
+    groups().setValue(kGroupCode, code);
+    groups().setValue(kGroupName, name);
+    groups().post();
+    if (!writeGroups())
+        return;
+    if (groups().locate(kGroupCode, code))
+        selectGroupRow(groups().position());
+}
+
+void TFmdmana::btnteamedtClick()
+{
+    if (!groups().isOpen() || groups().position() < 0)
+        return;
+    const QString current = groupName();
+    const QString name = askGroupName(QStringLiteral("0103"), {current});
+    if (name.isEmpty() || name == current)
+        return;
+    const int other = groupRowOfName(name);
+    if (other >= 0 && other != groups().position()) {
+        m_prompter.message(Kind::Warning, kCaptionTip, QStringLiteral("0102"), {name});
+        return;
+    }
+    const int row = groups().position();
+    groups().setValue(kGroupName, name);
+    groups().post();
+    writeGroups();
+    selectGroupRow(std::min(row, groups().recordCount() - 1));
+}
+
+void TFmdmana::btnteamdelClick()
+{
+    if (!groups().isOpen() || groups().position() < 0)
+        return;
+    const QString code = selectedGroupCode();
+    if (!persons().isEmpty()) {
+        m_prompter.message(Kind::Warning, kCaptionTip, QStringLiteral("0104"));
+        return;
+    }
+    if (code == QLatin1String("01")) {
+        m_prompter.message(Kind::Warning, kCaptionTip, QStringLiteral("0106"));
+        return;
+    }
+    try {
+        if (m_data.scalar(Statements::personsOfGroup, {m_data.currentProject, code}).toInt() > 0) {
+            m_prompter.message(Kind::Warning, kCaptionTip, QStringLiteral("0146"));
+            return;
+        }
+        if (m_data.scalar(Statements::prizesOfGroup, {m_data.currentProject, code}).toInt() > 0) {
+            m_prompter.message(Kind::Warning, kCaptionTip, QStringLiteral("0105"));
+            return;
+        }
+    } catch (const DbError& e) {
+        reportError(e.message());
+        return;
+    }
+    if (m_prompter.message(Kind::Question, kCaptionConfirm, QStringLiteral("0107"), {groupName()}) != Answer::Yes)
+        return;
+    groups().remove();
+    writeGroups();
+    selectGroupRow(groups().position());
+}
+
+// ---------------------------------------------------------------- person grid
+
+void TFmdmana::syncGridToDataset()
+{
+    if (m_syncing || !persons().isOpen())
+        return;
+    m_syncing = true;
+    const int row = m_personModel->gridRow(persons().position());
+    if (row >= 0) {
+        const int column = std::max(0, m_ui->cgpsn->currentIndex().column());
+        const QModelIndex cell = m_personModel->index(row, column);
+        m_ui->cgpsn->selectionModel()->setCurrentIndex(
+            cell, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        m_ui->cgpsn->scrollTo(cell);
+    } else {
+        m_ui->cgpsn->selectionModel()->clear();
+    }
+    m_syncing = false;
+}
+
+void TFmdmana::clearSorting()
+{
+    m_ui->cgpsn->postEditor();
+    m_personModel->clearSorting();
+    m_ui->cgpsn->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+}
+
+int TFmdmana::focusedGridRow() const
+{
+    return m_personModel->gridRow(persons().position());
+}
+
+void TFmdmana::focusNumberColumn()
+{
+    const int row = focusedGridRow();
+    m_ui->cgpsn->setFocus();
+    if (row >= 0)
+        m_ui->cgpsn->setCurrentIndex(m_personModel->index(row, PersonGridModel::Number));
+}
+
+void TFmdmana::updateCount()
+{
+    const int count = persons().isOpen() ? persons().recordCount() : 0;
+    m_ui->lblcount->setText(QStringLiteral("Count:%1").arg(count));
+}
+
+void TFmdmana::personButtonClicked(int gridRow, int column)
+{
+    persons().setPosition(m_personModel->datasetRow(gridRow));
+    if (column == PersonGridModel::ChangePhoto)
+        at_piccgeExecute();
+    else if (column == PersonGridModel::RemovePhoto)
+        at_picdelExecute();
+}
+
+void TFmdmana::btnaddClick()
+{
+    if (!persons().isOpen())
+        return;
+    m_ui->cgpsn->postEditor();
+    m_ui->cgpsn->setFocus();
+    persons().append();
+    persons().post();
+    focusNumberColumn();
+    m_ui->cgpsn->edit(m_ui->cgpsn->currentIndex());
+}
+
+void TFmdmana::btndelClick()
+{
+    m_ui->cgpsn->postEditor();
+    if (!persons().isOpen() || persons().position() < 0)
+        return;
+    if (m_prompter.message(Kind::Question, kCaptionConfirm, QStringLiteral("0085"), {persons().asString(kNum)}) !=
+        Answer::Yes)
+        return;
+    persons().remove();
+}
+
+void TFmdmana::btnfindClick()
+{
+    if (persons().isOpen())
+        persons().locate(kNum, m_ui->edtnum->text());
+    m_ui->edtnum->setFocus();
+    m_ui->edtnum->selectAll();
+}
+
+// ---------------------------------------------------------------- pastes
+
+QString TFmdmana::clipboardText() const
+{
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    return mime && mime->hasText() ? mime->text() : QString();
+}
+
+void TFmdmana::btnpasterClick()
+{
+    if (!persons().isOpen())
+        return;
+    if (m_prompter.message(Kind::Question, kCaptionConfirm, QStringLiteral("0082")) != Answer::Yes)
+        return;
+    clearSorting();
+    persons().last();
+    const QString text = clipboardText();
+    if (text.isEmpty())
+        return;
+    pasteNumbers(text);
+}
+
+void TFmdmana::pasteNumbers(const QString& text)
+{
+    const QStringList tokens = PasteText::tokens(text);
+    BulkEdit bulk(*this);
+    Dataset& set = persons();
+    // Every token is a row, empty and repeated ones included: Save tells the operator.
+    for (const QString& token : tokens) {
+        set.append();
+        set.setValue(kNum, PasteText::trimmed(token));
+        set.post();
+    }
+}
+
+void TFmdmana::btnpasternameClick()
+{
+    pasteColumn(kVerify, QStringLiteral("0086"));
+}
+
+void TFmdmana::btnpastertelClick()
+{
+    pasteColumn(kTel, QStringLiteral("0083"));
+}
+
+void TFmdmana::pasteColumn(const QString& field, const QString& questionCode)
+{
+    m_ui->cgpsn->postEditor();
+    if (!persons().isOpen() || persons().isEmpty() || persons().position() < 0)
+        return;
+    if (m_prompter.message(Kind::Question, kCaptionConfirm, questionCode, {persons().asString(kNum)}) != Answer::Yes)
+        return;
+    const QString text = clipboardText();
+    if (text.isEmpty())
+        return;
+    const QStringList tokens = PasteText::tokens(text);
+    // Row after row in the grid's order, from the focused row; the last row takes what is left,
+    // so it ends with the last token.
+    const int last = m_personModel->rowCount() - 1;
+    int row = std::max(0, focusedGridRow());
+    BulkEdit bulk(*this);
+    Dataset& set = persons();
+    for (const QString& token : tokens) {
+        set.setPosition(m_personModel->datasetRow(row));
+        set.setValue(field, PasteText::trimmed(token));
+        set.post();
+        row = std::min(row + 1, last);
+    }
+    set.setPosition(m_personModel->datasetRow(row));
+}
+
+// ---------------------------------------------------------------- save and close
+
+void TFmdmana::btnokClick()
+{
+    Save();
+}
+
+bool TFmdmana::Save()
+{
+    if (!persons().isOpen())
+        return true;
+    Dataset& set = persons();
+    m_ui->cgpsn->postEditor();
+    NumberCheck::Result result;
+    int total = 0;
+    int remembered = -1;
+    try {
+        set.post();
+        clearSorting();
+        remembered = set.position();
+        BulkEdit bulk(*this);
+        // Every person of the project counts: all groups, drawn or not.
+        set.clearFilter();
+        total = set.recordCount();
+        QStringList numbers;
+        numbers.reserve(total);
+        for (int i = 0; i < total; ++i)
+            numbers.append(set.valueAt(i, kNum).toString());
+        result = NumberCheck::check(numbers, m_data.codePage());
+        applyPersonFilter();
+        set.first();
+    } catch (const DbError& e) {
+        reportError(e.message());
+        return false;
+    }
+
+    if (result.kind == NumberCheck::Result::Kind::Empty) {
+        m_prompter.message(Kind::Warning, kCaptionTip, QStringLiteral("0078"));
+        return false;
+    }
+    if (result.kind == NumberCheck::Result::Kind::Duplicate) {
+        // In the find box, so that Enter goes to it.
+        m_ui->edtnum->setText(result.value);
+        m_prompter.message(Kind::Warning, kCaptionTip, QStringLiteral("0029"), {result.value});
+        m_ui->edtnum->setFocus();
+        m_ui->edtnum->selectAll();
+        return false;
+    }
+
+    try {
+        set.applyUpdates();
+    } catch (const DbError& e) {
+        // Nothing reached the database; the changes stay in the list to be corrected.
+        reportError(e.message());
+        return false;
+    }
+    m_saved = true;
+    try {
+        storePersonCount(total);
+    } catch (const DbError& e) {
+        reportError(e.message());
+    }
+    set.setPosition(remembered);
+    return true;
+}
+
+void TFmdmana::storePersonCount(int total)
+{
+    // The project's total, which copying a project carries over.
+    Dataset& item = *m_data.qy_cj_item;
+    if (item.isOpen() && item.position() >= 0 && item.asString(QStringLiteral("lt_file")) == m_data.currentProject) {
+        item.setValue(QStringLiteral("lt_sumpsn"), total);
+        item.post();
+        item.applyUpdates();
+    } else {
+        m_data.exec(Statements::setPersonCount, {total, m_data.currentProject});
+    }
+}
+
+void TFmdmana::done(int result)
+{
+    if (m_closing) {
+        QDialog::done(result);
+        return;
+    }
+    if (m_building)
+        stopBuild();
+    m_ui->cgpsn->postEditor();
+    // Every way of closing asks, as the operator expects of this dialog.
+    if (persons().isOpen()) {
+        switch (m_prompter.message(Kind::ThreeWay, kCaptionConfirm, QStringLiteral("0080"))) {
+        case Answer::Yes:
+            if (!Save())
+                return;
+            break;
+        case Answer::No:
+            m_ui->cgpsn->cancelEditor();
+            persons().cancel();
+            persons().cancelUpdates();
+            break;
+        default:
+            return;
+        }
+    }
+    m_closing = true;
+    releaseDatasets();
+    QDialog::done(result);
+}
+
+void TFmdmana::releaseDatasets()
+{
+    // The caller builds the eligible pool from every person; nothing unsaved may stay behind
+    // for another batch to send.
+    Dataset& set = persons();
+    if (!set.isOpen())
+        return;
+    set.cancel();
+    if (set.hasPendingChanges())
+        set.cancelUpdates();
+    if (set.isFiltered())
+        set.clearFilter();
+}
+
+// ---------------------------------------------------------------- clear
+
+void TFmdmana::btnclearClick()
+{
+    if (!persons().isOpen())
+        return;
+    QString code;
+    for (int i = 0; i < 4; ++i)
+        code += QChar(QLatin1Char('0').unicode() + QRandomGenerator::global()->bounded(9));
+    const std::optional<QString> answer = m_prompter.input(kCaptionSafety, QStringLiteral("0037"), {code});
+    if (!answer)
+        return;
+    const QString typed = cutToBytes(*answer, kConfirmBytes, m_data.codePage());
+    if (typed.isEmpty())
+        return;
+    if (typed != code) {
+        m_prompter.message(Kind::Warning, kCaptionTip, QStringLiteral("0038"));
+        return;
+    }
+    if (m_prompter.message(Kind::WarningQuestionNoFirst, kCaptionConfirm, QStringLiteral("0108"), {groupName()}) !=
+        Answer::Yes)
+        return;
+    m_ui->cgpsn->cancelEditor();
+    {
+        BulkEdit bulk(*this);
+        persons().removeShown();
+    }
+    m_ui->img_jp->clearPicture();
+}

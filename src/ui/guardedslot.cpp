@@ -1,0 +1,24 @@
+#include "guardedslot.h"
+
+#include "data/dberror.h"
+
+#include <exception>
+
+namespace Guarded {
+
+bool run(Prompter& prompter, const std::function<void()>& handler)
+{
+    try {
+        handler();
+        return true;
+    } catch (const DbError& e) {
+        prompter.error(e.message());
+    } catch (const std::exception& e) {
+        prompter.error(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        prompter.error(QStringLiteral("Unexpected error"));
+    }
+    return false;
+}
+
+} // namespace Guarded

@@ -1,0 +1,669 @@
+#include "listfixture.h"
+
+#include "data/codepage.h"
+#include "data/dataset.h"
+
+#include "manage/picturelabel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTest>
+
+#include <optional>
+
+using Answer = Prompter::Answer;
+Q_DECLARE_METATYPE(std::optional<QString>)
+
+namespace {
+
+QString s(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+QStringList list(std::initializer_list<const char*> items)
+{
+    QStringList out;
+    for (const char* i : items)
+        out << QString::fromUtf8(i);
+    return out;
+}
+
+// Answers the clearing code with what the box shows.
+std::optional<QString> typeShownCode(const QVariantList& args)
+{
+    return args.value(0).toString();
+}
+
+} // namespace
+
+class TestParticipantLists final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void opensOnFirstGroupWithItsUndrawnPersons()
+    {
+        ListFixture f([](TFdata& data) {
+            data.exec(QStringLiteral("update cj_person set pn_lock='Y' where pn_num in ('0001','0002')"));
+        });
+        QCOMPARE(f.dialog().selectedGroupCode(), QStringLiteral("01"));
+        QCOMPARE(f.shown().size(), 148);
+        QCOMPARE(f.shown().first(), QStringLiteral("0003"));
+        QCOMPARE(f.widget<QLabel>("lblcount")->text(), QStringLiteral("Count:148"));
+        f.selectGroup(1);
+        QCOMPARE(f.dialog().selectedGroupCode(), QStringLiteral("02"));
+        QCOMPARE(f.shown().size(), 50);
+    }
+
+    // ---------------------------------------------------------------- paste numbers
+
+    void pasteNumbersMakesOneRowPerToken_data()
+    {
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QStringList>("saveCodes");
+        QTest::newRow("an empty token between two CR LF") << s("1\r\n2\r\n\r\n3") << list({"1", "2", "", "3"})
+                                                          << QStringList{QStringLiteral("0078")};
+        QTest::newRow("tab and CR LF both separate") << s("A\tB\r\nC") << list({"A", "B", "C"}) << QStringList{};
+        QTest::newRow("a closing separator adds nothing") << s("7\r\n8\r\n") << list({"7", "8"}) << QStringList{};
+        QTest::newRow("blanks and control characters are trimmed")
+            << s("  x1 \r\n\x01y2\x02 ") << list({"x1", "y2"}) << QStringList{};
+        QTest::newRow("a lone LF stays inside its token") << s("a\nb\r\nc") << list({"a\nb", "c"}) << QStringList{};
+        QTest::newRow("a number already in the list is pasted and refused on Save")
+            << s("0007") << list({"0007"}) << QStringList{QStringLiteral("0029")};
+    }
+    void pasteNumbersMakesOneRowPerToken()
+    {
+        QFETCH(QString, clipboard);
+        QFETCH(QStringList, rows);
+        QFETCH(QStringList, saveCodes);
+        ListFixture f;
+        const QStringList before = f.stored();
+        ListFixture::setClipboard(clipboard);
+        f.click("btnpaster");
+        QCOMPARE(f.prompter().codes(), QStringList{QStringLiteral("0082")});
+        const QStringList shown = f.shown();
+        QCOMPARE(shown.size(), 150 + rows.size());
+        QCOMPARE(shown.mid(150), rows);
+        // The new rows belong to the selected group and are not drawn.
+        Dataset& persons = *f.data().qy_person;
+        persons.last();
+        QCOMPARE(persons.asString(QStringLiteral("pn_team")), QStringLiteral("01"));
+        QCOMPARE(persons.asString(QStringLiteral("pn_file")), f.project());
+
+        f.prompter().clear();
+        const bool saved = f.dialog().Save();
+        QCOMPARE(f.prompter().codes(), saveCodes);
+        QCOMPARE(saved, saveCodes.isEmpty());
+        if (saved) {
+            QStringList expected = before + rows;
+            expected.sort();
+            QCOMPARE(f.stored(), expected);
+        } else {
+            QCOMPARE(f.stored(), before);
+        }
+    }
+
+    void pasteNumbersNeedsYes()
+    {
+        ListFixture f;
+        ListFixture::setClipboard(QStringLiteral("X1\r\nX2"));
+        f.prompter().answer(Answer::No);
+        f.click("btnpaster");
+        QCOMPARE(f.shown().size(), 150);
+    }
+
+    // ---------------------------------------------------------------- paste other columns
+
+    void pasteColumnFillsFromTheFocusedRow_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("telephone") << "btnpastertel" << "pn_tel" << "0083";
+        QTest::newRow("verification") << "btnpastername" << "pn_verify" << "0086";
+    }
+    void pasteColumnFillsFromTheFocusedRow()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, field);
+        QFETCH(QString, question);
+        ListFixture f;
+        f.prompter().answerInput(s("電話表"));
+        f.click("btnteamnew");
+        ListFixture::setClipboard(QStringLiteral("r1\r\nr2\r\nr3\r\nr4\r\nr5"));
+        f.click("btnpaster");
+        QCOMPARE(f.shown(), list({"r1", "r2", "r3", "r4", "r5"}));
+
+        // Three values from the second-last of five rows: the last row ends with the third.
+        f.focusPerson(3);
+        f.prompter().clear();
+        ListFixture::setClipboard(QStringLiteral("t1\r\nt2\r\nt3"));
+        f.click(button.toLatin1().constData());
+        QCOMPARE(f.prompter().codes(), QStringList{question});
+        QCOMPARE(f.prompter().records.first().args, QVariantList{QStringLiteral("r4")});
+        QCOMPARE(f.shown(field), list({"", "", "", "t1", "t3"}));
+        QVERIFY(f.dialog().Save());
+    }
+
+    void pasteColumnDoesNothingOnAnEmptyList()
+    {
+        ListFixture f;
+        f.prompter().answerInput(QStringLiteral("empty"));
+        f.click("btnteamnew");
+        ListFixture::setClipboard(QStringLiteral("t1"));
+        f.click("btnpastertel");
+        QVERIFY(f.prompter().codes().isEmpty());
+        QVERIFY(f.shown().isEmpty());
+    }
+
+    // ---------------------------------------------------------------- save checks
+
+    void saveRefusesDuplicatesAcrossTheProject_data()
+    {
+        QTest::addColumn<int>("group");
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QString>("duplicate"); // empty: Save passes
+        QTest::newRow("a number of another group") << 1 << s("0001") << s("0001");
+        QTest::newRow("a drawn person's number") << 0 << s("0150") << s("0150");
+        QTest::newRow("numbers differing after their 20th byte")
+            << 1 << s("ABCDEFGHIJKLMNOPQRST1\r\nABCDEFGHIJKLMNOPQRST2") << s("ABCDEFGHIJKLMNOPQRST1");
+        QTest::newRow("names differing after their 20th code-page byte")
+            << 1 << s("一二三四五六七八九十甲\r\n一二三四五六七八九十乙") << s("一二三四五六七八九十甲");
+        QTest::newRow("the first row whose value comes again is named")
+            << 1 << s("Y9\r\nX9\r\nX9\r\nY9") << s("Y9");
+        QTest::newRow("a01 and A01 are different numbers") << 1 << s("a01\r\nA01") << QString();
+        QTest::newRow("names differing within 20 bytes") << 1 << s("一二三四五六七八九甲\r\n一二三四五六七八九乙")
+                                                         << QString();
+    }
+    void saveRefusesDuplicatesAcrossTheProject()
+    {
+        QFETCH(int, group);
+        QFETCH(QString, clipboard);
+        QFETCH(QString, duplicate);
+        ListFixture f([](TFdata& data) {
+            data.exec(QStringLiteral("update cj_person set pn_lock='Y' where pn_num='0150'"));
+        });
+        f.selectGroup(group);
+        const QStringList before = f.stored();
+        ListFixture::setClipboard(clipboard);
+        f.click("btnpaster");
+        f.prompter().clear();
+        const bool saved = f.dialog().Save();
+        QCOMPARE(saved, duplicate.isEmpty());
+        if (saved) {
+            QVERIFY(f.prompter().codes().isEmpty());
+            QCOMPARE(f.stored().size(), before.size() + clipboard.count(QStringLiteral("\r\n")) + 1);
+            return;
+        }
+        QCOMPARE(f.prompter().codes(), QStringList{QStringLiteral("0029")});
+        QCOMPARE(f.prompter().last()->args, QVariantList{duplicate});
+        QCOMPARE(f.widget<QLineEdit>("edtnum")->text(), duplicate);
+        QCOMPARE(f.stored(), before);
+        // The view is back on the group, and its pasted rows are still there to be corrected.
+        QCOMPARE(f.dialog().selectedGroupCode(), group == 0 ? QStringLiteral("01") : QStringLiteral("02"));
+        QVERIFY(f.data().qy_person->hasPendingChanges());
+    }
+
+    void saveStoresTheProjectTotal()
+    {
+        ListFixture f;
+        ListFixture::setClipboard(QStringLiteral("N1\r\nN2\r\nN3"));
+        f.click("btnpaster");
+        f.focusPerson(0);
+        f.click("btndel");
+        QCOMPARE(f.prompter().codes().last(), QStringLiteral("0085"));
+        QCOMPARE(f.prompter().last()->args, QVariantList{QStringLiteral("0001")});
+        f.click("btnok");
+        QCOMPARE(f.stored().size(), 202);
+        QVERIFY(!f.stored().contains(QStringLiteral("0001")));
+        QCOMPARE(f.data().scalar(QStringLiteral("select lt_sumpsn from cj_item where lt_file=?"), {f.project()}).toInt(),
+                 202);
+        QVERIFY(!f.data().qy_person->hasPendingChanges());
+    }
+
+    void findLocatesTheExactNumber_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("found"); // empty: the position stays
+        QTest::newRow("exact") << "0042" << "0042";
+        QTest::newRow("case matters") << "a01" << "a01";
+        QTest::newRow("upper case is another number") << "A01" << "";
+        QTest::newRow("no prefix match") << "004" << "";
+    }
+    void findLocatesTheExactNumber()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, found);
+        ListFixture f;
+        ListFixture::setClipboard(QStringLiteral("a01"));
+        f.click("btnpaster");
+        f.focusPerson(0);
+        auto* box = f.widget<QLineEdit>("edtnum");
+        box->setFocus();
+        box->setText(typed);
+        QTest::keyClick(box, Qt::Key_Return);
+        const QString current = f.data().qy_person->asString(QStringLiteral("pn_num"));
+        QCOMPARE(current, found.isEmpty() ? QStringLiteral("0001") : found);
+        QCOMPARE(box->selectedText(), typed);
+    }
+
+    // ---------------------------------------------------------------- groups
+
+    void newGroupGetsTheNextCode_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("existingCodes");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("after 01 and 02") << s("財務部") << QStringList{} << "03";
+        QTest::newRow("a quote in the name") << s("O'Brien's") << QStringList{} << "03";
+        QTest::newRow("a percent sign and underscore") << s("100%_組") << QStringList{} << "03";
+        QTest::newRow("after a gap") << s("七") << QStringList{QStringLiteral("07")} << "08";
+        QTest::newRow("past 99") << s("百") << QStringList{QStringLiteral("99")} << "100";
+        QTest::newRow("cut to the column's 20 characters")
+            << s("abcdefghijklmnopqrstuvwxyz") << QStringList{} << "03";
+    }
+    void newGroupGetsTheNextCode()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, existingCodes);
+        QFETCH(QString, code);
+        ListFixture f([&](TFdata& data) {
+            for (const QString& c : existingCodes)
+                data.exec(QStringLiteral("insert into cj_psnteam(ct_file,ct_team,ct_index) values(?,?,?)"),
+                          {data.scalar(QStringLiteral("select lt_file from cj_item")), c, c});
+        });
+        f.prompter().answerInput(name);
+        f.click("btnteamnew");
+        QCOMPARE(f.prompter().records.first().text, QStringLiteral("0101"));
+        QCOMPARE(f.dialog().selectedGroupCode(), code);
+        QCOMPARE(f.storedGroupName(code), name.left(20));
+        QVERIFY(f.shown().isEmpty());
+        // New rows now go to the new group.
+        ListFixture::setClipboard(QStringLiteral("Z1"));
+        f.click("btnpaster");
+        QVERIFY(f.dialog().Save());
+        QCOMPARE(f.stored(code), QStringList{QStringLiteral("Z1")});
+    }
+
+    void groupNamesMustDiffer_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<std::optional<QString>>("answer");
+        QTest::addColumn<QString>("prompt");
+        QTest::addColumn<QStringList>("codes");
+        QTest::newRow("new with a used name") << "btnteamnew" << std::optional(s("嘉賓")) << "0101"
+                                              << list({"0102"});
+        QTest::newRow("rename to another group's name")
+            << "btnteamedt" << std::optional(s("嘉賓")) << "0103" << list({"0102"});
+        QTest::newRow("rename to the same name is silent")
+            << "btnteamedt" << std::optional(s("員工")) << "0103" << QStringList{};
+        QTest::newRow("an empty answer is silent") << "btnteamnew" << std::optional(QString()) << "0101"
+                                                   << QStringList{};
+        QTest::newRow("a cancelled box is silent")
+            << "btnteamnew" << std::optional<QString>() << "0101" << QStringList{};
+    }
+    void groupNamesMustDiffer()
+    {
+        QFETCH(QString, button);
+        QFETCH(std::optional<QString>, answer);
+        QFETCH(QString, prompt);
+        QFETCH(QStringList, codes);
+        ListFixture f;
+        f.prompter().answerInput(answer);
+        f.click(button.toLatin1().constData());
+        QCOMPARE(f.prompter().records.first().text, prompt);
+        QCOMPARE(f.prompter().codes(), codes);
+        QCOMPARE(f.data().scalar(QStringLiteral("select count(*) from cj_psnteam where ct_file=?"), {f.project()}).toInt(),
+                 2);
+        QCOMPARE(f.storedGroupName(QStringLiteral("01")), s("員工"));
+        QCOMPARE(f.storedGroupName(QStringLiteral("02")), s("嘉賓"));
+    }
+
+    void renameKeepsCodeAndPersons()
+    {
+        ListFixture f;
+        f.prompter().answerInput(s("全體'員工%"));
+        f.click("btnteamedt");
+        QCOMPARE(f.prompter().records.first().args, QVariantList{s("員工")});
+        QCOMPARE(f.storedGroupName(QStringLiteral("01")), s("全體'員工%"));
+        QCOMPARE(f.stored(QStringLiteral("01")).size(), 150);
+        QCOMPARE(f.shown().size(), 150);
+    }
+
+    void deleteGroupChecksInOrder_data()
+    {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<QStringList>("codes");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("the view shows persons") << "persons" << list({"0104"}) << false;
+        QTest::newRow("the first group") << "first" << list({"0106"}) << false;
+        QTest::newRow("every person was drawn") << "drawn" << list({"0146"}) << false;
+        QTest::newRow("a prize draws from it") << "prize" << list({"0105"}) << false;
+        QTest::newRow("confirmed") << "empty" << list({"0107"}) << true;
+        QTest::newRow("declined") << "declined" << list({"0107"}) << false;
+    }
+    void deleteGroupChecksInOrder()
+    {
+        QFETCH(QString, situation);
+        QFETCH(QStringList, codes);
+        QFETCH(bool, deleted);
+        ListFixture f([&](TFdata& data) {
+            if (situation == QLatin1String("drawn"))
+                data.exec(QStringLiteral("update cj_person set pn_lock='Y' where pn_team='02'"));
+        });
+        QString code = QStringLiteral("02");
+        if (situation == QLatin1String("first")) {
+            // Group 01 emptied in the view (pending), so only its code stops the deletion.
+            f.prompter().inputHandler = typeShownCode;
+            f.click("btnclear");
+            code = QStringLiteral("01");
+        } else if (situation == QLatin1String("persons")) {
+            f.selectGroup(1);
+        } else if (situation == QLatin1String("drawn")) {
+            f.selectGroup(1);
+            QVERIFY(f.shown().isEmpty());
+        } else {
+            f.prompter().answerInput(s("臨時'%"));
+            f.click("btnteamnew");
+            code = QStringLiteral("03");
+            if (situation == QLatin1String("prize"))
+                f.data().exec(QStringLiteral("update cj_jianpin set jx_md='03' where jx_file=? and jx_index='A02'"),
+                              {f.project()});
+            if (situation == QLatin1String("declined"))
+                f.prompter().answer(Answer::No);
+        }
+        f.prompter().clear();
+        f.click("btnteamdel");
+        QCOMPARE(f.prompter().codes(), codes);
+        const bool exists =
+            f.data().scalar(QStringLiteral("select count(*) from cj_psnteam where ct_file=? and ct_index=?"),
+                            {f.project(), code}).toInt() == 1;
+        QCOMPARE(exists, !deleted);
+        if (deleted) {
+            // The view follows the group now selected.
+            QCOMPARE(f.dialog().selectedGroupCode(), QStringLiteral("02"));
+            QCOMPARE(f.shown().size(), 50);
+        }
+    }
+
+    // ---------------------------------------------------------------- clear
+
+    void clearNeedsTheCodeAndYes_data()
+    {
+        QTest::addColumn<QString>("typed"); // "=" types the shown code
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QStringList>("codes");
+        QTest::addColumn<int>("left");
+        QTest::newRow("right code, Yes") << "=" << int(Answer::Yes) << list({"0108"}) << 0;
+        QTest::newRow("right code, No") << "=" << int(Answer::No) << list({"0108"}) << 150;
+        QTest::newRow("wrong code") << "9999" << int(Answer::Yes) << list({"0038"}) << 150;
+        QTest::newRow("nothing typed") << "" << int(Answer::Yes) << QStringList{} << 150;
+    }
+    void clearNeedsTheCodeAndYes()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, answer);
+        QFETCH(QStringList, codes);
+        QFETCH(int, left);
+        ListFixture f;
+        QString shownCode;
+        f.prompter().inputHandler = [&](const QVariantList& args) -> std::optional<QString> {
+            shownCode = args.value(0).toString();
+            return typed == QLatin1String("=") ? shownCode : typed;
+        };
+        f.prompter().answer(static_cast<Answer>(answer));
+        f.click("btnclear");
+        QCOMPARE(f.prompter().records.first().text, QStringLiteral("0037"));
+        QVERIFY(QRegularExpression(QStringLiteral("^[0-8]{4}$")).match(shownCode).hasMatch());
+        QCOMPARE(f.prompter().codes(), codes);
+        if (!codes.isEmpty() && codes.first() == QLatin1String("0108"))
+            QCOMPARE(f.prompter().last()->args, QVariantList{s("員工")});
+        QCOMPARE(f.shown().size(), left);
+        // Clearing is pending until Save.
+        QCOMPARE(f.stored(QStringLiteral("01")).size(), 150);
+    }
+
+    // ---------------------------------------------------------------- closing
+
+    void closingAsksAndActs_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<int>("storedAfter");
+        QTest::newRow("Yes saves") << int(Answer::Yes) << false << 201;
+        QTest::newRow("No discards") << int(Answer::No) << false << 200;
+        QTest::newRow("Cancel stays") << int(Answer::Cancel) << true << 200;
+    }
+    void closingAsksAndActs()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, open);
+        QFETCH(int, storedAfter);
+        ListFixture f;
+        ListFixture::setClipboard(QStringLiteral("C1"));
+        f.click("btnpaster");
+        f.prompter().clear();
+        f.prompter().answer(static_cast<Answer>(answer));
+        f.click("btnno");
+        QCOMPARE(f.prompter().codes(), QStringList{QStringLiteral("0080")});
+        QCOMPARE(f.prompter().records.first().kind, Prompter::BoxKind::ThreeWay);
+        QCOMPARE(f.dialog().isVisible(), open);
+        QCOMPARE(f.stored().size(), storedAfter);
+        if (!open) {
+            // The caller builds the pool from every person, with nothing left pending.
+            QVERIFY(!f.data().qy_person->isFiltered());
+            QVERIFY(!f.data().qy_person->hasPendingChanges());
+            QCOMPARE(f.data().qy_person->recordCount(), storedAfter);
+        }
+    }
+
+    void closingWithASaveThatFailsStaysOpen()
+    {
+        ListFixture f;
+        ListFixture::setClipboard(QStringLiteral("\r\n"));
+        f.click("btnpaster");
+        f.prompter().clear();
+        f.dialog().close();
+        QCOMPARE(f.prompter().codes(), (QStringList{QStringLiteral("0080"), QStringLiteral("0078")}));
+        QVERIFY(f.dialog().isVisible());
+    }
+
+    void leavingWithNoRestoresTheListButKeepsNewGroups()
+    {
+        ListFixture f;
+        const QStringList before = f.stored();
+        const QString photos = f.folder().path() + QStringLiteral("photos/");
+        QDir().mkpath(photos);
+        QImage(8, 8, QImage::Format_RGB32).save(photos + QStringLiteral("P1.png"));
+
+        ListFixture::setClipboard(QStringLiteral("L1\r\nL2"));
+        f.click("btnpaster");
+        f.prompter().inputHandler = typeShownCode;
+        f.click("btnclear");
+        f.prompter().inputHandler = nullptr;
+        f.prompter().answerPath(photos);
+        f.click("BitBtn2");
+        QCOMPARE(f.shown(), QStringList{QStringLiteral("P1")});
+        f.prompter().answerInput(s("新組"));
+        f.click("btnteamnew");
+
+        f.prompter().clear();
+        f.prompter().answer(Answer::No);
+        f.dialog().close();
+        QCOMPARE(f.prompter().codes(), QStringList{QStringLiteral("0080")});
+        QCOMPARE(f.stored(), before);
+        QCOMPARE(f.data().qy_person->recordCount(), 200);
+        QCOMPARE(f.storedGroupName(QStringLiteral("03")), s("新組"));
+    }
+
+    // ---------------------------------------------------------------- photos
+
+    void photoFolderImportAddsNewNumbersOnce()
+    {
+        ListFixture f;
+        const QString folder = f.projectFolder() + QStringLiteral("number/");
+        QDir().mkpath(folder + QStringLiteral("sub"));
+        for (const char* name : {"12.jpg", "12.png", "Thumbs.db", "0005.jpg", "G007.png"}) {
+            QFile file(folder + QString::fromLatin1(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        f.prompter().answerPath(folder);
+        f.click("BitBtn2");
+        QCOMPARE(f.prompter().records.first().what, QStringLiteral("folder"));
+        QCOMPARE(f.prompter().records.first().args, QVariantList{folder.chopped(1)});
+        QCOMPARE(f.prompter().codes(), QStringList{QStringLiteral("0081")});
+        // 0005 and G007 are in the project already (G007 in another group).
+        QCOMPARE(f.shown().mid(150), list({"12", "Thumbs"}));
+        QCOMPARE(f.shown(QStringLiteral("pn_photoname")).mid(150), list({"12.jpg", "Thumbs.db"}));
+        QCOMPARE(f.shown(QStringLiteral("pn_photopath")).mid(150), list({"\\number\\", "\\number\\"}));
+        QVERIFY(f.dialog().Save());
+    }
+
+    void photoFolderOutsideTheProjectIsStoredWhole()
+    {
+        ListFixture f;
+        const QString folder = f.folder().path() + QStringLiteral("elsewhere");
+        QDir().mkpath(folder);
+        QFile file(folder + QStringLiteral("/Q1.jpg"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        f.prompter().answerPath(folder);
+        f.click("BitBtn2");
+        QCOMPARE(f.shown(QStringLiteral("pn_photopath")).mid(150), QStringList{folder + QLatin1Char('/')});
+    }
+
+    void photoOfARowIsChangedAndRemoved()
+    {
+        ListFixture f;
+        const QString folder = f.projectFolder() + QStringLiteral("number/");
+        QDir().mkpath(folder);
+        QVERIFY(QImage(40, 30, QImage::Format_RGB32).save(folder + QStringLiteral("face.png")));
+        f.focusPerson(2);
+        f.prompter().answerPath(folder + QStringLiteral("face.png"));
+        f.dialog().at_piccgeExecute();
+        Dataset& persons = *f.data().qy_person;
+        QCOMPARE(persons.asString(QStringLiteral("pn_num")), QStringLiteral("0003"));
+        QCOMPARE(persons.asString(QStringLiteral("pn_photoname")), QStringLiteral("face.png"));
+        QCOMPARE(persons.asString(QStringLiteral("pn_photopath")), QStringLiteral("\\number\\"));
+        auto* preview = f.dialog().findChild<PictureLabel*>(QStringLiteral("img_jp"));
+        QVERIFY(preview->hasPicture());
+
+        f.prompter().answer(Answer::No);
+        f.dialog().at_picdelExecute();
+        QCOMPARE(persons.asString(QStringLiteral("pn_photoname")), QStringLiteral("face.png"));
+        f.prompter().answer(Answer::Yes);
+        f.dialog().at_picdelExecute();
+        QCOMPARE(f.prompter().records.last().kind, Prompter::BoxKind::QuestionNoFirst);
+        QCOMPARE(persons.asString(QStringLiteral("pn_photoname")), QString());
+        QCOMPARE(persons.asString(QStringLiteral("pn_photopath")), QString());
+        QVERIFY(!preview->hasPicture());
+        QVERIFY(QFile::exists(folder + QStringLiteral("face.png")));
+    }
+
+    void pictureBecomesTheFocusedRowsNumber()
+    {
+        ListFixture f;
+        const QString folder = f.projectFolder() + QStringLiteral("number/");
+        QDir().mkpath(folder);
+        QVERIFY(QImage(4, 4, QImage::Format_RGB32).save(folder + QStringLiteral("W-77.jpg")));
+        f.focusPerson(1);
+        f.prompter().answerPath(folder + QStringLiteral("W-77.jpg"));
+        f.dialog().at_leadnumExecute();
+        QCOMPARE(f.prompter().records.first().args, QVariantList{folder.chopped(1)});
+        QCOMPARE(f.shown().at(1), QStringLiteral("W-77"));
+        QCOMPARE(f.shown(QStringLiteral("pn_photoname")).at(1), QStringLiteral("W-77.jpg"));
+    }
+
+    void batchResizeWorksOnEveryShownPhoto()
+    {
+        ListFixture f;
+        const QString folder = f.projectFolder() + QStringLiteral("number/");
+        QDir().mkpath(folder);
+        QVERIFY(QImage(400, 300, QImage::Format_RGB32).save(folder + QStringLiteral("a.png")));
+        QVERIFY(QImage(200, 100, QImage::Format_RGB32).save(folder + QStringLiteral("b.jpg")));
+        f.prompter().inputHandler = typeShownCode;
+        f.click("btnclear");
+        f.prompter().answerPath(folder);
+        f.click("BitBtn2");
+        ListFixture::setClipboard(QStringLiteral("nophoto"));
+        f.click("btnpaster");
+        QCOMPARE(f.shown().size(), 3);
+        f.widget<QRadioButton>("imgsrb2")->setChecked(true);
+        f.widget<QRadioButton>("imgcrb2")->setChecked(true);
+        f.widget<QSpinBox>("pic_scale")->setValue(50);
+        f.prompter().clear();
+        f.click("btnimgok");
+        QCOMPARE(f.prompter().codes(), QStringList{QStringLiteral("0147")});
+        QCOMPARE(QImage(folder + QStringLiteral("a.png")).size(), QSize(200, 150));
+        QCOMPARE(QImage(folder + QStringLiteral("b.jpg")).size(), QSize(100, 50));
+        QCOMPARE(f.widget<QProgressBar>("pbimg")->value(), 3);
+    }
+
+    // ---------------------------------------------------------------- exports
+
+    void textExportWritesTheShownNumbersInTheCodePage()
+    {
+        ListFixture f;
+        f.prompter().answerInput(QStringLiteral("out"));
+        f.click("btnteamnew");
+        ListFixture::setClipboard(s("王小明\r\nB-2\r\n0003"));
+        f.click("btnpaster");
+        const QString file = f.folder().path() + QStringLiteral("list.txt");
+        f.prompter().answerPath(f.folder().path() + QStringLiteral("list"));
+        f.click("btnexporttxt");
+        QByteArray expected = CodePage::encode(s("王小明"), f.data().codePage());
+        expected += "\r\nB-2\r\n0003\r\n";
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::ReadOnly));
+        QCOMPARE(out.readAll(), expected);
+    }
+
+    void exportAsksBeforeOverwriting_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("text") << "btnexporttxt" << "names.txt" << "names.txt";
+        QTest::newRow("excel, its extension made .xlsx") << "btnexportexcel" << "names.xls" << "names.xlsx";
+    }
+    void exportAsksBeforeOverwriting()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, chosen);
+        QFETCH(QString, written);
+        ListFixture f;
+        const QString target = f.folder().path() + written;
+        f.folder().writeFile(written, "old");
+        f.prompter().answerPath(f.folder().path() + chosen);
+        f.prompter().answer(Answer::No);
+        f.click(button.toLatin1().constData());
+        QCOMPARE(f.prompter().codes(), QStringList{QStringLiteral("0026")});
+        QCOMPARE(f.prompter().last()->args, QVariantList{written});
+        QCOMPARE(f.prompter().last()->kind, Prompter::BoxKind::QuestionNoFirst);
+        QCOMPARE(f.folder().readFile(written), QByteArray("old"));
+
+        f.prompter().answerPath(f.folder().path() + chosen);
+        f.prompter().answer(Answer::Yes);
+        f.click(button.toLatin1().constData());
+        const QByteArray content = f.folder().readFile(written);
+        QVERIFY(content.size() > 150 * 4);
+        if (written.endsWith(QLatin1String(".xlsx")))
+            QVERIFY(content.startsWith("PK")); // an Office Open XML package
+        else
+            QVERIFY(content.startsWith("0001\r\n0002\r\n"));
+        QCOMPARE(QDir(f.folder().path()).entryList({QStringLiteral("*.part")}, QDir::Files), QStringList{});
+    }
+};
+
+QTEST_MAIN(TestParticipantLists)
+#include "test_participantlists.moc"

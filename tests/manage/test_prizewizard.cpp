@@ -1,0 +1,862 @@
+#include "common/scriptedprompter.h"
+#include "common/testfolder.h"
+#include "data/codepage.h"
+#include "data/datamodule.h"
+#include "data/inifile.h"
+#include "data/statements.h"
+#include "manage/prizewizard.h"
+#include "manage/prizechoices.h"
+#include "manage/prizegrid.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QSqlQuery>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+using PrizeChoices::CountResult;
+
+namespace {
+
+const QString kInitials = QStringLiteral("一二三四五六七八九");
+const QString kSuffix = QStringLiteral("等獎");
+
+struct PrizeRow
+{
+    QString index, level, caption;
+    int qty = 0, per = 0, count = 0, mod = 0;
+    QString photoName, photoPath;
+};
+
+} // namespace
+
+class TestPrizeWizard final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void fontSizesKeepTheirOrder();
+    void listGroupsStartWithAllGroups();
+    void recomputeDrawCount_data();
+    void recomputeDrawCount();
+    void defaultLevelName_data();
+    void defaultLevelName();
+
+    void addingNamesTheFirstNineAndThenTheSuffix();
+    void removingTakesTheLastAndAddingRefillsTheGap();
+    void removingKeepsTheLastPrize();
+    void addingStopsAtNinetyNine();
+    void quantitiesDecideTheDrawsAndTheChecks_data();
+    void quantitiesDecideTheDrawsAndTheChecks();
+    void typedQuantityBelowOneStoresOne_data();
+    void typedQuantityBelowOneStoresOne();
+    void quantityAboveTheColumnIsRefused();
+    void footersCountAndSum();
+    void nextChecksTheStep_data();
+    void nextChecksTheStep();
+    void backDoesNotCheck();
+    void finishWritesPrizesAndProjectCount();
+    void declinedConfirmationSavesNothing();
+    void cancelAfterAddingLeavesTheDatabase();
+    void showWizardFiltersAndDiscards();
+    void choosingAPictureFromTheList();
+    void addingAPictureStoresWhereItLies();
+    void removingAPictureAsksFirst();
+
+    void screenshots();
+
+private:
+    void createData();
+    std::unique_ptr<TFjxaddok> openWizard();
+    void clearPrizes();
+    QList<PrizeRow> storedPrizes();
+    int storedPrizeCount();
+    void goToStep(TFjxaddok& wizard, int step);
+    bool editCell(TFjxaddok& wizard, int step, int row, const QString& field, const QVariant& value);
+    QString pictureFolder() const { return m_folder->path() + m_id + QStringLiteral("/jianpin/"); }
+
+    std::unique_ptr<TestFolder> m_folder;
+    TFdata* m_data = nullptr;
+    ScriptedPrompter* m_prompter = nullptr;
+    QString m_id;
+};
+
+// ---------------------------------------------------------------- fixture
+
+void TestPrizeWizard::init()
+{
+    m_folder = std::make_unique<TestFolder>();
+    createData();
+}
+
+void TestPrizeWizard::createData()
+{
+    m_data = &m_folder->createData();
+    m_prompter = &m_folder->prompter();
+    m_id = m_data->scalar(QStringLiteral("select lt_file from cj_item")).toString();
+    QVERIFY(!m_id.isEmpty());
+    m_data->currentProject = m_id;
+    // The catalogue texts the defaults are made of, whatever the shipped catalogue says.
+    m_data->catalogue().setText(QStringLiteral("0006"), kInitials);
+    m_data->catalogue().setText(QStringLiteral("0005"), kSuffix);
+    m_data->catalogue().setText(QStringLiteral("0122"), QStringLiteral("全部名單"));
+    m_data->qy_jianpin->open(Statements::prizes, {m_id});
+    m_data->qy_psnteam->open(Statements::groups, {m_id});
+    m_data->qy_cj_item->open(Statements::project, {m_id});
+    m_prompter->clear();
+}
+
+void TestPrizeWizard::cleanup()
+{
+    m_folder.reset();
+    m_data = nullptr;
+    m_prompter = nullptr;
+}
+
+std::unique_ptr<TFjxaddok> TestPrizeWizard::openWizard()
+{
+    // What the caller does before showing the wizard.
+    m_data->qy_jianpin->setFilter(QStringLiteral("jx_index like 'A%'"));
+    m_data->qy_jianpin->first();
+    auto wizard = std::make_unique<TFjxaddok>(*m_data, *m_prompter);
+    wizard->show();
+    return wizard;
+}
+
+void TestPrizeWizard::clearPrizes()
+{
+    m_data->exec(Statements::deletePrizes, {m_id});
+    m_data->qy_jianpin->open(Statements::prizes, {m_id});
+}
+
+QList<PrizeRow> TestPrizeWizard::storedPrizes()
+{
+    QList<PrizeRow> rows;
+    QSqlQuery q = m_data->exec(QStringLiteral("select jx_index,jx_level,jx_caption,jx_qty,jx_per,jx_count,jx_mod,"
+                                              "jx_photoname,jx_photopath from cj_jianpin where jx_file=? "
+                                              "order by jx_index"),
+                               {m_id});
+    while (q.next())
+        rows.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toInt(),
+                     q.value(4).toInt(), q.value(5).toInt(), q.value(6).toInt(), q.value(7).toString(),
+                     q.value(8).toString()});
+    return rows;
+}
+
+int TestPrizeWizard::storedPrizeCount()
+{
+    return m_data->scalar(QStringLiteral("select lt_sumjx from cj_item where lt_file=?"), {m_id}).toInt();
+}
+
+void TestPrizeWizard::goToStep(TFjxaddok& wizard, int step)
+{
+    while (wizard.step() < step) {
+        const int before = wizard.step();
+        wizard.btnnextClick();
+        QCOMPARE_NE(wizard.step(), before);
+    }
+}
+
+// Edits a cell the way the grid does when its editor is left.
+bool TestPrizeWizard::editCell(TFjxaddok& wizard, int step, int row, const QString& field, const QVariant& value)
+{
+    PrizeGridModel* model = wizard.gridModel(step);
+    const int column = model->columnOf(field);
+    return column >= 0 && model->setData(model->index(row, column), value);
+}
+
+// ---------------------------------------------------------------- shared pieces
+
+void TestPrizeWizard::fontSizesKeepTheirOrder()
+{
+    QList<int> expected{0, 5, 6, 7, 8, 9, 10, 12, 13, 14, 15, 16, 17, 18, 20, 22, 11, 19};
+    for (int s = 24; s <= 70; s += 2)
+        expected << s;
+    for (int s = 75; s <= 120; s += 5)
+        expected << s;
+    for (int s = 130; s <= 180; s += 10)
+        expected << s;
+
+    const auto sizes = PrizeChoices::fontSizes();
+    QCOMPARE(sizes.size(), 58);
+    QList<int> values;
+    for (const auto& c : sizes)
+        values << c.value.toInt();
+    QCOMPARE(values, expected);
+    QCOMPARE(sizes.first().text, QStringLiteral("[default]"));
+    for (int i = 1; i < sizes.size(); ++i)
+        QCOMPARE(sizes.at(i).text, QString::number(expected.at(i)));
+}
+
+void TestPrizeWizard::listGroupsStartWithAllGroups()
+{
+    // A group added in the dialog lands at the end of the dataset but belongs in code order.
+    Dataset& groups = *m_data->qy_psnteam;
+    groups.append();
+    groups.setValue(QStringLiteral("ct_index"), QStringLiteral("04"));
+    groups.setValue(QStringLiteral("ct_team"), QStringLiteral("四組"));
+    groups.post();
+    groups.append();
+    groups.setValue(QStringLiteral("ct_index"), QStringLiteral("03"));
+    groups.setValue(QStringLiteral("ct_team"), QStringLiteral("三組"));
+    groups.post();
+
+    const auto list = PrizeChoices::listGroups(*m_data);
+    QStringList values, texts;
+    for (const auto& c : list) {
+        values << c.value.toString();
+        texts << c.text;
+    }
+    QCOMPARE(values, (QStringList{QStringLiteral("00"), QStringLiteral("01"), QStringLiteral("02"),
+                                  QStringLiteral("03"), QStringLiteral("04")}));
+    QCOMPARE(texts.first(), m_data->CatalogueText(QStringLiteral("0122")));
+    QCOMPARE(texts.at(3), QStringLiteral("三組"));
+    QCOMPARE(PrizeChoices::textOf(list, QStringLiteral("04")), QStringLiteral("四組"));
+}
+
+void TestPrizeWizard::recomputeDrawCount_data()
+{
+    QTest::addColumn<int>("qty");
+    QTest::addColumn<int>("per");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<bool>("replace");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<int>("expectedQty");
+    QTest::addColumn<int>("expectedPer");
+    QTest::addColumn<int>("expectedCount");
+    QTest::addColumn<int>("expectedMod");
+
+    const QString q = QStringLiteral("jx_qty");
+    const QString p = QStringLiteral("jx_per");
+    const int stored = int(CountResult::Stored);
+    QTest::newRow("10 by 3: four draws, the last of one") << 1 << 3 << q << 10 << true << stored << 10 << 3 << 4 << 1;
+    QTest::newRow("10 by 5: two full draws") << 10 << 1 << p << 5 << true << stored << 10 << 5 << 2 << 0;
+    QTest::newRow("2 by 5: one short draw") << 2 << 1 << p << 5 << true << stored << 2 << 5 << 1 << 2;
+    QTest::newRow("quantity 0 becomes 1") << 4 << 2 << q << 0 << true << stored << 1 << 2 << 1 << 1;
+    QTest::newRow("negative per-draw becomes 1") << 4 << 2 << p << -3 << true << stored << 4 << 1 << 4 << 0;
+    QTest::newRow("the column's largest value") << 1 << 2 << q << 32767 << true << stored << 32767 << 2 << 16384
+                                                << 1;
+    QTest::newRow("above the column: nothing stored")
+        << 6 << 4 << q << 32768 << true << int(CountResult::TooLarge) << 6 << 4 << 2 << 2;
+    QTest::newRow("below one without replacement: nothing stored")
+        << 6 << 4 << p << 0 << false << int(CountResult::BelowOne) << 6 << 4 << 2 << 2;
+}
+
+void TestPrizeWizard::recomputeDrawCount()
+{
+    QFETCH(int, qty);
+    QFETCH(int, per);
+    QFETCH(QString, field);
+    QFETCH(int, value);
+    QFETCH(bool, replace);
+    QFETCH(int, result);
+
+    Dataset& prizes = *m_data->qy_jianpin;
+    prizes.first();
+    prizes.setValue(QStringLiteral("jx_qty"), qty);
+    prizes.setValue(QStringLiteral("jx_per"), per);
+    const auto start = PrizeChoices::drawCount(qty, per);
+    prizes.setValue(QStringLiteral("jx_count"), start.count);
+    prizes.setValue(QStringLiteral("jx_mod"), start.mod);
+
+    QCOMPARE(int(PrizeChoices::RecomputeDrawCount(prizes, field, value, replace)), result);
+    prizes.post();
+    QTEST(prizes.asInt(QStringLiteral("jx_qty")), "expectedQty");
+    QTEST(prizes.asInt(QStringLiteral("jx_per")), "expectedPer");
+    QTEST(prizes.asInt(QStringLiteral("jx_count")), "expectedCount");
+    QTEST(prizes.asInt(QStringLiteral("jx_mod")), "expectedMod");
+}
+
+void TestPrizeWizard::defaultLevelName_data()
+{
+    QTest::addColumn<int>("codePage");
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<int>("k");
+    QTest::addColumn<QString>("expected");
+
+    for (const int cp : {CodePage::Big5, CodePage::Gbk}) {
+        for (int k = 0; k < 9; ++k)
+            QTest::addRow("cp%d prize %d", cp, k + 1) << cp << kSuffix << k << kInitials.mid(k, 1) + kSuffix;
+        QTest::addRow("cp%d prize 10: suffix alone", cp) << cp << kSuffix << 9 << kSuffix;
+        QTest::addRow("cp%d prize 40: suffix alone", cp) << cp << kSuffix << 39 << kSuffix;
+    }
+    // Ten bytes: the character and four of the suffix's characters, none split.
+    QTest::newRow("cut to ten bytes") << CodePage::Big5 << QStringLiteral("等獎獎品大禮") << 1
+                                      << QStringLiteral("二等獎獎品");
+}
+
+void TestPrizeWizard::defaultLevelName()
+{
+    QFETCH(int, codePage);
+    QFETCH(QString, suffix);
+    QFETCH(int, k);
+    QTEST(TFjxaddok::DefaultLevelName(kInitials, suffix, k, codePage), "expected");
+}
+
+// ---------------------------------------------------------------- step 1
+
+void TestPrizeWizard::addingNamesTheFirstNineAndThenTheSuffix()
+{
+    clearPrizes();
+    auto wizard = openWizard();
+    for (int i = 0; i < 10; ++i)
+        wizard->btnnewClick();
+
+    const Dataset& prizes = *m_data->qy_jianpin;
+    QCOMPARE(prizes.recordCount(), 10);
+    for (int row = 0; row < 9; ++row) {
+        QCOMPARE(prizes.valueAt(row, QStringLiteral("jx_index")).toString(), QStringLiteral("A%1").arg(row + 1, 2, 10, QLatin1Char('0')));
+        QCOMPARE(prizes.valueAt(row, QStringLiteral("jx_level")).toString(), kInitials.mid(row, 1) + kSuffix);
+    }
+    QCOMPARE(prizes.valueAt(9, QStringLiteral("jx_index")).toString(), QStringLiteral("A10"));
+    QCOMPARE(prizes.valueAt(9, QStringLiteral("jx_level")).toString(), kSuffix);
+    // The data module's defaults for new rows.
+    QCOMPARE(prizes.valueAt(9, QStringLiteral("jx_md")).toString(), QStringLiteral("00"));
+    QCOMPARE(prizes.valueAt(9, QStringLiteral("jx_qty")).toInt(), 1);
+    // The grid shows the new row and its group by name.
+    PrizeGridModel* model = wizard->gridModel(1);
+    QCOMPARE(model->rowCount(), 10);
+    QCOMPARE(model->index(9, model->columnOf(QStringLiteral("jx_md"))).data().toString(),
+             m_data->CatalogueText(QStringLiteral("0122")));
+    QCOMPARE(wizard->grid(1)->currentIndex().row(), 9);
+    QVERIFY(m_prompter->records.isEmpty());
+}
+
+void TestPrizeWizard::removingTakesTheLastAndAddingRefillsTheGap()
+{
+    clearPrizes();
+    auto wizard = openWizard();
+    for (int i = 0; i < 3; ++i)
+        wizard->btnnewClick();
+    // The focus is on the first row; the last prize goes all the same.
+    wizard->grid(1)->setCurrentIndex(wizard->gridModel(1)->index(0, 0));
+    wizard->btndelClick();
+    wizard->btnnewClick();
+
+    QStringList indexes;
+    for (int row = 0; row < m_data->qy_jianpin->recordCount(); ++row)
+        indexes << m_data->qy_jianpin->valueAt(row, QStringLiteral("jx_index")).toString();
+    QCOMPARE(indexes, (QStringList{QStringLiteral("A01"), QStringLiteral("A02"), QStringLiteral("A03")}));
+    QCOMPARE(m_data->qy_jianpin->valueAt(2, QStringLiteral("jx_level")).toString(), kInitials.mid(2, 1) + kSuffix);
+
+    // The same over stored prizes: the stored A03 is replaced by a new one on Finish.
+    m_data->qy_jianpin->clearFilter();
+    wizard.reset();
+    clearPrizes();
+    m_data->exec(QStringLiteral("insert into cj_jianpin(jx_file,jx_index,jx_level,jx_caption,jx_qty,jx_per,jx_count,"
+                                "jx_mod,jx_md) values(?,'A01','a','x',1,1,1,0,'00'),(?,'A02','b','y',1,1,1,0,'00'),"
+                                "(?,'A03','c','z',1,1,1,0,'00')"),
+                 {m_id, m_id, m_id});
+    m_data->qy_jianpin->open(Statements::prizes, {m_id});
+    wizard = openWizard();
+    wizard->btndelClick();
+    wizard->btnnewClick();
+    QVERIFY(editCell(*wizard, 2, 2, QStringLiteral("jx_caption"), QStringLiteral("新獎品")));
+    goToStep(*wizard, 4);
+    wizard->btnnextClick();
+    QCOMPARE(wizard->result(), int(QDialog::Accepted));
+    const auto rows = storedPrizes();
+    QCOMPARE(rows.size(), 3);
+    QCOMPARE(rows.at(2).index, QStringLiteral("A03"));
+    QCOMPARE(rows.at(2).caption, QStringLiteral("新獎品"));
+    QCOMPARE(rows.at(2).level, kInitials.mid(2, 1) + kSuffix);
+}
+
+void TestPrizeWizard::removingKeepsTheLastPrize()
+{
+    clearPrizes();
+    auto wizard = openWizard();
+    wizard->btnnewClick();
+    wizard->btndelClick();
+    QCOMPARE(m_data->qy_jianpin->recordCount(), 1);
+    QVERIFY(m_prompter->records.isEmpty());
+}
+
+void TestPrizeWizard::addingStopsAtNinetyNine()
+{
+    clearPrizes();
+    auto wizard = openWizard();
+    for (int i = 0; i < 99; ++i)
+        wizard->btnnewClick();
+    QVERIFY(m_prompter->records.isEmpty());
+    QCOMPARE(m_data->qy_jianpin->valueAt(98, QStringLiteral("jx_index")).toString(), QStringLiteral("A99"));
+    wizard->btnnewClick();
+    QCOMPARE(m_prompter->codes(), QStringList{QStringLiteral("0097")});
+    QCOMPARE(m_data->qy_jianpin->recordCount(), 99);
+}
+
+// ---------------------------------------------------------------- step 4
+
+void TestPrizeWizard::quantitiesDecideTheDrawsAndTheChecks_data()
+{
+    QTest::addColumn<int>("qty");
+    QTest::addColumn<int>("per");
+    QTest::addColumn<QString>("shownCount");
+    QTest::addColumn<QString>("shownMod");
+    QTest::addColumn<QStringList>("finishCodes");
+    QTest::addColumn<bool>("saved");
+
+    const QString ask = QStringLiteral("0094");
+    const QString confirm = QStringLiteral("0098");
+    QTest::newRow("10 by 3 asks about the short last draw")
+        << 10 << 3 << QStringLiteral("4") << QStringLiteral("1") << QStringList{ask} << false;
+    QTest::newRow("10 by 5 goes straight to the confirmation")
+        << 10 << 5 << QStringLiteral("2") << QStringLiteral("0") << QStringList{confirm} << true;
+    QTest::newRow("2 by 5 is refused naming the row")
+        << 2 << 5 << QStringLiteral("1") << QStringLiteral("2") << QStringList{QStringLiteral("0093")} << false;
+}
+
+void TestPrizeWizard::quantitiesDecideTheDrawsAndTheChecks()
+{
+    QFETCH(int, qty);
+    QFETCH(int, per);
+    QFETCH(QStringList, finishCodes);
+    QFETCH(bool, saved);
+
+    const auto before = storedPrizes();
+    auto wizard = openWizard();
+    goToStep(*wizard, 4);
+    // The second of the demo's prizes gets the quantities.
+    QVERIFY(editCell(*wizard, 4, 1, QStringLiteral("jx_per"), 1));
+    QVERIFY(editCell(*wizard, 4, 1, QStringLiteral("jx_qty"), qty));
+    QVERIFY(editCell(*wizard, 4, 1, QStringLiteral("jx_per"), per));
+
+    PrizeGridModel* model = wizard->gridModel(4);
+    QTEST(model->index(1, model->columnOf(QStringLiteral("jx_mod"))).data().toString(), "shownMod");
+    QTEST(m_data->qy_jianpin->valueAt(1, QStringLiteral("jx_count")).toString(), "shownCount");
+
+    m_prompter->clear();
+    if (finishCodes.first() == QLatin1String("0094"))
+        m_prompter->answer(Prompter::Answer::No);
+    wizard->btnnextClick();
+    QCOMPARE(m_prompter->codes(), finishCodes);
+    if (finishCodes.first() == QLatin1String("0093")) {
+        QCOMPARE(m_prompter->last()->args, QVariantList{2});
+        QCOMPARE(wizard->grid(4)->currentIndex().row(), 1);
+    }
+    if (finishCodes.first() == QLatin1String("0094"))
+        QCOMPARE(m_prompter->last()->kind, Prompter::BoxKind::WarningQuestionNoFirst);
+    QCOMPARE(wizard->result() == QDialog::Accepted, saved);
+    if (!saved) {
+        QCOMPARE(wizard->step(), 4);
+        QCOMPARE(storedPrizes().at(1).qty, before.at(1).qty);
+        return;
+    }
+    const auto rows = storedPrizes();
+    QCOMPARE(rows.at(1).qty, qty);
+    QCOMPARE(rows.at(1).per, per);
+    QTEST(QString::number(rows.at(1).count), "shownCount");
+    QTEST(QString::number(rows.at(1).mod), "shownMod");
+}
+
+void TestPrizeWizard::typedQuantityBelowOneStoresOne_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("quantity 0") << QStringLiteral("jx_qty") << QStringLiteral("0");
+    QTest::newRow("quantity -7") << QStringLiteral("jx_qty") << QStringLiteral("-7");
+    QTest::newRow("per-draw 0") << QStringLiteral("jx_per") << QStringLiteral("0");
+}
+
+void TestPrizeWizard::typedQuantityBelowOneStoresOne()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    auto wizard = openWizard();
+    goToStep(*wizard, 4);
+    QTableView* view = wizard->grid(4);
+    const QModelIndex cell = wizard->gridModel(4)->index(2, wizard->gridModel(4)->columnOf(field));
+    view->setCurrentIndex(cell);
+    view->edit(cell);
+    auto* editor = view->findChild<QSpinBox*>();
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, typed);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents(); // the view closes its editor through a queued call
+
+    QCOMPARE(m_data->qy_jianpin->valueAt(2, field).toInt(), 1);
+    const int qty = m_data->qy_jianpin->valueAt(2, QStringLiteral("jx_qty")).toInt();
+    const int per = m_data->qy_jianpin->valueAt(2, QStringLiteral("jx_per")).toInt();
+    const auto expected = PrizeChoices::drawCount(qty, per);
+    QCOMPARE(m_data->qy_jianpin->valueAt(2, QStringLiteral("jx_count")).toInt(), expected.count);
+    QCOMPARE(m_data->qy_jianpin->valueAt(2, QStringLiteral("jx_mod")).toInt(), expected.mod);
+    QVERIFY(m_prompter->records.isEmpty());
+}
+
+void TestPrizeWizard::quantityAboveTheColumnIsRefused()
+{
+    auto wizard = openWizard();
+    goToStep(*wizard, 4);
+    const int before = m_data->qy_jianpin->valueAt(0, QStringLiteral("jx_qty")).toInt();
+    QVERIFY(!editCell(*wizard, 4, 0, QStringLiteral("jx_qty"), 40000));
+    QCOMPARE(m_prompter->codes(), QStringList{QStringLiteral("0154")});
+    QCOMPARE(m_prompter->last()->args, QVariantList{PrizeChoices::MaxQuantity});
+    QCOMPARE(m_data->qy_jianpin->valueAt(0, QStringLiteral("jx_qty")).toInt(), before);
+    QCOMPARE(m_data->qy_jianpin->state(), Dataset::State::Browse);
+}
+
+void TestPrizeWizard::footersCountAndSum()
+{
+    auto wizard = openWizard();
+    int sum = 0;
+    for (int row = 0; row < m_data->qy_jianpin->recordCount(); ++row)
+        sum += m_data->qy_jianpin->valueAt(row, QStringLiteral("jx_qty")).toInt();
+    QCOMPARE(wizard->footerText(1, 0), QStringLiteral("count:3"));
+    wizard->btnnewClick();
+    QCOMPARE(wizard->footerText(1, 0), QStringLiteral("count:4"));
+    QCOMPARE(wizard->footerText(4, 0), QStringLiteral("count:4"));
+    QCOMPARE(wizard->footerText(4, 1), QString::number(sum + 1));
+    QVERIFY(editCell(*wizard, 4, 3, QStringLiteral("jx_qty"), 20));
+    QCOMPARE(wizard->footerText(4, 1), QString::number(sum + 20));
+}
+
+// ---------------------------------------------------------------- moving between steps
+
+void TestPrizeWizard::nextChecksTheStep_data()
+{
+    QTest::addColumn<bool>("empty");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("fromStep");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QVariantList>("args");
+
+    QTest::newRow("no prize at all") << true << QString() << -1 << 1 << QStringLiteral("0099") << QVariantList{};
+    QTest::newRow("second level blank")
+        << false << QStringLiteral("jx_level") << 1 << 1 << QStringLiteral("0095") << QVariantList{2};
+    QTest::newRow("third level only spaces")
+        << false << QStringLiteral("jx_level") << 2 << 1 << QStringLiteral("0095") << QVariantList{3};
+    QTest::newRow("first goods blank")
+        << false << QStringLiteral("jx_caption") << 0 << 2 << QStringLiteral("0096") << QVariantList{1};
+    QTest::newRow("guests may stay blank") << false << QStringLiteral("jx_jiabin") << 0 << 3 << QString()
+                                           << QVariantList{};
+}
+
+void TestPrizeWizard::nextChecksTheStep()
+{
+    QFETCH(bool, empty);
+    QFETCH(QString, field);
+    QFETCH(int, row);
+    QFETCH(int, fromStep);
+    QFETCH(QString, code);
+    QFETCH(QVariantList, args);
+
+    if (empty)
+        clearPrizes();
+    auto wizard = openWizard();
+    goToStep(*wizard, fromStep);
+    if (row >= 0) {
+        m_data->qy_jianpin->setPosition(row);
+        m_data->qy_jianpin->setValue(field, row == 2 ? QStringLiteral("   ") : QString());
+        m_data->qy_jianpin->post();
+    }
+    m_prompter->clear();
+    wizard->btnnextClick();
+    if (code.isEmpty()) {
+        QVERIFY(m_prompter->records.isEmpty());
+        QCOMPARE(wizard->step(), fromStep + 1);
+        return;
+    }
+    QCOMPARE(m_prompter->codes(), QStringList{code});
+    QCOMPARE(m_prompter->last()->args, args);
+    QCOMPARE(wizard->step(), fromStep);
+    if (row >= 0)
+        QCOMPARE(wizard->grid(fromStep)->currentIndex().row(), row);
+}
+
+void TestPrizeWizard::backDoesNotCheck()
+{
+    auto wizard = openWizard();
+    goToStep(*wizard, 3);
+    m_data->qy_jianpin->first();
+    m_data->qy_jianpin->setValue(QStringLiteral("jx_caption"), QString());
+    m_data->qy_jianpin->post();
+    wizard->btnpriorClick();
+    QCOMPARE(wizard->step(), 2);
+    wizard->btnpriorClick();
+    QCOMPARE(wizard->step(), 1);
+    wizard->btnpriorClick();
+    QCOMPARE(wizard->step(), 1);
+    QVERIFY(m_prompter->records.isEmpty());
+}
+
+// ---------------------------------------------------------------- ending
+
+void TestPrizeWizard::finishWritesPrizesAndProjectCount()
+{
+    auto wizard = openWizard();
+    wizard->btnnewClick();
+    wizard->btnnewClick();
+    QVERIFY(editCell(*wizard, 1, 3, QStringLiteral("jx_md"), QStringLiteral("02")));
+    QVERIFY(editCell(*wizard, 2, 3, QStringLiteral("jx_caption"), QStringLiteral("咖啡機")));
+    QVERIFY(editCell(*wizard, 2, 4, QStringLiteral("jx_caption"), QStringLiteral("保溫杯")));
+    QVERIFY(editCell(*wizard, 3, 4, QStringLiteral("jx_jiabin"), QStringLiteral("王總經理")));
+    QVERIFY(editCell(*wizard, 4, 4, QStringLiteral("jx_qty"), 20));
+    QVERIFY(editCell(*wizard, 4, 4, QStringLiteral("jx_per"), 10));
+    QVERIFY(editCell(*wizard, 4, 4, QStringLiteral("jx_fontsize"), 36));
+    goToStep(*wizard, 4);
+    wizard->btnnextClick();
+
+    QCOMPARE(m_prompter->codes(), QStringList{QStringLiteral("0098")});
+    QCOMPARE(m_prompter->last()->kind, Prompter::BoxKind::InformationQuestion);
+    QCOMPARE(wizard->result(), int(QDialog::Accepted));
+    QVERIFY(!m_data->qy_jianpin->hasPendingChanges());
+    QCOMPARE(storedPrizeCount(), 5);
+    QCOMPARE(m_data->qy_cj_item->asInt(QStringLiteral("lt_sumjx")), 5);
+    const auto rows = storedPrizes();
+    QCOMPARE(rows.size(), 5);
+    QCOMPARE(rows.at(3).index, QStringLiteral("A04"));
+    QCOMPARE(rows.at(3).caption, QStringLiteral("咖啡機"));
+    QCOMPARE(rows.at(4).caption, QStringLiteral("保溫杯"));
+    QCOMPARE(rows.at(4).qty, 20);
+    QCOMPARE(rows.at(4).count, 2);
+    QCOMPARE(m_data->scalar(QStringLiteral("select jx_md from cj_jianpin where jx_file=? and jx_index='A04'"), {m_id})
+                 .toString(),
+             QStringLiteral("02"));
+    QCOMPARE(m_data->scalar(QStringLiteral("select jx_fontsize from cj_jianpin where jx_file=? and jx_index='A05'"),
+                            {m_id})
+                 .toInt(),
+             36);
+    QCOMPARE(m_data->scalar(QStringLiteral("select jx_jiabin from cj_jianpin where jx_file=? and jx_index='A05'"),
+                            {m_id})
+                 .toString(),
+             QStringLiteral("王總經理"));
+}
+
+void TestPrizeWizard::declinedConfirmationSavesNothing()
+{
+    const auto before = storedPrizes();
+    auto wizard = openWizard();
+    wizard->btnnewClick();
+    QVERIFY(editCell(*wizard, 2, 3, QStringLiteral("jx_caption"), QStringLiteral("咖啡機")));
+    goToStep(*wizard, 4);
+    m_prompter->answer(Prompter::Answer::No);
+    wizard->btnnextClick();
+    QCOMPARE(m_prompter->codes(), QStringList{QStringLiteral("0098")});
+    QCOMPARE(wizard->step(), 4);
+    QVERIFY(m_data->qy_jianpin->hasPendingChanges());
+    QCOMPARE(storedPrizes().size(), before.size());
+}
+
+void TestPrizeWizard::cancelAfterAddingLeavesTheDatabase()
+{
+    const auto before = storedPrizes();
+    const int countBefore = storedPrizeCount();
+    auto wizard = openWizard();
+    wizard->btnnewClick();
+    wizard->btnnewClick();
+    wizard->btndelClick();
+    QVERIFY(editCell(*wizard, 1, 0, QStringLiteral("jx_level"), QStringLiteral("特等獎")));
+    QVERIFY(editCell(*wizard, 4, 1, QStringLiteral("jx_qty"), 9));
+    goToStep(*wizard, 2);
+    // An editor still open when the dialog closes stores nothing either.
+    QTableView* view = wizard->grid(2);
+    const QModelIndex cell = wizard->gridModel(2)->index(0, wizard->gridModel(2)->columnOf(QStringLiteral("jx_caption")));
+    view->setCurrentIndex(cell);
+    view->edit(cell);
+    auto* editor = view->findChild<QLineEdit*>();
+    QVERIFY(editor);
+    editor->setText(QStringLiteral("不該儲存"));
+    wizard->findChild<QPushButton*>(QStringLiteral("btncancel"))->click();
+    QApplication::processEvents();
+
+    QCOMPARE(wizard->result(), int(QDialog::Rejected));
+    QVERIFY(!m_data->qy_jianpin->hasPendingChanges());
+    const auto after = storedPrizes();
+    QCOMPARE(after.size(), before.size());
+    for (int i = 0; i < after.size(); ++i) {
+        QCOMPARE(after.at(i).level, before.at(i).level);
+        QCOMPARE(after.at(i).caption, before.at(i).caption);
+        QCOMPARE(after.at(i).qty, before.at(i).qty);
+    }
+    QCOMPARE(storedPrizeCount(), countBefore);
+    QCOMPARE(m_data->qy_jianpin->recordCount(), before.size());
+}
+
+void TestPrizeWizard::showWizardFiltersAndDiscards()
+{
+    // A temporary prize stays out of the wizard and is still there afterwards.
+    m_data->exec(QStringLiteral("insert into cj_jianpin(jx_file,jx_index,jx_level,jx_qty,jx_per,jx_count,jx_mod) "
+                                "values(?,'B01','tmp',1,1,1,0)"),
+                 {m_id});
+    m_data->qy_jianpin->open(Statements::prizes, {m_id});
+    int rowsSeen = -1;
+    QTimer::singleShot(0, this, [&] {
+        auto* wizard = qobject_cast<TFjxaddok*>(QApplication::activeModalWidget());
+        if (!wizard)
+            return;
+        rowsSeen = wizard->gridModel(1)->rowCount();
+        wizard->btnnewClick();
+        wizard->reject();
+    });
+    QVERIFY(!TFjxaddok::showWizard(*m_data, *m_prompter, nullptr));
+    QCOMPARE(rowsSeen, 3);
+    QVERIFY(!m_data->qy_jianpin->isFiltered());
+    QVERIFY(!m_data->qy_jianpin->hasPendingChanges());
+    QCOMPARE(m_data->qy_jianpin->recordCount(), 4);
+}
+
+// ---------------------------------------------------------------- pictures
+
+namespace {
+
+void writePicture(const QString& path, const QColor& colour)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(colour);
+    QVERIFY(image.save(path));
+}
+
+} // namespace
+
+void TestPrizeWizard::choosingAPictureFromTheList()
+{
+    writePicture(pictureFolder() + QStringLiteral("tv.png"), Qt::red);
+    m_data->prizePictureNames = {QString(), QStringLiteral("tv.png")};
+    auto wizard = openWizard();
+    goToStep(*wizard, 2);
+    auto* preview = wizard->findChild<QLabel*>(QStringLiteral("img_jp"));
+    QVERIFY(preview);
+    QVERIFY(preview->pixmap().isNull());
+
+    wizard->grid(2)->setCurrentIndex(wizard->gridModel(2)->index(1, 1));
+    QVERIFY(editCell(*wizard, 2, 1, QStringLiteral("jx_photoname"), QStringLiteral("tv.png")));
+    QCOMPARE(m_data->qy_jianpin->valueAt(1, QStringLiteral("jx_photopath")).toString(), QStringLiteral("\\jianpin\\"));
+    QVERIFY(!preview->pixmap().isNull());
+    QCOMPARE(m_data->qy_jianpin->state(), Dataset::State::Browse);
+
+    // Moving to a row without a picture clears the preview; coming back shows it again.
+    wizard->grid(2)->setCurrentIndex(wizard->gridModel(2)->index(0, 1));
+    QVERIFY(preview->pixmap().isNull());
+    wizard->grid(2)->setCurrentIndex(wizard->gridModel(2)->index(1, 1));
+    QVERIFY(!preview->pixmap().isNull());
+
+    QVERIFY(editCell(*wizard, 2, 1, QStringLiteral("jx_photoname"), QString()));
+    QCOMPARE(m_data->qy_jianpin->valueAt(1, QStringLiteral("jx_photopath")).toString(), QString());
+    QVERIFY(preview->pixmap().isNull());
+}
+
+void TestPrizeWizard::addingAPictureStoresWhereItLies()
+{
+    const QString outside = m_folder->path() + QStringLiteral("downloads/");
+    writePicture(outside + QStringLiteral("cup.png"), Qt::blue);
+    writePicture(pictureFolder() + QStringLiteral("mug.png"), Qt::green);
+    auto wizard = openWizard();
+    goToStep(*wizard, 2);
+
+    // A picture outside the project is used where it lies, by its full path; nothing is copied.
+    m_prompter->answerPath(outside + QStringLiteral("cup.png"));
+    wizard->btnaddpicClick(0);
+    QCOMPARE(m_prompter->last()->what, QStringLiteral("openFile"));
+    QCOMPARE(QDir(m_prompter->last()->args.value(0).toString()).canonicalPath(), QDir(pictureFolder()).canonicalPath());
+    QCOMPARE(m_data->qy_jianpin->valueAt(0, QStringLiteral("jx_photoname")).toString(), QStringLiteral("cup.png"));
+    QCOMPARE(m_data->qy_jianpin->valueAt(0, QStringLiteral("jx_photopath")).toString(), outside);
+    QVERIFY(!QFileInfo::exists(pictureFolder() + QStringLiteral("cup.png")));
+    QVERIFY(!wizard->findChild<QLabel*>(QStringLiteral("img_jp"))->pixmap().isNull());
+    QCOMPARE(m_data->AbsolutePath(QLatin1Char('2'), outside + QStringLiteral("cup.png")), outside + QStringLiteral("cup.png"));
+
+    // A picture of the project's folder is stored relative to the project.
+    m_prompter->answerPath(pictureFolder() + QStringLiteral("mug.png"));
+    wizard->btnaddpicClick(1);
+    QCOMPARE(m_data->qy_jianpin->valueAt(1, QStringLiteral("jx_photoname")).toString(), QStringLiteral("mug.png"));
+    QCOMPARE(m_data->qy_jianpin->valueAt(1, QStringLiteral("jx_photopath")).toString(), QStringLiteral("\\jianpin\\"));
+
+    // A cancelled chooser changes nothing.
+    wizard->btnaddpicClick(1);
+    QCOMPARE(m_data->qy_jianpin->valueAt(1, QStringLiteral("jx_photoname")).toString(), QStringLiteral("mug.png"));
+}
+
+void TestPrizeWizard::removingAPictureAsksFirst()
+{
+    writePicture(pictureFolder() + QStringLiteral("tv.png"), Qt::red);
+    m_data->prizePictureNames = {QString(), QStringLiteral("tv.png")};
+    auto wizard = openWizard();
+    goToStep(*wizard, 2);
+    QVERIFY(editCell(*wizard, 2, 0, QStringLiteral("jx_photoname"), QStringLiteral("tv.png")));
+    m_prompter->clear();
+
+    m_prompter->answer(Prompter::Answer::No);
+    wizard->btndelpicClick(0);
+    QCOMPARE(m_prompter->codes(), QStringList{QStringLiteral("0056")});
+    QCOMPARE(m_prompter->last()->kind, Prompter::BoxKind::QuestionNoFirst);
+    QCOMPARE(m_data->qy_jianpin->valueAt(0, QStringLiteral("jx_photoname")).toString(), QStringLiteral("tv.png"));
+
+    m_prompter->answer(Prompter::Answer::Yes);
+    wizard->btndelpicClick(0);
+    QCOMPARE(m_data->qy_jianpin->valueAt(0, QStringLiteral("jx_photoname")).toString(), QString());
+    QCOMPARE(m_data->qy_jianpin->valueAt(0, QStringLiteral("jx_photopath")).toString(), QString());
+    QVERIFY(wizard->findChild<QLabel*>(QStringLiteral("img_jp"))->pixmap().isNull());
+}
+
+// ---------------------------------------------------------------- looking at it
+
+// Renders each step into BELMOR_SCREENSHOTS (a folder) when it is set.
+void TestPrizeWizard::screenshots()
+{
+    const QString out = qEnvironmentVariable("BELMOR_SCREENSHOTS");
+    if (out.isEmpty())
+        QSKIP("BELMOR_SCREENSHOTS names no folder");
+    QDir().mkpath(out);
+    // The Traditional-Chinese program, as shipped.
+    m_data->settings().writeString(QStringLiteral("Setup"), QStringLiteral("Language"), QStringLiteral("big5"));
+    createData();
+    QImage photo(320, 240, QImage::Format_RGB32);
+    photo.fill(QColor(0xf4, 0xd0, 0x3f));
+    {
+        QPainter p(&photo);
+        p.setBrush(QColor(0xc0, 0x39, 0x2b));
+        p.drawRoundedRect(60, 50, 200, 140, 20, 20);
+    }
+    QDir().mkpath(pictureFolder());
+    QVERIFY(photo.save(pictureFolder() + QStringLiteral("notebook.jpg")));
+    m_data->prizePictureNames = {QString(), QStringLiteral("notebook.jpg")};
+
+    auto wizard = openWizard();
+    wizard->btnnewClick();
+    wizard->btnnewClick();
+    editCell(*wizard, 1, 1, QStringLiteral("jx_md"), QStringLiteral("01"));
+    editCell(*wizard, 1, 4, QStringLiteral("jx_md"), QStringLiteral("02"));
+    editCell(*wizard, 2, 0, QStringLiteral("jx_photoname"), QStringLiteral("notebook.jpg"));
+    editCell(*wizard, 2, 3, QStringLiteral("jx_caption"), QStringLiteral("咖啡機"));
+    editCell(*wizard, 2, 4, QStringLiteral("jx_caption"), QStringLiteral("保溫杯"));
+    editCell(*wizard, 3, 0, QStringLiteral("jx_jiabin"), QStringLiteral("王大明 總經理"));
+    editCell(*wizard, 4, 4, QStringLiteral("jx_qty"), 10);
+    editCell(*wizard, 4, 4, QStringLiteral("jx_per"), 3);
+    editCell(*wizard, 4, 2, QStringLiteral("jx_fontsize"), 48);
+    for (int step = 1; step <= 4; ++step) {
+        goToStep(*wizard, step);
+        if (step == 2)
+            wizard->grid(2)->setCurrentIndex(wizard->gridModel(2)->index(0, 1));
+        // An open editor on the first step and the last.
+        const QModelIndex open = step == 1 ? wizard->gridModel(1)->index(1, 1)
+                                 : step == 4 ? wizard->gridModel(4)->index(4, 1)
+                                             : QModelIndex();
+        if (open.isValid()) {
+            wizard->grid(step)->setCurrentIndex(open);
+            wizard->grid(step)->edit(open);
+        }
+        QApplication::processEvents();
+        const QPixmap shot = wizard->grab();
+        QVERIFY(!shot.isNull());
+        QVERIFY(shot.save(QStringLiteral("%1/jxaddok-step%2.png").arg(out).arg(step)));
+    }
+}
+
+QTEST_MAIN(TestPrizeWizard)
+#include "test_prizewizard.moc"
