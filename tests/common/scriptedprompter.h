@@ -8,8 +8,12 @@
 
 #include <functional>
 
-// A prompter for tests: answers from a queue (default: Yes/Ok for boxes, cancel for choosers)
-// and records every box it was asked to show.
+// A strict prompter for tests. Every message, error and plain box the code under test shows must
+// have been declared beforehand, in the order it appears, together with the answer it gets.
+// Input boxes and choosers answer from their own queues. A box nobody declared, or a chooser with
+// nothing queued, fails the running test at once and gets a harmless answer (Ok, No, Cancel,
+// nothing chosen). Expectations or answers left unused fail the test in verifyDone(), which the
+// destructor calls. Every box shown is recorded.
 class ScriptedPrompter final : public Prompter
 {
 public:
@@ -21,6 +25,11 @@ public:
         QString text;
         QVariantList args;
     };
+
+    ScriptedPrompter() = default;
+    ScriptedPrompter(const ScriptedPrompter&) = delete;
+    ScriptedPrompter& operator=(const ScriptedPrompter&) = delete;
+    ~ScriptedPrompter() override;
 
     Answer message(BoxKind kind, const QString& captionCode, const QString& textCode,
                    const QVariantList& args = {}) override;
@@ -35,14 +44,29 @@ public:
     std::optional<QFont> font(const QFont& initial) override;
     std::optional<QColor> colour(const QColor& initial) override;
 
-    // Queued answers are taken in order by the kind of request they fit.
-    void answer(Answer a) { m_answers.enqueue(a); }
+    // The next catalogued box must show text `textCode` and gets `answer`. A question box met with
+    // Answer::Ok takes it as Yes; an OK-only box accepts only Answer::Ok.
+    void expect(const QString& textCode, Answer answer = Answer::Ok);
+    // The next box must be an error box whose text contains `containing`.
+    void expectError(const QString& containing = {});
+    // The next box must be a plain (uncatalogued) box whose text contains `containing`.
+    void expectPlain(const QString& containing = {}, Answer answer = Answer::Ok);
+
+    // Queued answers for input boxes and choosers, taken in order by the kind of request they fit.
     void answerInput(const std::optional<QString>& text) { m_inputs.enqueue(text); }
     void answerPath(const QString& path) { m_paths.enqueue(path); }
     void answerFont(const std::optional<QFont>& f) { m_fonts.enqueue(f); }
     void answerColour(const std::optional<QColor>& c) { m_colours.enqueue(c); }
-    // Called when an input box is shown, with its arguments (to read a confirmation code).
+    // Called when an input box is shown and no input answer is queued, with the box's arguments
+    // (to read a confirmation code).
     std::function<std::optional<QString>(const QVariantList&)> inputHandler;
+
+    // Fails the running test when expectations or queued answers are left unused, then drops them.
+    void verifyDone();
+    // True while expectations or queued answers wait.
+    bool pending() const;
+    // Receives each complaint; unset, a complaint fails the running test (QTest::qFail).
+    std::function<void(const QString&)> onUnexpected;
 
     QList<Record> records;
     void clear() { records.clear(); }
@@ -51,7 +75,19 @@ public:
     const Record* last() const { return records.isEmpty() ? nullptr : &records.last(); }
 
 private:
-    QQueue<Answer> m_answers;
+    enum class Box { Message, Plain, Error };
+    struct Expectation
+    {
+        Box box;
+        QString text; // the code of a message; the part of the text of a plain or error box
+        Answer answer;
+    };
+
+    Answer takeAnswer(const Record& shown, Box box);
+    void unexpected(const Record& shown, const QString& why);
+    void fail(const QString& message);
+
+    QQueue<Expectation> m_expected;
     QQueue<std::optional<QString>> m_inputs;
     QQueue<QString> m_paths;
     QQueue<std::optional<QFont>> m_fonts;
