@@ -78,7 +78,7 @@ private slots:
         QCOMPARE(data().account, account);
         QVERIFY(data().userName.size() <= 20);
         QVERIFY(!data().currentProject.isEmpty());
-        QVERIFY(prompter().codes().isEmpty()); // the demo project is marked current: no 0014
+        // The demo project is marked current: no 0014 (the prompter fails on any box).
         const IniFile& ini = data().settings();
         QCOMPARE(ini.readString(QStringLiteral("Login"), QStringLiteral("User")), typed.toUpper());
         QCOMPARE(ini.readString(QStringLiteral("Login"), QStringLiteral("Account")), QStringLiteral("1"));
@@ -106,9 +106,9 @@ private slots:
         addUser(QStringLiteral("OFF"), QStringLiteral("n"), QStringLiteral("pw"), true);
         TFlogin dialog(data(), prompter(), 0);
         QApplication::setActiveWindow(&dialog);
+        prompter().expect(code);
         login(dialog, typed, password);
         QVERIFY(dialog.isVisible());
-        QCOMPARE(prompter().codes(), QStringList{code});
         QCOMPARE(prompter().last()->caption, QStringLiteral("010"));
         QVERIFY(data().account.isEmpty());
         QWidget* expected = dialog.findChild<QWidget*>(focus);
@@ -122,9 +122,9 @@ private slots:
         data().exec(QStringLiteral("insert into cj_item(lt_file,lt_name,lt_currflag) values('2099001','Later',0)"));
         data().settings().writeInteger(QStringLiteral("Login"), QStringLiteral("Account"), 9);
         TFlogin dialog(data(), prompter(), 0);
+        prompter().expect(QStringLiteral("0014"));
         QCOMPARE(login(dialog, QStringLiteral("ADMIN"), QString()), int(QDialog::Accepted));
         QCOMPARE(data().currentProject, QStringLiteral("2099001")); // beyond the list: the first (newest)
-        QCOMPARE(prompter().codes(), QStringList{QStringLiteral("0014")});
         QCOMPARE(dialog.findChild<QComboBox*>(QStringLiteral("cbcbzt"))->itemText(0), QStringLiteral("2099001-Later"));
     }
 
@@ -133,8 +133,7 @@ private slots:
         data().exec(QStringLiteral("delete from cj_item"));
         TFlogin dialog(data(), prompter(), 0);
         QCOMPARE(login(dialog, QStringLiteral("ADMIN"), QString()), int(QDialog::Accepted));
-        QVERIFY(data().currentProject.isEmpty());
-        QVERIFY(prompter().codes().isEmpty());
+        QVERIFY(data().currentProject.isEmpty()); // and no 0014
     }
 
     void languageSwitchOffer_data()
@@ -142,27 +141,36 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<int>("windowsId");
         QTest::addColumn<bool>("offered");
-        QTest::newRow("gb on a Taiwan system") << "gb" << 1028 << true;
-        QTest::newRow("big5 on a PRC system") << "big5" << 2052 << true;
-        QTest::newRow("upper-case GB offers nothing") << "GB" << 1028 << false;
-        QTest::newRow("gb on a PRC system") << "gb" << 2052 << false;
+        QTest::addColumn<bool>("switching"); // the answer to the question
+        QTest::newRow("gb on a Taiwan system") << "gb" << 1028 << true << true;
+        QTest::newRow("big5 on a PRC system") << "big5" << 2052 << true << true;
+        QTest::newRow("declined, logs in as it is") << "gb" << 1028 << true << false;
+        QTest::newRow("upper-case GB offers nothing") << "GB" << 1028 << false << false;
+        QTest::newRow("gb on a PRC system") << "gb" << 2052 << false << false;
     }
     void languageSwitchOffer()
     {
         QFETCH(QString, language);
         QFETCH(int, windowsId);
         QFETCH(bool, offered);
+        QFETCH(bool, switching);
         data().language = language;
         TFlogin dialog(data(), prompter(), windowsId);
         QCOMPARE(dialog.languageSwitchOffered(), offered);
         if (!offered)
             return;
-        // Choosing the other language writes it and ends the program.
+        // Choosing the other language asks; Yes writes it and ends the program, No logs in as usual.
         dialog.show();
         dialog.findChild<QRadioButton*>(language == QLatin1String("gb") ? QStringLiteral("rbl2") : QStringLiteral("rbl1"))
             ->setChecked(true);
-        prompter().answer(Prompter::Answer::Yes);
+        const QString before = data().settings().readString(QStringLiteral("Setup"), QStringLiteral("Language"));
+        prompter().expectPlain(QStringLiteral("login again"), switching ? Prompter::Answer::Yes : Prompter::Answer::No);
         dialog.btnokClick();
+        if (!switching) {
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+            QCOMPARE(data().settings().readString(QStringLiteral("Setup"), QStringLiteral("Language")), before);
+            return;
+        }
         QCOMPARE(dialog.result(), TFlogin::Quit);
         QCOMPARE(data().settings().readString(QStringLiteral("Setup"), QStringLiteral("Language")),
                  language == QLatin1String("gb") ? QStringLiteral("big5") : QStringLiteral("gb"));
@@ -197,8 +205,8 @@ private slots:
     void userManagementIsForAdminOnly()
     {
         data().account = QStringLiteral("ACC");
+        prompter().expect(QStringLiteral("0040"));
         TFuser::at_file_userExecute(data(), prompter(), nullptr);
-        QCOMPARE(prompter().codes(), QStringList{QStringLiteral("0040")});
     }
 
     void adminCannotBeRenamedDisabledOrDeleted()
@@ -210,8 +218,8 @@ private slots:
         QAbstractItemModel* model = grid->model();
         QVERIFY(!model->setData(model->index(0, 0), QStringLiteral("BOSS")));
         grid->setCurrentIndex(model->index(0, 0));
+        prompter().expect(QStringLiteral("0087"));
         dialog.btndelClick();
-        QCOMPARE(prompter().codes(), QStringList{QStringLiteral("0087")});
         // Double-clicking the disabled flag of ADMIN does nothing.
         QMetaObject::invokeMethod(grid, "doubleClicked", Q_ARG(QModelIndex, model->index(0, 6)));
         QCOMPARE(model->data(model->index(0, 6)).toString(), QString());

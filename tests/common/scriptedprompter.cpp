@@ -80,8 +80,10 @@ void ScriptedPrompter::fail(const QString& message)
 {
     if (onUnexpected)
         onUnexpected(message);
-    else
+    else if (QTest::currentTestFunction())
         QTest::qFail(message.toUtf8().constData(), __FILE__, __LINE__);
+    else // outside any test function there is no test to fail
+        qCritical("%s", qPrintable(message));
 }
 
 ScriptedPrompter::~ScriptedPrompter()

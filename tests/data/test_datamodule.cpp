@@ -36,7 +36,6 @@ private slots:
         QCOMPARE(data.scalar(QStringLiteral("select count(*) from cj_jianpin where jx_index like 'A%'")).toInt(), 3);
         QCOMPARE(data.scalar(QStringLiteral("select count(*) from cj_psnteam")).toInt(), 2);
         QCOMPARE(data.scalar(QStringLiteral("select count(*) from cj_person")).toInt(), 200);
-        QVERIFY(folder.prompter().records.isEmpty());
     }
 
     void settingsWithMissingKeysOrJunkReadDefaults()
@@ -55,11 +54,11 @@ private slots:
     {
         TestFolder folder(false);
         folder.writeFile(QStringLiteral("lumo.mdb"), QByteArray(4096, 'x'));
+        folder.prompter().expectPlain(QStringLiteral("Open the basic database failure!"));
         TFdata& data = folder.createData();
         QVERIFY(!data.isConnected());
-        QCOMPARE(folder.prompter().records.size(), 1);
-        QCOMPARE(folder.prompter().records.first().caption, QStringLiteral("System tip"));
-        QCOMPARE(folder.prompter().records.first().text, QStringLiteral("Open the basic database failure!"));
+        QCOMPARE(folder.prompter().last()->caption, QStringLiteral("System tip"));
+        QCOMPARE(folder.prompter().last()->kind, Prompter::BoxKind::Warning);
         QVERIFY_THROWS_EXCEPTION(DbError, data.qy_user->open(Statements::users));
     }
 

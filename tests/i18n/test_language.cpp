@@ -111,14 +111,13 @@ void TestLanguage::okWritesTheChoiceAndInforms()
     TFlanguage dialog;
     dialog.show();
     combo(dialog)->setCurrentIndex(index);
+    folder.prompter().expect(QStringLiteral("0002"));
     QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOk")), Qt::LeftButton);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(data.settings().readString(QStringLiteral("Setup"), QStringLiteral("Language")), written);
-    QCOMPARE(folder.prompter().records.size(), 1);
-    const ScriptedPrompter::Record& shown = folder.prompter().records.first();
-    QCOMPARE(shown.kind, Prompter::BoxKind::Information);
-    QCOMPARE(shown.caption, QStringLiteral("010"));
-    QCOMPARE(shown.text, QStringLiteral("0002"));
+    const ScriptedPrompter::Record* shown = folder.prompter().last();
+    QCOMPARE(shown->kind, Prompter::BoxKind::Information);
+    QCOMPARE(shown->caption, QStringLiteral("010"));
     // Nothing is reloaded: the running program keeps its language.
     QCOMPARE(data.language, QStringLiteral("GB"));
 }
@@ -134,7 +133,6 @@ void TestLanguage::exitWritesNothing()
     QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnCancel")), Qt::LeftButton);
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     QCOMPARE(data.settings().readString(QStringLiteral("Setup"), QStringLiteral("Language")), QStringLiteral("big5"));
-    QVERIFY(folder.prompter().records.isEmpty());
 }
 
 void TestLanguage::windowHarvestsOnceThenReadsBack()
