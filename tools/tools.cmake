@@ -7,9 +7,10 @@ target_link_libraries(belmor-i18n PRIVATE belmor_core)
 set_target_properties(belmor-i18n PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${BELMOR_TOOLS_DIR})
 
 # Creates every registered window offscreen and harvests its texts into a language pack.
-# Whole archive: the windows' registrations are referred to by nothing else.
+# Every object of the windows: their registrations are referred to by nothing else.
 add_executable(belmor-harvest ${CMAKE_CURRENT_LIST_DIR}/i18n/harvest.cpp)
-target_link_libraries(belmor-harvest PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${BELMOR_WINDOW_LIBRARIES}>")
-string(REPLACE ";" "," _window_libs "${BELMOR_WINDOW_LIBRARIES}")
-set_property(TARGET belmor-harvest PROPERTY LINK_LIBRARY_OVERRIDE "WHOLE_ARCHIVE,${_window_libs}")
+target_link_libraries(belmor-harvest PRIVATE belmor_app)
+foreach(lib ${BELMOR_WINDOW_LIBRARIES})
+    target_sources(belmor-harvest PRIVATE $<TARGET_OBJECTS:${lib}>)
+endforeach()
 set_target_properties(belmor-harvest PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${BELMOR_TOOLS_DIR})

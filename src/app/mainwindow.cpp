@@ -17,10 +17,8 @@
 #include "i18n/windowregistry.h"
 #include "screen/displaysettings.h"
 #include "screen/drawpanel.h"
-#include "screen/effectlabel.h"
-#include "screen/fadetext.h"
-#include "screen/numbercells.h"
 #include "screen/qtsoundplayer.h"
+#include "ui/guardedslot.h"
 
 #include <QAction>
 #include <QApplication>
@@ -233,6 +231,13 @@ void TFmain::FormShow()
 void TFmain::createEngine()
 {
     m_drawPanel = new DrawPanel(m_panmain);
+    QAction* sas = action(QStringLiteral("at_sas"));
+    connect(m_drawPanel, &DrawPanel::startClicked, this, [sas] {
+        if (sas->isEnabled())
+            sas->trigger();
+    });
+    connect(m_drawPanel, &DrawPanel::startEnabledChanged, sas, &QAction::setEnabled);
+    connect(m_drawPanel, &DrawPanel::closeClicked, this, [this] { guarded([this] { m_cycle->lblltycloseClick(); }); });
     m_ownSound = std::make_unique<QtSoundPlayer>();
     m_ownRandom = std::make_unique<SystemRandomSource>();
     buildCycle();
@@ -243,8 +248,7 @@ void TFmain::createEngine()
     };
     m_projects->loadProject = [this] { guarded([this] { m_cycle->LoadProject(); }); };
     m_projects->setTitles = [this](const QString& name, const QString& title) {
-        m_drawPanel->lblltyname->setText(name);
-        m_drawPanel->lbltitle->setText(title);
+        m_drawPanel->setProjectTitles(name, title);
     };
     m_projects->helpAfterNewProject = [this] { return m_cycle->settings().hint_help_add; };
 }
@@ -257,12 +261,49 @@ void TFmain::buildCycle()
         settings = m_cycle->settings();
         delete m_cycle;
     }
-    m_cycle = new DrawCycle(m_data, m_prompter, *m_drawPanel, *m_ownSound, *m_ownRandom, m_prizeMenu,
-                            action(QStringLiteral("at_sas")), this);
+    m_cycle = new DrawCycle(m_data, m_prompter, *m_drawPanel, *m_ownSound, *m_ownRandom, this);
     m_cycle->setSettings(settings);
     m_cycle->noteCaption = [this] { return action(QStringLiteral("at_note"))->text(); };
     // "No prize defined" opens the prize setup.
-    m_cycle->openPrizeWizard = [this] { action(QStringLiteral("at_jx_addok"))->trigger(); };
+    connect(m_cycle, &DrawCycle::prizeSetupRequested, this,
+            [this] { action(QStringLiteral("at_jx_addok"))->trigger(); });
+    connect(m_cycle, &DrawCycle::prizeMenuChanged, this, &TFmain::rebuildPrizeMenu);
+    connect(m_cycle, &DrawCycle::prizeButtonChanged, this, &TFmain::syncPrizeButton);
+    rebuildPrizeMenu();
+}
+
+void TFmain::rebuildPrizeMenu()
+{
+    qDeleteAll(m_prizeButtons);
+    m_prizeButtons.clear();
+    for (const PrizeButton& b : m_cycle->prizeButtons()) {
+        auto* a = new QAction(b.caption, m_prizeMenu);
+        a->setObjectName(QStringLiteral("menu_lty") + b.index);
+        a->setCheckable(true);
+        a->setEnabled(b.enabled);
+        a->setChecked(b.checked);
+        const QString index = b.index;
+        connect(a, &QAction::triggered, this, [this, index] {
+            guarded([this, index] { m_cycle->SelectPrizeFromMenu(index); });
+            // The engine decides what stays checked, whatever the click toggled.
+            syncPrizeButton(index);
+        });
+        m_prizeMenu->addAction(a);
+        m_prizeButtons.insert(b.index, a);
+    }
+}
+
+void TFmain::syncPrizeButton(const QString& index)
+{
+    QAction* a = m_prizeButtons.value(index);
+    if (!a)
+        return;
+    for (const PrizeButton& b : m_cycle->prizeButtons()) {
+        if (b.index == index) {
+            a->setEnabled(b.enabled);
+            a->setChecked(b.checked);
+        }
+    }
 }
 
 void TFmain::setRandomSource(RandomSource* random)
@@ -279,11 +320,7 @@ void TFmain::setSoundPlayer(SoundPlayer* sound)
 
 void TFmain::guarded(const std::function<void()>& handler)
 {
-    try {
-        handler();
-    } catch (const DbError& e) {
-        m_prompter.error(e.message());
-    }
+    Guarded::run(m_prompter, handler);
 }
 
 void TFmain::connectActions()
@@ -332,19 +369,13 @@ void TFmain::LoadDisplaySettings()
     const auto ini = DisplaySettings::open(m_data);
     DisplaySettings settings;
     // The controls' own fonts stay where the file holds none.
-    settings.fonts.num = FontSetting::fromQFont(m_drawPanel->Numshow->font(), m_drawPanel->Numshow->textColor());
-    settings.fonts.win = FontSetting::fromQFont(m_drawPanel->lblwinhint->font(), QColor(255, 243, 196));
+    settings.fonts.num = m_drawPanel->numberFont();
+    settings.fonts.win = m_drawPanel->winnersLineFont();
     settings.read(*ini, m_data.language);
     m_data.backgroundName = settings.desgin.bg.isEmpty() ? QStringLiteral("default") : settings.desgin.bg;
     m_data.sceneName = settings.desgin.skip.isEmpty() ? QStringLiteral("default") : settings.desgin.skip;
     m_cycle->setSettings(settings);
-    m_drawPanel->Numshow->setFont(settings.fonts.num.toQFont());
-    m_drawPanel->cells->setTemplate(m_drawPanel->Numshow->font(), m_drawPanel->Numshow->textColor(),
-                                    m_drawPanel->Numshow->effect(), true, QColor(90, 0, 0, 150));
-    m_drawPanel->lblwinhint->setFont(settings.fonts.win.toQFont());
-    for (FadeText* couplet : {m_drawPanel->fttltyleft, m_drawPanel->fttltyright})
-        couplet->setDelays(settings.speed.fadeDelay(), settings.speed.lineDelay());
-    m_drawPanel->setBackground(settings.backgroundFile(m_data.programFolder));
+    m_drawPanel->applySettings(settings, settings.backgroundFile(m_data.programFolder));
 
     // Sound is on; the background plays when its file exists and no draw is rolling.
     action(QStringLiteral("at_soundopen"))->setChecked(true);
@@ -354,16 +385,8 @@ void TFmain::LoadDisplaySettings()
     if (!settings.sound.sound_bg.isEmpty() && QFileInfo(background).isFile() && !m_cycle->state().rolling)
         m_cycle->SwitchSound('1', true);
 
-    // The winners line: sized with a stand-in text when empty, placed above the bottom gap, and
-    // shown and scrolling only when wanted and switched on.
-    QLabel* line = m_drawPanel->lblwinhint;
-    const bool empty = line->text().isEmpty();
-    if (empty)
-        line->setText(QStringLiteral("Test"));
-    m_drawPanel->PlaceWinnersLine(settings.winbutton);
-    if (empty)
-        line->clear();
-    line->setVisible(settings.winLineVisible());
+    // The winners line is shown and scrolls only when wanted and switched on.
+    m_drawPanel->setWinnersLineShown(settings.winLineVisible());
     if (settings.winLineVisible())
         m_cycle->timerunwth.start();
     else
@@ -379,7 +402,6 @@ void TFmain::resizeEvent(QResizeEvent* event)
     if (m_panmain->size() != size) {
         m_panmain->setGeometry(QRect(QPoint(0, 0), size));
         m_drawPanel->applyDefaultLayout();
-        m_drawPanel->PlaceWinnersLine(m_cycle->settings().winbutton);
     }
 }
 

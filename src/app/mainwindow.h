@@ -59,7 +59,7 @@ public:
     // Runs one action's handler by name; returns false for an unknown action.
     bool trigger(const QString& name);
 
-    // Hooks the later rooms install: called on the first showing, in order.
+    // Run on the first showing, after the project is loaded.
     std::function<void()> onFirstShow;
 
 signals:
@@ -82,6 +82,9 @@ private:
     void createEngine();
     void buildCycle();
     void connectActions();
+    // The prize menu mirrors the engine's prize buttons.
+    void rebuildPrizeMenu();
+    void syncPrizeButton(const QString& index);
     void FormShow();
     // Runs an action handler, turning a database failure into the error box.
     void guarded(const std::function<void()>& handler);
@@ -97,5 +100,6 @@ private:
     std::unique_ptr<SoundPlayer> m_ownSound;
     std::unique_ptr<RandomSource> m_ownRandom;
     DrawCycle* m_cycle = nullptr;
+    QHash<QString, QAction*> m_prizeButtons; // by jx_index
     ProjectActions* m_projects = nullptr;
 };

@@ -2,32 +2,23 @@
 // cancelling, the number cells and the sound.
 #include "drawcycle.h"
 
-#include "prompt/prompter.h"
 #include "data/datamodule.h"
 #include "data/dberror.h"
+#include "engine/board.h"
 #include "engine/drawrecord.h"
-#include "engine/numbergrid.h"
 #include "engine/randomsource.h"
-#include "screen/drawpanel.h"
-#include "screen/effectlabel.h"
-#include "screen/numbercells.h"
+#include "i18n/messagecatalogue.h"
+#include "prompt/prompter.h"
 #include "screen/soundplayer.h"
 
-#include <QAction>
-#include <QApplication>
-#include <QLabel>
-#include <QPushButton>
-
-DrawCycle::DrawCycle(TFdata& data, Prompter& prompter, DrawPanel& panel, SoundPlayer& sound, RandomSource& random,
-                     QMenu* prizeMenu, QAction* sasAction, QObject* parent)
+DrawCycle::DrawCycle(TFdata& data, Prompter& prompter, Board& board, SoundPlayer& sound, RandomSource& random,
+                     QObject* parent)
     : QObject(parent)
     , m_data(data)
     , m_prompter(prompter)
-    , m_panel(panel)
+    , m_board(board)
     , m_sound(sound)
     , m_random(random)
-    , m_prizeMenu(prizeMenu)
-    , m_sas(sasAction)
 {
     timelottery.setObjectName(QStringLiteral("timelottery"));
     timeauto.setObjectName(QStringLiteral("timeauto"));
@@ -35,11 +26,6 @@ DrawCycle::DrawCycle(TFdata& data, Prompter& prompter, DrawPanel& panel, SoundPl
     connect(&timelottery, &QTimer::timeout, this, &DrawCycle::timelotteryTimer);
     connect(&timeauto, &QTimer::timeout, this, &DrawCycle::timeautoTimer);
     connect(&timerunwth, &QTimer::timeout, this, &DrawCycle::timerunwthTimer);
-    connect(m_panel.btnsas, &QPushButton::clicked, this, [this] {
-        if (!m_sas || m_sas->isEnabled())
-            at_sasExecute();
-    });
-    connect(&m_panel, &DrawPanel::closeClicked, this, &DrawCycle::lblltycloseClick);
     setSettings(DisplaySettings());
 }
 
@@ -72,24 +58,19 @@ QString DrawCycle::MaskResult(const QString& value) const
 void DrawCycle::CreateNumberCells(int count)
 {
     m_cellCapacity = std::max(m_cellCapacity, std::max(count, 0));
-    m_panel.cells->clearCells();
+    m_board.clearCells();
 }
 
 void DrawCycle::LayoutNumberCells()
 {
-    const int n = m_run.perDraw;
-    QRect area = m_panel.numberArea();
-    const bool wide = n > m_settings.area.area_max;
-    if (wide) {
-        area = NumberGrid::wideArea(m_panel.boardRect(), area);
-        if (m_settings.area.area_jpn)
-            m_panel.lblltyjangpin->hide();
-        if (m_settings.area.area_jpi)
-            m_panel.imgltypic->hide();
-        if (m_settings.area.area_jb)
-            m_panel.lblltyjianbin->hide();
-    }
-    const int size = m_run.fontSize != 0 ? m_run.fontSize : m_panel.Numshow->font().pointSize();
+    Board::CellLayout layout;
+    layout.count = m_run.perDraw;
+    layout.fontSize = m_run.fontSize;
+    layout.photos = isPhotoDraw();
+    layout.wide = layout.count > m_settings.area.area_max;
+    layout.hideGoods = m_settings.area.area_jpn;
+    layout.hidePicture = m_settings.area.area_jpi;
+    layout.hideGuests = m_settings.area.area_jb;
     // The longest value of the pool (masked as it will be shown) sets the widest text.
     QString widest;
     for (const QString& value : std::as_const(m_run.pool))
@@ -100,8 +81,13 @@ void DrawCycle::LayoutNumberCells()
         const QString result = m_settings.number.num_lottery_open ? MaskResult(widest) : widest;
         widest = rolling.size() > result.size() ? rolling : result;
     }
-    m_panel.cells->layoutCells(NumberGrid::cellRects(area, n), size, isPhotoDraw(), widest);
-    m_panel.cells->raise();
+    layout.widest = widest;
+    m_board.layoutCells(layout);
+}
+
+void DrawCycle::setStartEnabled(bool enabled)
+{
+    m_board.setStartEnabled(enabled);
 }
 
 // ---------------------------------------------------------------- start
@@ -116,8 +102,7 @@ void DrawCycle::at_startExecute()
         return warn("0053");
     if (m_run.formalIndex.isEmpty() && !m_run.temporaryActive) {
         warn("0059");
-        if (openPrizeWizard)
-            openPrizeWizard();
+        emit prizeSetupRequested();
         return;
     }
     if (m_run.pool.size() < m_run.perDraw || m_run.perDraw < 1)
@@ -132,14 +117,12 @@ void DrawCycle::at_startExecute()
     m_run.rolling = true;
     m_run.winnersFixed = false;
     // Nobody can stop the draw before its winners are fixed.
-    if (m_sas)
-        m_sas->setEnabled(false);
-    m_panel.btnsas->setEnabled(false);
+    setStartEnabled(false);
     SwitchSound('2', m_soundOn);
     timelottery.start();
     if (m_settings.speed.speed_auto_open)
         timeauto.start();
-    m_panel.lblltymsg->setText(m_data.CatalogueFormat(
+    m_board.setMessage(m_data.CatalogueFormat(
         QStringLiteral("0118"),
         {m_run.perDraw, m_settings.words.value_edt_notewin, m_settings.words.value_edt_notelty}));
     setButtonCaption(text("0114"));
@@ -157,25 +140,26 @@ void DrawCycle::timelotteryTimer()
     const bool photos = isPhotoDraw();
     const PrivacyMask rolling = m_settings.number.rolling();
 
-    // 1. Distinct random pool entries on the cells.
+    // Distinct random pool entries on the cells.
     const QVector<int> shown = distinctPicks(m_random, poolSize, n, m_taken);
     for (int i = 0; i < shown.size(); ++i) {
         const int pick = shown.at(i);
         QString value = m_run.pool.at(pick);
+        QString photo;
         if (photos) {
-            m_panel.cells->setCellPhoto(i, m_run.poolPhotos.value(pick));
+            photo = m_run.poolPhotos.value(pick);
             if (!m_settings.area.area_picnum)
                 value.clear();
         }
         if (rolling.open)
             value = MaskRolling(value);
-        m_panel.cells->setCellText(i, value);
+        m_board.setCell(i, value, photo);
     }
-    m_panel.cells->flush();
+    m_board.flushCells();
     if (m_run.winnersFixed)
         return;
 
-    // 2. The first tick fixes the winners: distinct, uniformly chosen from the pool.
+    // The first tick fixes the winners: distinct, uniformly chosen from the pool.
     QStringList shownValues;
     for (int pick : distinctPicks(m_random, poolSize, n, m_taken)) {
         const QString& winner = m_run.pool.at(pick);
@@ -185,9 +169,7 @@ void DrawCycle::timelotteryTimer()
     }
     m_run.winnersLine = shownValues.join(QLatin1Char(' '));
     m_run.winnersFixed = true;
-    if (m_sas)
-        m_sas->setEnabled(true);
-    m_panel.btnsas->setEnabled(true);
+    setStartEnabled(true);
 }
 
 void DrawCycle::timeautoTimer()
@@ -244,16 +226,16 @@ void DrawCycle::at_stopExecute()
     for (int i = 0; i < m_run.winners.size(); ++i) {
         const QString& winner = m_run.winners.at(i);
         QString value = m_settings.number.num_lottery_open ? MaskResult(winner) : winner;
+        QString photo;
         if (photos) {
             const int at = static_cast<int>(m_run.pool.indexOf(winner));
-            m_panel.cells->setCellPhoto(i, at >= 0 ? m_run.poolPhotos.value(at) : QString());
+            photo = at >= 0 ? m_run.poolPhotos.value(at) : QString();
             if (!m_settings.area.area_picwin)
                 value.clear();
         }
-        m_panel.cells->setCellText(i, value);
+        m_board.setCell(i, value, photo);
     }
-    m_panel.cells->flush();
-    m_panel.imgmb->update();
+    m_board.flushCells();
     if (m_soundOn) {
         SwitchSound('2', false);
         if (!m_settings.sound.sound_win.isEmpty())
@@ -279,52 +261,41 @@ void DrawCycle::at_stopExecute()
         m_run.temporaryActive = false;
         m_run.extraFinished = true;
     }
-    m_panel.lblltystate->setText(text("0024"));
+    m_board.setStateText(text("0024"));
     showProgress();
     if (!m_subtitlesShown) {
-        showWinnersLine(recorded ? m_data.qy_cj_item->asString(QStringLiteral("lt_run_result"))
-                                 : DrawRecord::cutRunResult(line));
-        m_lineX = 20;
-        m_panel.lblwinhint->move(m_lineX, m_panel.lblwinhint->y());
+        m_board.setWinnersLine(recorded ? m_data.qy_cj_item->asString(QStringLiteral("lt_run_result"))
+                                        : DrawRecord::cutRunResult(line));
+        m_board.restartWinnersLine();
     }
     m_run.winnersThisStop = 0;
     m_run.rolling = false;
     m_run.button = RunState::Stopped;
     setButtonCaption(text("0115"));
-    m_panel.lblltymsg->setText(text("0119"));
+    m_board.setMessage(text("0119"));
     const auto noteMode = m_settings.win.notemode;
     if (noteMode == DisplaySettings::NoticeTrigger::EveryStop) {
         m_run.button = RunState::NoticePending;
         setButtonCaption(noteButtonCaption());
-        m_panel.lblltymsg->setText(text("0052"));
+        m_board.setMessage(text("0052"));
         m_run.notice = RunState::LastDraw;
     }
     if (m_run.finished()) {
-        m_panel.lblltymsg->setText(m_data.CatalogueFormat(QStringLiteral("0120"), {m_run.level}));
+        m_board.setMessage(m_data.CatalogueFormat(QStringLiteral("0120"), {m_run.level}));
         setButtonCaption(text("0117"));
         if (noteMode != DisplaySettings::NoticeTrigger::AllDrawn) {
             m_run.button = RunState::NoticePending;
             setButtonCaption(noteButtonCaption());
-            m_panel.lblltymsg->setText(text("0052"));
+            m_board.setMessage(text("0052"));
             m_run.notice = RunState::FinishedPrize;
         }
     }
     emit stopped();
 }
 
-void DrawCycle::showWinnersLine(const QString& line)
-{
-    m_panel.lblwinhint->setText(line);
-    m_panel.PlaceWinnersLine(m_settings.winbutton);
-}
-
 void DrawCycle::timerunwthTimer()
 {
-    QLabel* line = m_panel.lblwinhint;
-    m_lineX -= 10;
-    if (m_lineX <= -line->width())
-        m_lineX = m_panel.panmain()->window()->width();
-    line->move(m_lineX, line->y());
+    m_board.scrollWinnersLine();
 }
 
 // ---------------------------------------------------------------- cancel
@@ -337,16 +308,14 @@ void DrawCycle::CancelRolling()
     m_run.winners.clear();
     m_run.rolling = false;
     m_run.winnersFixed = false;
-    if (m_sas)
-        m_sas->setEnabled(true);
-    m_panel.btnsas->setEnabled(true);
+    setStartEnabled(true);
     m_run.button = RunState::Ready;
     m_run.winnersThisStop = 0;
-    m_panel.cells->clearCells();
+    m_board.clearCells();
     setButtonCaption(text("0113"));
-    m_panel.lblltymsg->setText(
+    m_board.setMessage(
         m_data.CatalogueFormat(QStringLiteral("0121"), {m_run.perDraw, m_settings.words.value_edt_notewin}));
-    restoreWideParts();
+    m_board.restoreWideParts();
 }
 
 // ---------------------------------------------------------------- sound

@@ -3,32 +3,40 @@
 #include "engine/runstate.h"
 #include "screen/displaysettings.h"
 
-#include <QHash>
+#include <QList>
 #include <QObject>
 #include <QTimer>
 
 #include <functional>
 #include <vector>
 
-class DrawPanel;
+class Board;
 class Prompter;
-class QAction;
-class QMenu;
 class RandomSource;
 class SoundPlayer;
 class TFdata;
 
-// The draw engine of the main window: the current project on the board, the prize run state and
-// the prize order, the start-button state machine, and the draw cycle (start, rolling ticks,
-// stop with its recording, cancel).
+// A formal prize's entry in the prize menu.
+struct PrizeButton
+{
+    QString index; // jx_index
+    QString caption;
+    bool enabled = true;
+    bool checked = false;
+};
+
+// The draw engine: the current project on the board, the prize run state and the prize order,
+// the start-button state machine, and the draw cycle (start, rolling ticks, stop with its
+// recording, cancel). It shows everything through the Board and keeps the prize menu as a list
+// the main window renders.
 class DrawCycle final : public QObject
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(DrawCycle)
 
 public:
-    DrawCycle(TFdata& data, Prompter& prompter, DrawPanel& panel, SoundPlayer& sound, RandomSource& random,
-              QMenu* prizeMenu, QAction* sasAction, QObject* parent = nullptr);
+    DrawCycle(TFdata& data, Prompter& prompter, Board& board, SoundPlayer& sound, RandomSource& random,
+              QObject* parent = nullptr);
     ~DrawCycle() override;
 
     const RunState& state() const { return m_run; }
@@ -45,6 +53,8 @@ public:
     void LoadProject();
 
     // --- prizes ---
+    // The formal prizes in draw order, as the prize menu shows them.
+    const QList<PrizeButton>& prizeButtons() const { return m_prizeButtons; }
     void BuildPrizeMenu();
     bool SelectNextPrize();
     void ShowPrize(const QString& index);
@@ -88,7 +98,6 @@ public:
     void setSoundOn(bool on) { m_soundOn = on; }
 
     // Hooks for the windows that come with other rooms.
-    std::function<void()> openPrizeWizard;     // after "no prize defined"
     std::function<void(int notice)> openNotice; // the winner notice of a notice state
     std::function<void()> noticeClose;          // the space bar while the notice is open
     std::function<bool()> noticeIsOpen;
@@ -102,6 +111,11 @@ public:
 signals:
     void prizeShown();
     void stopped();
+    // The prize menu was built anew, or one of its buttons changed.
+    void prizeMenuChanged();
+    void prizeButtonChanged(const QString& index);
+    // A start found no prize defined: the prize setup should open.
+    void prizeSetupRequested();
 
 private:
     bool requireDrawRight();
@@ -112,25 +126,23 @@ private:
     QString noteButtonCaption() const;
     void showProgress();
     void setPrizeButton(const QString& index, bool checked, bool enabled);
+    void setPrizeButtonChecked(const QString& index, bool checked);
+    PrizeButton* prizeButton(const QString& index);
     void copyPrizeRow();
-    void restoreWideParts();
-    void showWinnersLine(const QString& line);
+    void setStartEnabled(bool enabled);
     bool isPhotoDraw() const;
     QString lastFormalIndex() const;
     QString projectValue(const char* field) const;
 
     TFdata& m_data;
     Prompter& m_prompter;
-    DrawPanel& m_panel;
+    Board& m_board;
     SoundPlayer& m_sound;
     RandomSource& m_random;
-    QMenu* m_prizeMenu;
-    QAction* m_sas;
     DisplaySettings m_settings;
     RunState m_run;
-    QHash<QString, QAction*> m_prizeButtons; // by jx_index
+    QList<PrizeButton> m_prizeButtons;
     int m_cellCapacity = 0;
-    int m_lineX = 20;
     bool m_soundOn = true;
     bool m_subtitlesShown = false;
     int m_failRecordAt = 0;

@@ -2,22 +2,17 @@
 // board and its status texts, the prize menu and the start-button state machine.
 #include "drawcycle.h"
 
-#include "prompt/prompter.h"
 #include "data/datamodule.h"
 #include "data/dberror.h"
 #include "data/paths.h"
 #include "data/statements.h"
+#include "engine/board.h"
 #include "engine/eligiblepool.h"
-#include "screen/drawpanel.h"
-#include "screen/effectlabel.h"
-#include "screen/numbercells.h"
+#include "i18n/messagecatalogue.h"
+#include "prompt/prompter.h"
 
-#include <QAction>
 #include <QDir>
 #include <QFileInfo>
-#include <QLabel>
-#include <QMenu>
-#include <QPushButton>
 
 namespace {
 
@@ -33,20 +28,19 @@ QString prizeIndex(QChar letter, int number)
 void DrawCycle::LoadProject()
 {
     const QString id = m_data.currentProject;
-    // 1. The project's folders.
+    // The project's folders: the prize pictures, the participant photos and the winners files.
     if (!id.isEmpty()) {
         const QString folder = m_data.programFolder + id;
         for (const QString& sub : {QString(), QStringLiteral("/jianpin"), QStringLiteral("/number"), QStringLiteral("/win")})
             if (!QDir().mkpath(folder + sub))
                 throw DbError(QStringLiteral("Cannot create the folder %1").arg(folder + sub));
     }
-    // 2. The project's datasets.
     m_data.qy_cj_item->open(Statements::project, {id});
     m_data.qy_jianpin->open(Statements::prizes, {id});
     m_data.qy_psnteam->open(Statements::groups, {id});
     m_data.qy_person->open(Statements::persons, {id});
     m_data.qy_win_rut->open(Statements::winners, {id});
-    // 3. The prize pictures of the project.
+    // The prize pictures the prize dialogs offer.
     m_data.prizePictureNames = QStringList{QString()};
     if (!id.isEmpty()) {
         const QFileInfoList files =
@@ -54,43 +48,33 @@ void DrawCycle::LoadProject()
         for (const QFileInfo& f : files)
             m_data.prizePictureNames << f.fileName();
     }
-    // 4. Timers off, background music on.
+    // A project opens quietly: no draw rolling, the line still, the background music on.
     timelottery.stop();
     timeauto.stop();
     timerunwth.stop();
     SwitchSound('1', true);
-    // 5. A fresh run state.
     m_run = RunState();
     m_run.drawNumber = 1;
-    m_panel.cells->clearCells();
-    if (m_sas)
-        m_sas->setEnabled(true);
-    // 6. Subtitles off.
+    m_board.clearCells();
+    setStartEnabled(true);
     m_subtitlesShown = false;
-    // 7.-8. The prize menu and the cells.
     BuildPrizeMenu();
     CreateNumberCells(m_data.scalar(Statements::maxPerDraw, {id}).toInt());
-    // 9. Titles and caption.
-    m_panel.lblltyname->setText(projectValue("lt_name"));
-    m_panel.lbltitle->setText(projectValue("lt_title"));
-    if (QWidget* window = m_panel.panmain()->window())
-        window->setWindowTitle(m_data.CatalogueText(QStringLiteral("0001")) + QStringLiteral("--") + id);
-    // 10. The winners line.
-    showWinnersLine(projectValue("lt_run_result"));
-    // 11. The prize drawn last, or the first one.
+    m_board.setProjectTitles(projectValue("lt_name"), projectValue("lt_title"));
+    m_board.setCaption(m_data.CatalogueText(QStringLiteral("0001")) + QStringLiteral("--") + id);
+    m_board.setWinnersLine(projectValue("lt_run_result"));
+    // The board comes back to the prize drawn last, or to the first of the order.
     m_run.formalIndex = projectValue("lt_run_lvidx").trimmed();
     if (m_run.formalIndex.isEmpty())
         SelectNextPrize();
     ShowPrize(m_run.formalIndex);
     RefreshPrizeStatus();
-    // 12. The scrolling line as the settings say.
     const bool line = m_settings.winLineVisible();
-    m_panel.lblwinhint->setVisible(line);
+    m_board.setWinnersLineShown(line);
     if (line)
         timerunwth.start();
-    // 13. The board.
     at_lty_boardExecute();
-    // 14. A finished prize moves on at once.
+    // A prize finished at the last session moves on at once.
     if (m_run.draws < m_run.drawNumber && SelectNextPrize()) {
         ShowPrize(m_run.formalIndex);
         RefreshPrizeStatus();
@@ -139,7 +123,7 @@ QString DrawCycle::noteButtonCaption() const
 
 void DrawCycle::setButtonCaption(const QString& caption)
 {
-    m_panel.btnsas->setText(caption);
+    m_board.setStartCaption(caption);
 }
 
 QString DrawCycle::levelTitle(int drawNumber) const
@@ -151,14 +135,31 @@ QString DrawCycle::levelTitle(int drawNumber) const
 
 void DrawCycle::showProgress()
 {
-    m_panel.lblltyqinkuan->setText(m_settings.words.statisticsLine(m_run.level, m_run.quantity, m_run.drawn));
+    m_board.setProgressText(m_settings.words.statisticsLine(m_run.level, m_run.quantity, m_run.drawn));
+}
+
+PrizeButton* DrawCycle::prizeButton(const QString& index)
+{
+    for (PrizeButton& b : m_prizeButtons)
+        if (b.index == index)
+            return &b;
+    return nullptr;
 }
 
 void DrawCycle::setPrizeButton(const QString& index, bool checked, bool enabled)
 {
-    if (QAction* a = m_prizeButtons.value(index)) {
-        a->setChecked(checked);
-        a->setEnabled(enabled);
+    if (PrizeButton* b = prizeButton(index)) {
+        b->checked = checked;
+        b->enabled = enabled;
+        emit prizeButtonChanged(index);
+    }
+}
+
+void DrawCycle::setPrizeButtonChecked(const QString& index, bool checked)
+{
+    if (PrizeButton* b = prizeButton(index)) {
+        b->checked = checked;
+        emit prizeButtonChanged(index);
     }
 }
 
@@ -166,8 +167,6 @@ void DrawCycle::setPrizeButton(const QString& index, bool checked, bool enabled)
 
 void DrawCycle::BuildPrizeMenu()
 {
-    for (QAction* a : std::as_const(m_prizeButtons))
-        delete a;
     m_prizeButtons.clear();
     Dataset& prizes = *m_data.qy_jianpin;
     prizes.setFilter(QStringLiteral("jx_index like 'A%'"));
@@ -181,17 +180,15 @@ void DrawCycle::BuildPrizeMenu()
         const QString caption = prizes.valueAt(row, QStringLiteral("jx_level")).toString().trimmed() +
                                 m_data.CatalogueFormat(QStringLiteral("0015"),
                                                        {prizes.valueAt(row, QStringLiteral("jx_count")).toString()});
-        auto* a = new QAction(caption, m_prizeMenu);
-        a->setObjectName(QStringLiteral("menu_lty") + index);
-        a->setCheckable(true);
-        a->setEnabled(prizes.valueAt(row, QStringLiteral("jx_lock")).toString().trimmed().isEmpty());
-        a->setChecked(index == m_run.formalIndex);
-        connect(a, &QAction::triggered, this, [this, index] { SelectPrizeFromMenu(index); });
-        if (m_prizeMenu)
-            m_prizeMenu->addAction(a);
-        m_prizeButtons.insert(index, a);
+        PrizeButton button;
+        button.index = index;
+        button.caption = caption;
+        button.enabled = prizes.valueAt(row, QStringLiteral("jx_lock")).toString().trimmed().isEmpty();
+        button.checked = index == m_run.formalIndex;
+        m_prizeButtons << button;
     }
     prizes.clearFilter();
+    emit prizeMenuChanged();
 }
 
 bool DrawCycle::SelectNextPrize()
@@ -242,13 +239,13 @@ void DrawCycle::copyPrizeRow()
 
 void DrawCycle::ShowPrize(const QString& index)
 {
-    m_panel.imgltypic->hide();
     Dataset& prizes = *m_data.qy_jianpin;
     prizes.clearFilter();
     if (index.isEmpty() || !prizes.locate(QStringLiteral("jx_index"), index)) {
-        m_panel.lblltyjangpin->setText(QString());
-        m_panel.lblltyjianbin->setText(QString());
-        m_panel.lblltylevel->setText(QString());
+        m_board.setPrizePicture(QString());
+        m_board.setPrizeGoods(QString());
+        m_board.setPrizeGuests(QString());
+        m_board.setPrizeLevel(QString());
         m_run.quantity = m_run.perDraw = m_run.draws = m_run.remainder = m_run.drawNumber = m_run.drawn = 0;
         m_run.level.clear();
         // The pool of all participants, so that a start says "no prize" (and opens the prize
@@ -258,48 +255,41 @@ void DrawCycle::ShowPrize(const QString& index)
         return;
     }
     if (index.startsWith(QLatin1Char('A'))) {
-        if (QAction* a = m_prizeButtons.value(index); a && a->isEnabled())
-            a->setChecked(true);
+        if (const PrizeButton* b = prizeButton(index); b && b->enabled)
+            setPrizeButtonChecked(index, true);
     }
     copyPrizeRow();
-    m_panel.lblltyjangpin->setText(m_settings.words.value_edt_jiangpin + prizes.asString(QStringLiteral("jx_caption")));
-    m_panel.lblltyjianbin->setText(m_settings.words.value_edt_jianbin + prizes.asString(QStringLiteral("jx_jiabin")));
-    m_panel.lblltylevel->setText(levelTitle(m_run.drawNumber));
+    m_board.setPrizeGoods(m_settings.words.value_edt_jiangpin + prizes.asString(QStringLiteral("jx_caption")));
+    m_board.setPrizeGuests(m_settings.words.value_edt_jianbin + prizes.asString(QStringLiteral("jx_jiabin")));
+    m_board.setPrizeLevel(levelTitle(m_run.drawNumber));
 
-    m_panel.imgltypic->clear();
     const QString picture = m_data.AbsolutePath(
         QLatin1Char('2'), prizes.asString(QStringLiteral("jx_photopath")) + prizes.asString(QStringLiteral("jx_photoname")));
     const QString file = Paths::findNoCase(QFileInfo(picture).path(), QFileInfo(picture).fileName());
-    if (!prizes.asString(QStringLiteral("jx_photoname")).isEmpty() && QFileInfo(file).isFile()) {
-        const QPixmap pixmap(file);
-        if (!pixmap.isNull()) {
-            m_panel.imgltypic->setPixmap(
-                pixmap.scaled(m_panel.imgltypic->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-            m_panel.imgltypic->setVisible(m_panel.isBoardOpen() && m_panel.isPartShown(m_panel.imgltypic));
-        }
-    }
+    const bool hasPicture = !prizes.asString(QStringLiteral("jx_photoname")).isEmpty() && QFileInfo(file).isFile();
+    m_board.setPrizePicture(hasPicture ? file : QString());
     BuildEligiblePool();
     emit prizeShown();
 }
 
 void DrawCycle::RefreshPrizeStatus()
 {
-    m_panel.lblltystate->setText(text("0020"));
+    m_board.setStateText(text("0020"));
     m_run.winnersThisStop = 0;
     if (m_run.drawNumber == m_run.draws && m_run.remainder != 0)
         m_run.perDraw = m_run.remainder;
-    m_panel.lblltylevel->setText(levelTitle(m_run.drawNumber));
+    m_board.setPrizeLevel(levelTitle(m_run.drawNumber));
     showProgress();
     setButtonCaption(text("0113"));
-    m_panel.lblltymsg->setText(
+    m_board.setMessage(
         m_data.CatalogueFormat(QStringLiteral("0121"), {m_run.perDraw, m_settings.words.value_edt_notewin}));
 }
 
 void DrawCycle::ShowPrizeFinished()
 {
-    m_panel.lblltylevel->setText(levelTitle(m_run.drawNumber - 1));
-    m_panel.lblltystate->setText(text("0024"));
-    m_panel.lblltymsg->setText(text("0052"));
+    m_board.setPrizeLevel(levelTitle(m_run.drawNumber - 1));
+    m_board.setStateText(text("0024"));
+    m_board.setMessage(text("0052"));
     showProgress();
     m_run.button = RunState::NoticePending;
     m_run.notice = RunState::AllWinners;
@@ -326,17 +316,15 @@ void DrawCycle::SelectPrizeFromMenu(const QString& index)
     }
     m_run.extraIndex.clear();
     m_run.notice = RunState::NoNotice;
-    if (QAction* current = m_prizeButtons.value(m_run.formalIndex))
-        current->setChecked(false);
+    setPrizeButtonChecked(m_run.formalIndex, false);
     m_run.formalIndex = index;
-    if (QAction* chosen = m_prizeButtons.value(index))
-        chosen->setChecked(true);
+    setPrizeButtonChecked(index, true);
     if (m_run.rolling)
         CancelRolling();
     ShowPrize(m_run.formalIndex);
     RefreshPrizeStatus();
-    if (!m_panel.isBoardOpen())
-        m_panel.ShowBoard(true);
+    if (!m_board.isBoardOpen())
+        m_board.showBoard(true);
     m_run.button = RunState::Ready;
     if (m_run.finished()) {
         m_run.button = RunState::Stopped;
@@ -389,7 +377,7 @@ void DrawCycle::at_sasExecute()
 
 void DrawCycle::at_lty_boardExecute()
 {
-    m_panel.ShowBoard(true);
+    m_board.showBoard(true);
     m_run.button = RunState::Ready;
     RefreshPrizeStatus();
 }
@@ -405,21 +393,9 @@ void DrawCycle::at_noteExecute()
         at_nextExecute();
 }
 
-void DrawCycle::restoreWideParts()
-{
-    if (!m_panel.isBoardOpen())
-        return;
-    m_panel.lblltyjianbin->setVisible(m_panel.isPartShown(m_panel.lblltyjianbin));
-    m_panel.lblltyjangpin->setVisible(m_panel.isPartShown(m_panel.lblltyjangpin));
-    if (m_panel.imgltypic->pixmap().isNull())
-        m_panel.imgltypic->hide();
-    else
-        m_panel.imgltypic->setVisible(m_panel.isPartShown(m_panel.imgltypic));
-}
-
 void DrawCycle::at_nextExecute()
 {
-    m_panel.cells->clearCells();
+    m_board.clearCells();
     m_run.button = RunState::Ready;
     if (m_run.extraFinished) {
         ShowPrize(m_run.formalIndex);
@@ -433,7 +409,7 @@ void DrawCycle::at_nextExecute()
             RefreshPrizeStatus();
         }
     }
-    restoreWideParts();
+    m_board.restoreWideParts();
 }
 
 void DrawCycle::at_lty_succcurrExecute()
@@ -489,7 +465,7 @@ void DrawCycle::lblltycloseClick()
     if (m_run.button == RunState::Stopped)
         at_nextExecute();
     m_run.button = RunState::BoardHidden;
-    m_panel.ShowBoard(false);
+    m_board.showBoard(false);
 }
 
 // ---------------------------------------------------------------- dialogs
@@ -529,7 +505,7 @@ void DrawCycle::afterPrizeSetup(bool saved)
     }
     ShowPrize(m_run.formalIndex);
     RefreshPrizeStatus();
-    if (m_panel.isBoardOpen())
+    if (m_board.isBoardOpen())
         m_run.button = RunState::Ready;
 }
 

@@ -1,5 +1,7 @@
 #include "drawpanel.h"
 
+#include "engine/numbergrid.h"
+#include "screen/displaysettings.h"
 #include "screen/effectlabel.h"
 #include "screen/fadetext.h"
 #include "screen/numbercells.h"
@@ -184,12 +186,13 @@ DrawPanel::DrawPanel(QWidget* panmain)
     lblltyclose->setText(QStringLiteral("X"));
     lblltyclose->setCursor(Qt::PointingHandCursor);
     connect(lblltyclose, &EffectLabel::clicked, this, &DrawPanel::closeClicked);
+    connect(btnsas, &QPushButton::clicked, this, &DrawPanel::startClicked);
     lblwinhint = new QLabel(panmain);
     lblwinhint->setObjectName(QStringLiteral("lblwinhint"));
     lblwinhint->setToolTip(QStringLiteral("滾動中獎"));
     lblwinhint->setAttribute(Qt::WA_TranslucentBackground, true);
     lblwinhint->setStyleSheet(QStringLiteral("color: #fff3c4; background: transparent;"));
-    cells = new NumberCells(panmain);
+    m_cells = new NumberCells(panmain);
 
     // Fonts and colours of the built-in look.
     lblltyname->setFont(font(34, true));
@@ -221,7 +224,7 @@ DrawPanel::DrawPanel(QWidget* panmain)
     }
     Numshow->setFont(font(40, true));
     Numshow->setTextColor(QColor(255, 240, 170));
-    cells->setTemplate(Numshow->font(), Numshow->textColor(), Numshow->effect(), true, QColor(90, 0, 0, 150));
+    m_cells->setTemplate(Numshow->font(), Numshow->textColor(), Numshow->effect(), true, QColor(90, 0, 0, 150));
     btnsas->setFont(font(18, true));
     QFont lineFont = font(16, true);
     lblwinhint->setFont(lineFont);
@@ -298,10 +301,10 @@ void DrawPanel::applyDefaultLayout()
     lblltyqinkuan->setGeometry(inBoard(QRect(34, 432, 520, 30)));
     lblltymsg->setGeometry(inBoard(QRect(34, 466, 520, 40)));
     btnsas->setGeometry(inBoard(QRect(590, 440, 170, 62)));
-    cells->setGeometry(QRect(QPoint(0, 0), panel));
-    cells->raise();
+    m_cells->setGeometry(QRect(QPoint(0, 0), panel));
+    m_cells->raise();
     paintDefaultBoard();
-    PlaceWinnersLine(8);
+    placeWinnersLine();
 }
 
 void DrawPanel::paintDefaultBoard()
@@ -321,29 +324,10 @@ void DrawPanel::setBackground(const QString& path)
     imgmain->lower();
 }
 
-void DrawPanel::PlaceWinnersLine(int gap)
+void DrawPanel::placeWinnersLine()
 {
     lblwinhint->adjustSize();
-    lblwinhint->move(lblwinhint->x(), m_panmain->height() - lblwinhint->height() - gap);
-}
-
-QRect DrawPanel::boardRect() const
-{
-    return imgmb->geometry();
-}
-
-QRect DrawPanel::numberArea() const
-{
-    return Numshow->geometry();
-}
-
-void DrawPanel::ShowBoard(bool open)
-{
-    m_boardOpen = open;
-    for (QWidget* part : boardParts())
-        part->setVisible(open && isPartShown(part));
-    if (!open)
-        cells->clearCells();
+    lblwinhint->move(lblwinhint->x(), m_panmain->height() - lblwinhint->height() - m_lineGap);
 }
 
 bool DrawPanel::eventFilter(QObject* watched, QEvent* event)
@@ -353,7 +337,209 @@ bool DrawPanel::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-void DrawPanel::setPartShown(QWidget* part, bool shown)
+// ---------------------------------------------------------------- display settings
+
+FontSetting DrawPanel::numberFont() const
 {
-    m_shown.insert(part, shown);
+    return FontSetting::fromQFont(Numshow->font(), Numshow->textColor());
+}
+
+FontSetting DrawPanel::winnersLineFont() const
+{
+    return FontSetting::fromQFont(lblwinhint->font(), QColor(255, 243, 196));
+}
+
+void DrawPanel::applySettings(const DisplaySettings& settings, const QString& backgroundFile)
+{
+    Numshow->setFont(settings.fonts.num.toQFont());
+    m_cells->setTemplate(Numshow->font(), Numshow->textColor(), Numshow->effect(), true, QColor(90, 0, 0, 150));
+    lblwinhint->setFont(settings.fonts.win.toQFont());
+    for (FadeText* couplet : {fttltyleft, fttltyright})
+        couplet->setDelays(settings.speed.fadeDelay(), settings.speed.lineDelay());
+    setBackground(backgroundFile);
+    m_lineGap = settings.winbutton;
+    // An empty line is measured with a stand-in text, so that it sits at its height.
+    const bool empty = lblwinhint->text().isEmpty();
+    if (empty)
+        lblwinhint->setText(QStringLiteral("Test"));
+    placeWinnersLine();
+    if (empty)
+        lblwinhint->clear();
+}
+
+// ---------------------------------------------------------------- parts by name
+
+QString DrawPanel::partText(const QString& name) const
+{
+    QObject* part = m_panmain->findChild<QObject*>(name, Qt::FindDirectChildrenOnly);
+    if (auto* effect = qobject_cast<EffectLabel*>(part))
+        return effect->text();
+    if (auto* label = qobject_cast<QLabel*>(part))
+        return label->text();
+    if (auto* button = qobject_cast<QPushButton*>(part))
+        return button->text();
+    return {};
+}
+
+bool DrawPanel::isPartVisible(const QString& name) const
+{
+    auto* part = m_panmain->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
+    return part && !part->isHidden();
+}
+
+void DrawPanel::setPartShown(const QString& name, bool shown)
+{
+    if (auto* part = m_panmain->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly))
+        m_shown.insert(part, shown);
+}
+
+// ---------------------------------------------------------------- the board
+
+void DrawPanel::setProjectTitles(const QString& name, const QString& title)
+{
+    lblltyname->setText(name);
+    lbltitle->setText(title);
+}
+
+void DrawPanel::setCaption(const QString& caption)
+{
+    if (QWidget* window = m_panmain->window())
+        window->setWindowTitle(caption);
+}
+
+void DrawPanel::setPrizeLevel(const QString& text)
+{
+    lblltylevel->setText(text);
+}
+
+void DrawPanel::setPrizeGoods(const QString& text)
+{
+    lblltyjangpin->setText(text);
+}
+
+void DrawPanel::setPrizeGuests(const QString& text)
+{
+    lblltyjianbin->setText(text);
+}
+
+void DrawPanel::setPrizePicture(const QString& file)
+{
+    imgltypic->hide();
+    imgltypic->clear();
+    if (file.isEmpty())
+        return;
+    const QPixmap pixmap(file);
+    if (pixmap.isNull())
+        return;
+    imgltypic->setPixmap(pixmap.scaled(imgltypic->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    imgltypic->setVisible(m_boardOpen && isShownByScene(imgltypic));
+}
+
+void DrawPanel::setStateText(const QString& text)
+{
+    lblltystate->setText(text);
+}
+
+void DrawPanel::setProgressText(const QString& text)
+{
+    lblltyqinkuan->setText(text);
+}
+
+void DrawPanel::setMessage(const QString& text)
+{
+    lblltymsg->setText(text);
+}
+
+void DrawPanel::setStartCaption(const QString& caption)
+{
+    btnsas->setText(caption);
+}
+
+void DrawPanel::setStartEnabled(bool enabled)
+{
+    btnsas->setEnabled(enabled);
+    emit startEnabledChanged(enabled);
+}
+
+void DrawPanel::showBoard(bool open)
+{
+    m_boardOpen = open;
+    for (QWidget* part : boardParts())
+        part->setVisible(open && isShownByScene(part));
+    if (imgltypic->pixmap().isNull())
+        imgltypic->hide();
+    if (!open)
+        m_cells->clearCells();
+}
+
+void DrawPanel::layoutCells(const CellLayout& layout)
+{
+    QRect area = Numshow->geometry();
+    if (layout.wide) {
+        area = NumberGrid::wideArea(imgmb->geometry(), area);
+        if (layout.hideGoods)
+            lblltyjangpin->hide();
+        if (layout.hidePicture)
+            imgltypic->hide();
+        if (layout.hideGuests)
+            lblltyjianbin->hide();
+    }
+    const int size = layout.fontSize != 0 ? layout.fontSize : Numshow->font().pointSize();
+    m_cells->layoutCells(NumberGrid::cellRects(area, layout.count), size, layout.photos, layout.widest);
+    m_cells->raise();
+}
+
+void DrawPanel::setCell(int index, const QString& text, const QString& photo)
+{
+    m_cells->setCellPhoto(index, photo);
+    m_cells->setCellText(index, text);
+}
+
+void DrawPanel::flushCells()
+{
+    m_cells->flush();
+}
+
+void DrawPanel::clearCells()
+{
+    m_cells->clearCells();
+}
+
+void DrawPanel::restoreWideParts()
+{
+    if (!m_boardOpen)
+        return;
+    lblltyjianbin->setVisible(isShownByScene(lblltyjianbin));
+    lblltyjangpin->setVisible(isShownByScene(lblltyjangpin));
+    imgltypic->setVisible(!imgltypic->pixmap().isNull() && isShownByScene(imgltypic));
+}
+
+void DrawPanel::setWinnersLine(const QString& text)
+{
+    lblwinhint->setText(text);
+    placeWinnersLine();
+}
+
+QString DrawPanel::winnersLine() const
+{
+    return lblwinhint->text();
+}
+
+void DrawPanel::setWinnersLineShown(bool shown)
+{
+    lblwinhint->setVisible(shown);
+}
+
+void DrawPanel::restartWinnersLine()
+{
+    m_lineX = 20;
+    lblwinhint->move(m_lineX, lblwinhint->y());
+}
+
+void DrawPanel::scrollWinnersLine()
+{
+    m_lineX -= 10;
+    if (m_lineX <= -lblwinhint->width())
+        m_lineX = m_panmain->window()->width();
+    lblwinhint->move(m_lineX, lblwinhint->y());
 }

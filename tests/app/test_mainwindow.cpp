@@ -103,6 +103,7 @@ private slots:
         main.show();
         QApplication::setActiveWindow(&main);
         QVERIFY(QTest::qWaitForWindowActive(&main));
+        folder.prompter().expect(QStringLiteral("0148")); // nobody is logged in: no draw right
         QTest::keyClick(&main, Qt::Key_Space);
         QCOMPARE(spy.count(), 1);
 
@@ -124,7 +125,7 @@ private slots:
         TestFolder folder(false);
         TFmain main(folder.createData(), folder.prompter());
         main.show();
-        folder.prompter().answer(Prompter::Answer::No);
+        folder.prompter().expect(QStringLiteral("0007"), Prompter::Answer::No);
         QVERIFY(!main.close());
         QVERIFY(main.isVisible());
         const auto* asked = folder.prompter().last();
@@ -132,7 +133,7 @@ private slots:
         QCOMPARE(asked->text, QStringLiteral("0007"));
         QCOMPARE(asked->caption, QStringLiteral("011"));
         QCOMPARE(asked->kind, Prompter::BoxKind::QuestionNoFirst);
-        folder.prompter().answer(Prompter::Answer::Yes);
+        folder.prompter().expect(QStringLiteral("0007"), Prompter::Answer::Yes);
         QVERIFY(main.close());
     }
 

@@ -1,23 +1,15 @@
-#include "drawfixture.h"
+#include "enginefixture.h"
 
 #include "data/codepage.h"
-#include "data/statements.h"
 #include "engine/drawrecord.h"
-#include "manage/prizewizard.h"
-#include "manage/prizegrid.h"
 #include "engine/numbergrid.h"
-#include "screen/effectlabel.h"
-#include "screen/numbercells.h"
 
-#include <QAction>
 #include <QDir>
-#include <QImage>
-#include <QLabel>
-#include <QMenu>
-#include <QPushButton>
+#include <QSet>
 #include <QtTest>
 
-// The draw: prize order, start refusals, fair and distinct winners, recording, cells.
+// The draw engine against a fake board: prize order, start refusals, fair and distinct winners,
+// recording, cells, sound.
 class TestDrawCycle : public QObject
 {
     Q_OBJECT
@@ -34,33 +26,25 @@ private slots:
     {
         QFETCH(QString, sort);
         QFETCH(QStringList, order);
-        DrawFixture f;
+        EngineFixture f;
         f.data->exec(QStringLiteral("update cj_item set lt_sort=?"), {sort});
         f.load();
-        QStringList seen;
         // Draw everything with the space bar until the finished state.
-        for (int guard = 0; guard < 50 && f.cycle().state().button != RunState::NoticePending; ++guard) {
-            if (f.cycle().state().button == RunState::Ready && !seen.contains(f.cycle().state().formalIndex))
-                seen << f.cycle().state().formalIndex;
-            f.cycle().at_sasExecute();
-            if (f.cycle().state().rolling)
-                f.cycle().timelotteryTimer();
-        }
-        QCOMPARE(seen, order);
+        QCOMPARE(f.drawEverything(), order);
         QCOMPARE(f.cycle().state().notice, int(RunState::AllWinners));
         QCOMPARE(f.count(QStringLiteral("select count(*) from win_rut")), 14);
         QCOMPARE(f.count(QStringLiteral("select count(*) from cj_jianpin where jx_lock='Y'")), 3);
         // The menu mirrors the order and every finished prize's button is disabled.
-        const QList<QAction*> buttons = f.main->prizeMenu()->actions();
+        const QList<PrizeButton>& buttons = f.cycle().prizeButtons();
         QCOMPARE(buttons.size(), 3);
-        QCOMPARE(buttons.first()->objectName(), QStringLiteral("menu_lty") + order.first());
-        for (QAction* a : buttons)
-            QVERIFY(!a->isEnabled());
+        QCOMPARE(buttons.first().index, order.first());
+        for (const PrizeButton& b : buttons)
+            QVERIFY(!b.enabled);
     }
 
     void aLockedPrizeInTheMiddleEndsTheSequence()
     {
-        DrawFixture f;
+        EngineFixture f;
         f.data->exec(QStringLiteral("update cj_item set lt_sort='1'"));
         f.data->exec(QStringLiteral("update cj_jianpin set jx_lock='Y' where jx_index='A02'"));
         f.load();
@@ -72,7 +56,7 @@ private slots:
 
     void remainderMakesTheLastDrawSmaller()
     {
-        DrawFixture f;
+        EngineFixture f;
         f.data->exec(QStringLiteral("update cj_jianpin set jx_qty=10, jx_per=3, jx_count=4, jx_mod=1 where jx_index='A03'"));
         f.load();
         QCOMPARE(f.cycle().state().formalIndex, QStringLiteral("A03"));
@@ -100,7 +84,7 @@ private slots:
         QFETCH(QString, group);
         QFETCH(int, poolSize);
         QFETCH(QString, prefix);
-        DrawFixture f;
+        EngineFixture f;
         f.data->exec(QStringLiteral("update cj_jianpin set jx_md=?"), {group});
         f.data->exec(QStringLiteral("update cj_person set pn_lock=NULL where pn_num='G001'")); // imported rows
         f.load();
@@ -122,47 +106,27 @@ private slots:
     {
         QFETCH(QString, setup);
         QFETCH(QString, code);
-        DrawFixture f;
+        EngineFixture f;
         f.data->exec(setup);
         f.load();
-        f.prompter().clear();
+        f.prompter().expect(code);
         f.cycle().at_startExecute();
-        QCOMPARE(f.prompter().codes(), QStringList{code});
         QVERIFY(!f.cycle().state().rolling);
-        QCOMPARE(f.wizardOpened, code == QLatin1String("0059") ? 1 : 0);
-    }
-
-    void closingWithNoKeepsARollingDraw()
-    {
-        DrawFixture f;
-        f.load();
-        f.main->show();
-        f.cycle().at_startExecute();
-        f.cycle().timelotteryTimer();
-        const QStringList winners = f.cycle().state().winners;
-        f.prompter().answer(Prompter::Answer::No);
-        QVERIFY(!f.main->close());
-        QVERIFY(f.cycle().state().rolling);
-        QCOMPARE(f.cycle().state().winners, winners);
-        QVERIFY(f.cycle().timelottery.isActive());
-        f.cycle().at_stopExecute();
-        QCOMPARE(f.count(QStringLiteral("select count(*) from win_rut")), 5);
-        f.prompter().answer(Prompter::Answer::Yes);
-        QVERIFY(f.main->close());
+        QCOMPARE(f.prizeSetupAsked->count(), code == QLatin1String("0059") ? 1 : 0);
     }
 
     void stopBeforeTheFirstTickDoesNothing()
     {
-        DrawFixture f;
+        EngineFixture f;
         f.load();
         f.cycle().at_startExecute();
-        QVERIFY(!f.main->action(QStringLiteral("at_sas"))->isEnabled());
+        QVERIFY(!f.board.startEnabled);
         f.cycle().at_stopExecute();
         f.cycle().timeautoTimer();
         QVERIFY(f.cycle().state().rolling);
         QCOMPARE(f.count(QStringLiteral("select count(*) from win_rut")), 0);
         f.cycle().timelotteryTimer();
-        QVERIFY(f.main->action(QStringLiteral("at_sas"))->isEnabled());
+        QVERIFY(f.board.startEnabled);
         f.cycle().at_stopExecute();
         QVERIFY(!f.cycle().state().rolling);
         QCOMPARE(f.count(QStringLiteral("select count(*) from win_rut")), 5);
@@ -170,14 +134,14 @@ private slots:
 
     void aPoolOfExactlyOneDrawAllWin()
     {
-        DrawFixture f;
+        EngineFixture f;
         f.data->exec(QStringLiteral("update cj_person set pn_lock='Y' where pn_num not in ('0001','0002','0003','0004','0005')"));
         f.load();
         f.cycle().at_startExecute();
         f.cycle().timelotteryTimer();
         QStringList shown;
         for (int i = 0; i < 5; ++i)
-            shown << f.panel().cells->cellText(i);
+            shown << f.board.cellTexts.value(i);
         shown.sort();
         QCOMPARE(shown, (QStringList{QStringLiteral("0001"), QStringLiteral("0002"), QStringLiteral("0003"),
                                       QStringLiteral("0004"), QStringLiteral("0005")}));
@@ -190,7 +154,7 @@ private slots:
     {
         // 40 eligible participants, 4 winners per draw, many independent first ticks: every
         // participant should win about equally often (chi-square against the uniform count).
-        DrawFixture f(12345);
+        EngineFixture f(12345);
         f.data->exec(QStringLiteral("update cj_person set pn_lock='Y' where pn_num > '0040'"));
         f.data->exec(QStringLiteral("update cj_jianpin set jx_per=4, jx_qty=400, jx_count=100"));
         f.load();
@@ -221,7 +185,7 @@ private slots:
 
     void stopRecordsLocksAndWritesTheFile()
     {
-        DrawFixture f;
+        EngineFixture f;
         f.load();
         const QStringList winners = f.drawOnce();
         QCOMPARE(winners.size(), 5);
@@ -241,7 +205,7 @@ private slots:
         // The winners left the pool and the line shows them.
         for (const QString& w : winners) {
             QVERIFY(!f.cycle().state().pool.contains(w));
-            QVERIFY(f.panel().lblwinhint->text().contains(w));
+            QVERIFY(f.board.line.contains(w));
         }
         QCOMPARE(f.cycle().state().button, int(RunState::Stopped));
     }
@@ -257,11 +221,11 @@ private slots:
     void aFailedRecordingLeavesTheDatabaseAsBefore()
     {
         QFETCH(int, step);
-        DrawFixture f;
+        EngineFixture f;
         f.load();
         f.cycle().injectRecordFailure(step);
+        f.prompter().expect(QStringLiteral("0019"));
         f.drawOnce();
-        QCOMPARE(f.prompter().codes(), QStringList{QStringLiteral("0019")});
         QCOMPARE(f.count(QStringLiteral("select count(*) from win_rut")), 0);
         QCOMPARE(f.count(QStringLiteral("select count(*) from cj_person where pn_lock='Y'")), 0);
         QCOMPARE(f.count(QStringLiteral("select jx_lvltm from cj_jianpin where jx_index='A03'")), 1);
@@ -283,7 +247,7 @@ private slots:
         QVERIFY(cut.endsWith(QStringLiteral("...")));
         QCOMPARE(DrawRecord::cutRunResult(QString(255, QLatin1Char('y'))), QString(255, QLatin1Char('y')));
 
-        DrawFixture f;
+        EngineFixture f;
         f.data->exec(QStringLiteral("update cj_jianpin set jx_per=60, jx_qty=60 where jx_index='A03'"));
         f.load();
         f.drawOnce();
@@ -294,18 +258,18 @@ private slots:
 
     void winningMaskShowsButRecordsInFull()
     {
-        DrawFixture f;
+        EngineFixture f;
         f.folder.writeFile(QStringLiteral("cjstp.ini"),
                            "[number]\r\nnum_lottery_open=1\r\nnum_lottery_start=1\r\nnum_lottery_sum=2\r\nnum_replace_str2=**\r\n");
-        f.main->LoadDisplaySettings();
+        f.readSettings();
         f.data->exec(QStringLiteral("update cj_jianpin set jx_md='01'"));
         f.load();
         const QStringList winners = f.drawOnce();
         for (int i = 0; i < winners.size(); ++i) {
-            QCOMPARE(f.panel().cells->cellText(i), QStringLiteral("**") + winners.at(i).mid(2));
+            QCOMPARE(f.board.cellTexts.value(i), QStringLiteral("**") + winners.at(i).mid(2));
             QVERIFY(f.count(QStringLiteral("select count(*) from win_rut where jw_num=?"), {winners.at(i)}) == 1);
         }
-        QVERIFY(f.panel().lblwinhint->text().contains(QStringLiteral("**") + winners.first().mid(2)));
+        QVERIFY(f.board.line.contains(QStringLiteral("**") + winners.first().mid(2)));
     }
 
     void gridSizes_data()
@@ -343,26 +307,22 @@ private slots:
 
     void lastDrawLocksThePrizeAndDisablesItsButton()
     {
-        DrawFixture f;
+        EngineFixture f;
         f.load(); // A03: 10 winners in two draws of 5
         f.drawOnce();
         f.cycle().at_nextExecute();
-        QAction* button = nullptr;
-        for (QAction* a : f.main->prizeMenu()->actions())
-            if (a->objectName() == QLatin1String("menu_ltyA03"))
-                button = a;
-        QVERIFY(button);
-        QVERIFY(button->isEnabled());
+        QVERIFY(f.prizeButton(QStringLiteral("A03")));
+        QVERIFY(f.prizeButton(QStringLiteral("A03"))->enabled);
         f.drawOnce();
-        QVERIFY(!button->isEnabled());
+        QVERIFY(!f.prizeButton(QStringLiteral("A03"))->enabled);
         QCOMPARE(f.data->scalar(QStringLiteral("select jx_lock from cj_jianpin where jx_index='A03'")).toString(),
                  QStringLiteral("Y"));
-        QCOMPARE(f.panel().btnsas->text(), f.data->CatalogueText(QStringLiteral("0117")));
+        QCOMPARE(f.board.startCaption, f.data->CatalogueText(QStringLiteral("0117")));
     }
 
     void choosingAFinishedPrizeLocksItAndWaitsForNext()
     {
-        DrawFixture f;
+        EngineFixture f;
         f.data->exec(QStringLiteral("update cj_jianpin set jx_lvltm=2 where jx_index='A01'"));
         f.load();
         f.cycle().SelectPrizeFromMenu(QStringLiteral("A01"));
@@ -373,11 +333,10 @@ private slots:
 
     void completingAPrizeEarly()
     {
-        DrawFixture f;
+        EngineFixture f;
         f.load();
-        f.prompter().answer(Prompter::Answer::Yes);
+        f.prompter().expect(QStringLiteral("0045"), Prompter::Answer::Yes);
         f.cycle().at_lty_succcurrExecute();
-        QCOMPARE(f.prompter().codes(), QStringList{QStringLiteral("0045")});
         QCOMPARE(f.data->scalar(QStringLiteral("select jx_lock from cj_jianpin where jx_index='A03'")).toString(),
                  QStringLiteral("Y"));
         QCOMPARE(f.cycle().state().formalIndex, QStringLiteral("A02"));
@@ -385,7 +344,7 @@ private slots:
 
     void loadingAProjectContinuesWhereItStopped()
     {
-        DrawFixture f;
+        EngineFixture f;
         f.load();
         f.drawOnce();
         f.cycle().at_nextExecute();
@@ -393,80 +352,33 @@ private slots:
         f.load();
         QCOMPARE(f.cycle().state().formalIndex, QStringLiteral("A02"));
         QCOMPARE(f.cycle().state().pool.size(), 190);
-        QVERIFY(f.panel().lblwinhint->text().contains(QStringLiteral("三等獎")));
+        QVERIFY(f.board.line.contains(QStringLiteral("三等獎")));
     }
 
-    void prizesFromTheWizardAreDrawnInOrder()
+    void photoDrawHandsEachCellItsPhoto()
     {
-        DrawFixture f;
-        f.data->exec(QStringLiteral("update cj_item set lt_sort='1'"));
-        f.load();
-        QVERIFY(f.cycle().beforePrizeSetup());
-        // What the prize setup does when the operator adds two prizes and finishes.
-        f.data->qy_jianpin->setFilter(QStringLiteral("jx_index like 'A%'"));
-        f.data->qy_jianpin->first();
-        {
-            TFjxaddok wizard(*f.data, f.prompter());
-            wizard.show();
-            wizard.btnnewClick();
-            wizard.btnnewClick();
-            PrizeGridModel* goods = wizard.gridModel(2);
-            for (int row : {3, 4})
-                QVERIFY(goods->setData(goods->index(row, goods->columnOf(QStringLiteral("jx_caption"))),
-                                       QStringLiteral("Goods %1").arg(row)));
-            while (wizard.step() < 4) {
-                const int before = wizard.step();
-                wizard.btnnextClick();
-                QVERIFY(wizard.step() != before);
-            }
-            wizard.btnnextClick(); // Finish
-            QCOMPARE(wizard.result(), int(QDialog::Accepted));
-        }
-        f.cycle().afterPrizeSetup(true);
-        QCOMPARE(f.main->prizeMenu()->actions().size(), 5);
-        QCOMPARE(f.count(QStringLiteral("select lt_sumjx from cj_item")), 5);
-
-        QStringList seen;
-        for (int guard = 0; guard < 80 && f.cycle().state().button != RunState::NoticePending; ++guard) {
-            if (f.cycle().state().button == RunState::Ready && !seen.contains(f.cycle().state().formalIndex))
-                seen << f.cycle().state().formalIndex;
-            f.cycle().at_sasExecute();
-            if (f.cycle().state().rolling)
-                f.cycle().timelotteryTimer();
-        }
-        QCOMPARE(seen, (QStringList{QStringLiteral("A01"), QStringLiteral("A02"), QStringLiteral("A03"),
-                                     QStringLiteral("A04"), QStringLiteral("A05")}));
-    }
-
-    void photoDrawShowsPhotosAndSurvivesMissingFiles()
-    {
-        DrawFixture f;
+        EngineFixture f;
         f.data->exec(QStringLiteral("update cj_item set lt_mode='2'"));
-        // Only the first five guests may win; three have a photo on disk, two point at nothing.
+        // Only the first five guests may win; G005 has no photo.
         f.data->exec(QStringLiteral("update cj_person set pn_lock='Y' where pn_num not like 'G00%' or pn_num > 'G005'"));
-        f.data->exec(QStringLiteral("update cj_person set pn_photopath='\\number\\', pn_photoname=pn_num || '.JPG'"));
-        QImage photo(40, 30, QImage::Format_RGB32);
-        photo.fill(Qt::blue);
-        QDir().mkpath(f.folder.file(f.project + QStringLiteral("/number")));
-        for (const char* n : {"G001", "G002", "G003"})
-            QVERIFY(photo.save(f.folder.file(f.project + QStringLiteral("/number/") + QLatin1String(n) +
-                                             QStringLiteral(".JPG")),
-                               "JPG"));
+        f.data->exec(QStringLiteral("update cj_person set pn_photopath='\\number\\', pn_photoname=pn_num || '.JPG' "
+                                    "where pn_num<>'G005'"));
         f.load();
         const QStringList winners = f.drawOnce();
         QCOMPARE(winners.size(), 5);
-        int withPhoto = 0;
+        QCOMPARE(f.board.layout.photos, true);
         for (int i = 0; i < 5; ++i) {
-            const bool expected = winners.at(i) <= QStringLiteral("G003");
-            QCOMPARE(f.panel().cells->cellHasPhoto(i), expected);
-            withPhoto += expected;
-            QCOMPARE(f.panel().cells->cellText(i), winners.at(i)); // the number stays on the photo
+            const QString expected = winners.at(i) == QLatin1String("G005")
+                                         ? QString()
+                                         : f.folder.file(f.project + QStringLiteral("/number/") + winners.at(i) +
+                                                         QStringLiteral(".JPG"));
+            QCOMPARE(f.board.cellPhotos.value(i), expected);
+            QCOMPARE(f.board.cellTexts.value(i), winners.at(i)); // the number stays on the photo
         }
-        QCOMPARE(withPhoto, 3);
         QCOMPARE(f.count(QStringLiteral("select count(*) from win_rut")), 5);
     }
 
-    void displaySettingsReachTheBoard_data()
+    void displaySettingsSetTheTimersAndTheLine_data()
     {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<bool>("lineShown");
@@ -476,43 +388,45 @@ private slots:
         QTest::newRow("line hidden by the hide list")
             << QByteArray("[speed]\r\nspeed_win_open=1\r\n[bu_hide]\r\nlblwinhint=1\r\n") << false << 20;
     }
-    void displaySettingsReachTheBoard()
+    void displaySettingsSetTheTimersAndTheLine()
     {
         QFETCH(QByteArray, file);
         QFETCH(bool, lineShown);
         QFETCH(int, rollingInterval);
-        DrawFixture f;
+        EngineFixture f;
         if (!file.isEmpty())
             f.folder.writeFile(QStringLiteral("cjstp.ini"), file);
-        f.main->LoadDisplaySettings();
-        QCOMPARE(!f.panel().lblwinhint->isHidden(), lineShown);
+        f.readSettings();
+        f.load();
+        QCOMPARE(f.board.lineShown, lineShown);
         QCOMPARE(f.cycle().timerunwth.isActive(), lineShown);
         QCOMPARE(f.cycle().timelottery.interval(), rollingInterval);
-        QCOMPARE(f.data->sceneName, QStringLiteral("default"));
-        QVERIFY(f.panel().lblwinhint->text().isEmpty()); // the stand-in text is gone again
+        f.cycle().timerunwthTimer();
+        QCOMPARE(f.board.lineSteps, 1);
     }
 
     void soundFollowsTheDraw()
     {
-        DrawFixture f;
+        EngineFixture f;
         f.folder.writeFile(QStringLiteral("cjstp.ini"),
                            "[sound]\r\nsound_bg=Sound\\bg.mp3\r\nsound_pdr=Sound\\roll.mp3\r\nsound_win=Sound\\win.wav\r\n");
-        f.main->LoadDisplaySettings();
+        f.readSettings();
         f.load();
-        QVERIFY(f.sound->calls.last().startsWith(QStringLiteral("loop:")));
-        QVERIFY(f.sound->calls.last().endsWith(QStringLiteral("Sound/bg.mp3")));
+        QVERIFY(f.sound.calls.last().startsWith(QStringLiteral("loop:")));
+        QVERIFY(f.sound.calls.last().endsWith(QStringLiteral("Sound/bg.mp3")));
         f.cycle().at_startExecute();
-        QVERIFY(f.sound->calls.last().endsWith(QStringLiteral("Sound/roll.mp3")));
+        QVERIFY(f.sound.calls.last().endsWith(QStringLiteral("Sound/roll.mp3")));
         f.cycle().timelotteryTimer();
         f.cycle().at_stopExecute();
-        QVERIFY(f.sound->calls.last().startsWith(QStringLiteral("once:")));
+        QVERIFY(f.sound.calls.last().startsWith(QStringLiteral("once:")));
         // With the sound switched off, loading still starts the background music and a draw
         // start stops it.
-        f.main->action(QStringLiteral("at_soundclose"))->trigger();
+        f.cycle().setSoundOn(false);
+        f.cycle().SwitchSound('0', false);
         f.load();
-        QVERIFY(f.sound->hasFile());
+        QVERIFY(f.sound.hasFile());
         f.cycle().at_startExecute();
-        QVERIFY(!f.sound->hasFile());
+        QVERIFY(!f.sound.hasFile());
     }
 };
 

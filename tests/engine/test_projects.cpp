@@ -1,11 +1,10 @@
-#include "drawfixture.h"
+#include "app/mainfixture.h"
 
 #include "data/statements.h"
 #include "manage/projectpanel.h"
 #include "manage/projectmanager.h"
 #include "manage/projectactions.h"
 #include "engine/projectstore.h"
-#include "screen/effectlabel.h"
 
 #include <QPushButton>
 #include <QTableView>
@@ -34,7 +33,7 @@ private slots:
         QFETCH(QStringList, existing);
         QFETCH(QDate, day);
         QFETCH(QString, expected);
-        DrawFixture f;
+        MainFixture f;
         for (const QString& id : existing)
             f.data->exec(QStringLiteral("insert into cj_item(lt_file) values(?)"), {id});
         QCOMPARE(ProjectStore::nextProjectId(*f.data, day), expected);
@@ -42,7 +41,7 @@ private slots:
 
     void copiesStartFresh()
     {
-        DrawFixture f;
+        MainFixture f;
         f.load();
         f.drawOnce(); // the model project has winners, locked people and a prize in progress
         f.data->exec(QStringLiteral("update cj_jianpin set jx_photoname='a.jpg', jx_photopath='\\jianpin\\'"));
@@ -67,7 +66,7 @@ private slots:
 
     void withoutCopiesOrModel()
     {
-        DrawFixture f;
+        MainFixture f;
         f.data->currentProject.clear(); // no project yet: nothing to copy
         ProjectStore::ProjectFields fields;
         fields.name = QStringLiteral("N");
@@ -91,13 +90,13 @@ private slots:
     void aFailingCreationLeavesNothingAndKeepsThePanel()
     {
         QFETCH(int, step);
-        DrawFixture f;
+        MainFixture f;
         f.load();
         ProjectActions& actions = f.main->projectActions();
         actions.panel()->prepareNew(QStringLiteral("2099003"), QStringLiteral("N"), QStringLiteral("T"));
         actions.failCreationAfterStep = step;
+        f.prompter().expect(QStringLiteral("0019"));
         QVERIFY(!actions.btnokClick());
-        QCOMPARE(f.prompter().codes(), QStringList{QStringLiteral("0019")});
         QCOMPARE(f.count(QStringLiteral("select count(*) from cj_item where lt_file='2099003'")), 0);
         QCOMPARE(f.count(QStringLiteral("select count(*) from cj_jianpin where jx_file='2099003'")), 0);
         QCOMPARE(f.count(QStringLiteral("select count(*) from cj_person where pn_file='2099003'")), 0);
@@ -107,7 +106,7 @@ private slots:
         QVERIFY(actions.btnokClick());
         QCOMPARE(f.data->currentProject, QStringLiteral("2099003"));
         QVERIFY(QFileInfo(f.folder.file(QStringLiteral("2099003/win"))).isDir());
-        QCOMPARE(f.panel().lblltyname->text(), QStringLiteral("N"));
+        QCOMPARE(f.panel().partText(QStringLiteral("lblltyname")), QStringLiteral("N"));
     }
 
     void panelRefusesMissingTitles_data()
@@ -123,16 +122,16 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, title);
         QFETCH(QString, code);
-        DrawFixture f;
+        MainFixture f;
         ProjectActions& actions = f.main->projectActions();
         actions.panel()->prepareNew(QStringLiteral("2099004"), name, title);
+        f.prompter().expect(code);
         QVERIFY(!actions.btnokClick());
-        QCOMPARE(f.prompter().codes(), QStringList{code});
     }
 
     void propertiesChangeOnlyTheRow()
     {
-        DrawFixture f;
+        MainFixture f;
         f.load();
         ProjectActions& actions = f.main->projectActions();
         ProjectStore::ProjectFields fields;
@@ -143,13 +142,13 @@ private slots:
         QVERIFY(actions.btnokClick());
         QCOMPARE(f.data->scalar(QStringLiteral("select lt_name from cj_item")).toString(), QStringLiteral("Renamed"));
         QCOMPARE(f.data->scalar(QStringLiteral("select lt_sort from cj_item")).toString(), QStringLiteral("1"));
-        QCOMPARE(f.panel().lblltyname->text(), QStringLiteral("Renamed"));
+        QCOMPARE(f.panel().partText(QStringLiteral("lblltyname")), QStringLiteral("Renamed"));
         QCOMPARE(f.count(QStringLiteral("select count(*) from cj_person")), 200);
     }
 
     void deleteRules()
     {
-        DrawFixture f;
+        MainFixture f;
         TFitemmana* dialog = nullptr;
         auto makeDialog = [&] {
             delete dialog;
@@ -167,8 +166,8 @@ private slots:
         };
         makeDialog();
         dialog->selectRow(1);
+        f.prompter().expect(QStringLiteral("0038"));
         dialog->btndeleteClick();
-        QCOMPARE(f.prompter().codes(), QStringList{QStringLiteral("0038")});
 
         f.prompter().clear();
         f.folder.prompter().inputHandler = [](const QVariantList& args) -> std::optional<QString> {
@@ -178,16 +177,14 @@ private slots:
                     return QStringLiteral("bad digit");
             return code;
         };
-        dialog->selectRow(0); // the current (demo) project sorts first: newest id
+        dialog->selectRow(0); // the current (sample) project sorts first: newest id
         f.data->currentProject = f.data->qy_itemmana->valueAt(0, QStringLiteral("lt_file")).toString();
+        f.prompter().expect(QStringLiteral("0063"));
         dialog->btndeleteClick();
-        QCOMPARE(f.prompter().codes(), QStringList{QStringLiteral("0063")});
 
-        f.prompter().clear();
-        f.prompter().answer(Prompter::Answer::Yes);
+        f.prompter().expect(QStringLiteral("0064"), Prompter::Answer::Yes);
         dialog->selectRow(1);
         dialog->btndeleteClick();
-        QCOMPARE(f.prompter().codes(), QStringList{QStringLiteral("0064")});
         QCOMPARE(f.count(QStringLiteral("select count(*) from cj_item where lt_file='2001001'")), 0);
         QCOMPARE(f.count(QStringLiteral("select count(*) from cj_person where pn_file='2001001'")), 0);
         delete dialog;
@@ -195,26 +192,26 @@ private slots:
 
     void openingAProjectMakesItCurrent()
     {
-        DrawFixture f;
+        MainFixture f;
         f.data->exec(QStringLiteral("insert into cj_item(lt_file,lt_name,lt_title,lt_sort) values('2001001','Old','T','1')"));
         TFitemmana dialog(*f.data, f.prompter());
         dialog.selectRow(1);
+        f.prompter().expect(QStringLiteral("0065"));
         dialog.btnopenClick();
-        QCOMPARE(f.prompter().codes(), QStringList{QStringLiteral("0065")});
         QCOMPARE(dialog.openedProject(), QStringLiteral("2001001"));
         QCOMPARE(f.data->currentProject, QStringLiteral("2001001"));
         f.load();
-        QCOMPARE(f.panel().lblltyname->text(), QStringLiteral("Old"));
+        QCOMPARE(f.panel().partText(QStringLiteral("lblltyname")), QStringLiteral("Old"));
         QVERIFY(QFileInfo(f.folder.file(QStringLiteral("2001001/jianpin"))).isDir());
         QVERIFY(QFileInfo(f.folder.file(QStringLiteral("2001001/number"))).isDir());
     }
 
     void newProjectNeedsTheDrawRight()
     {
-        DrawFixture f;
+        MainFixture f;
         f.data->drawRight = false;
+        f.prompter().expect(QStringLiteral("0148"));
         f.main->projectActions().at_file_itemnewExecute(QStringLiteral("x"));
-        QCOMPARE(f.prompter().codes(), QStringList{QStringLiteral("0148")});
     }
 };
 

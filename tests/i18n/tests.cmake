@@ -4,11 +4,12 @@ belmor_add_test(test_formtexts ${CMAKE_CURRENT_LIST_DIR}/test_formtexts.cpp LIBS
 belmor_add_test(test_language ${CMAKE_CURRENT_LIST_DIR}/test_language.cpp LIBS belmor_i18n_ui)
 belmor_add_test(test_shippedtexts ${CMAKE_CURRENT_LIST_DIR}/test_shippedtexts.cpp LIBS belmor_i18n)
 
-# Links the windows as a whole archive to see every registration.
+# Takes in every object of the windows, so that every registration is seen.
 add_executable(test_packcoverage ${CMAKE_CURRENT_LIST_DIR}/test_packcoverage.cpp)
-target_link_libraries(test_packcoverage PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${BELMOR_WINDOW_LIBRARIES}>" Qt6::Test)
-string(REPLACE ";" "," _window_libs "${BELMOR_WINDOW_LIBRARIES}")
-set_property(TARGET test_packcoverage PROPERTY LINK_LIBRARY_OVERRIDE "WHOLE_ARCHIVE,${_window_libs}")
+target_link_libraries(test_packcoverage PRIVATE belmor_app Qt6::Test)
+foreach(lib ${BELMOR_WINDOW_LIBRARIES})
+    target_sources(test_packcoverage PRIVATE $<TARGET_OBJECTS:${lib}>)
+endforeach()
 target_compile_definitions(test_packcoverage PRIVATE BELMOR_ASSETS_DIR="${BELMOR_PROGRAM_DIR}")
 set_target_properties(test_packcoverage PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 add_dependencies(test_packcoverage belmor_assets)

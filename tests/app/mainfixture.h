@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/mainwindow.h"
+#include "common/sampleproject.h"
 #include "common/scriptedprompter.h"
 #include "common/testfolder.h"
 #include "data/datamodule.h"
@@ -33,32 +34,28 @@ private:
     QString m_file;
 };
 
-// A program folder with the demo project, logged in as ADMIN, and a main window whose draw
-// uses a seeded chance and a recording sound.
-struct DrawFixture
+// The main window over the sample project, logged in as ADMIN, with a seeded chance and a
+// recording sound: the draw screen as the operator meets it.
+struct MainFixture
 {
     TestFolder folder{false};
     TFdata* data = nullptr;
     std::unique_ptr<TFmain> main;
     RecordingSound* sound = nullptr;
     QString project;
-    int wizardOpened = 0;
 
-    explicit DrawFixture(std::uint64_t seed = 7)
+    explicit MainFixture(std::uint64_t seed = 7)
     {
         data = &folder.createData();
         data->account = QStringLiteral("ADMIN");
         data->drawRight = true;
         data->noticeRight = true;
-        project = data->scalar(QStringLiteral("select lt_file from cj_item")).toString();
-        data->currentProject = project;
+        project = SampleProject::create(*data);
         main = std::make_unique<TFmain>(*data, folder.prompter());
         main->setRandomSource(new SeededRandomSource(seed));
         sound = new RecordingSound;
         main->setSoundPlayer(sound);
         main->LoadDisplaySettings();
-        // The prize setup is a modal window: here it only counts that it was asked for.
-        cycle().openPrizeWizard = [this] { ++wizardOpened; };
     }
 
     DrawCycle& cycle() { return main->drawCycle(); }
@@ -68,7 +65,6 @@ struct DrawFixture
 
     void load() { cycle().LoadProject(); }
 
-    // One whole draw: start, the first tick, stop. Returns the winners of the stop.
     QStringList drawOnce()
     {
         cycle().at_startExecute();

@@ -1,0 +1,216 @@
+#include "app/mainfixture.h"
+
+#include "manage/prizegrid.h"
+#include "manage/prizewizard.h"
+#include "screen/numbercells.h"
+
+#include <QAction>
+#include <QDir>
+#include <QImage>
+#include <QMenu>
+#include <QtTest>
+
+// The draw screen through the main window: the board the engine drives, the prize menu, the
+// start button and the actions around the draw.
+class TestDrawScreen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void loadingShowsTheProjectOnTheBoard()
+    {
+        MainFixture f;
+        f.load();
+        QCOMPARE(f.panel().partText(QStringLiteral("lblltyname")), QStringLiteral("Sample draw"));
+        QCOMPARE(f.panel().partText(QStringLiteral("lbltitle")), QStringLiteral("Sample subtitle"));
+        QVERIFY(f.main->windowTitle().endsWith(QStringLiteral("--") + f.project));
+        QVERIFY(f.panel().isBoardOpen());
+        QVERIFY(f.panel().isPartVisible(QStringLiteral("btnsas")));
+        QCOMPARE(f.panel().partText(QStringLiteral("btnsas")), f.data->CatalogueText(QStringLiteral("0113")));
+        QVERIFY(f.panel().partText(QStringLiteral("lblltylevel")).startsWith(QStringLiteral("三等獎")));
+    }
+
+    void thePrizeMenuMirrorsTheEngine()
+    {
+        MainFixture f;
+        f.load();
+        const QList<QAction*> buttons = f.main->prizeMenu()->actions();
+        QCOMPARE(buttons.size(), 3);
+        QCOMPARE(buttons.first()->objectName(), QStringLiteral("menu_ltyA03"));
+        QVERIFY(buttons.first()->isChecked());
+        // Choosing A01 from the menu makes it current; the menu follows.
+        buttons.last()->trigger();
+        QCOMPARE(f.cycle().state().formalIndex, QStringLiteral("A01"));
+        QVERIFY(buttons.last()->isChecked());
+        QVERIFY(!buttons.first()->isChecked());
+        // Without the draw right the click is refused and the check mark goes back.
+        f.data->drawRight = false;
+        f.prompter().expect(QStringLiteral("0148"));
+        buttons.first()->trigger();
+        QVERIFY(!buttons.first()->isChecked());
+        QCOMPARE(f.cycle().state().formalIndex, QStringLiteral("A01"));
+    }
+
+    void theStartButtonRunsTheDrawOnlyWhenItMay()
+    {
+        MainFixture f;
+        f.load();
+        QAction* sas = f.main->action(QStringLiteral("at_sas"));
+        sas->trigger();
+        QVERIFY(f.cycle().state().rolling);
+        // Until the first tick fixes the winners, neither the key nor the button stops the draw.
+        QVERIFY(!sas->isEnabled());
+        sas->trigger();
+        QVERIFY(f.cycle().state().rolling);
+        f.cycle().timelotteryTimer();
+        QVERIFY(sas->isEnabled());
+        sas->trigger();
+        QVERIFY(!f.cycle().state().rolling);
+        QCOMPARE(f.count(QStringLiteral("select count(*) from win_rut")), 5);
+        QCOMPARE(f.panel().cells().cellCount(), 5);
+    }
+
+    void closingWithNoKeepsARollingDraw()
+    {
+        MainFixture f;
+        f.load();
+        f.main->show();
+        f.cycle().at_startExecute();
+        f.cycle().timelotteryTimer();
+        const QStringList winners = f.cycle().state().winners;
+        f.prompter().expect(QStringLiteral("0007"), Prompter::Answer::No);
+        QVERIFY(!f.main->close());
+        QVERIFY(f.cycle().state().rolling);
+        QCOMPARE(f.cycle().state().winners, winners);
+        QVERIFY(f.cycle().timelottery.isActive());
+        f.cycle().at_stopExecute();
+        QCOMPARE(f.count(QStringLiteral("select count(*) from win_rut")), 5);
+        f.prompter().expect(QStringLiteral("0007"), Prompter::Answer::Yes);
+        QVERIFY(f.main->close());
+    }
+
+    void photoDrawShowsPhotosAndSurvivesMissingFiles()
+    {
+        MainFixture f;
+        f.data->exec(QStringLiteral("update cj_item set lt_mode='2'"));
+        // Only the first five guests may win; three have a photo on disk, two point at nothing.
+        f.data->exec(QStringLiteral("update cj_person set pn_lock='Y' where pn_num not like 'G00%' or pn_num > 'G005'"));
+        f.data->exec(QStringLiteral("update cj_person set pn_photopath='\\number\\', pn_photoname=pn_num || '.JPG'"));
+        QImage photo(40, 30, QImage::Format_RGB32);
+        photo.fill(Qt::blue);
+        QDir().mkpath(f.folder.file(f.project + QStringLiteral("/number")));
+        for (const char* n : {"G001", "G002", "G003"})
+            QVERIFY(photo.save(f.folder.file(f.project + QStringLiteral("/number/") + QLatin1String(n) +
+                                             QStringLiteral(".JPG")),
+                               "JPG"));
+        f.load();
+        const QStringList winners = f.drawOnce();
+        QCOMPARE(winners.size(), 5);
+        int withPhoto = 0;
+        for (int i = 0; i < 5; ++i) {
+            const bool expected = winners.at(i) <= QStringLiteral("G003");
+            QCOMPARE(f.panel().cells().cellHasPhoto(i), expected);
+            withPhoto += expected;
+            QCOMPARE(f.panel().cells().cellText(i), winners.at(i)); // the number stays on the photo
+        }
+        QCOMPARE(withPhoto, 3);
+    }
+
+    void displaySettingsReachTheBoard_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("lineShown");
+        QTest::newRow("no file: line hidden") << QByteArray() << false;
+        QTest::newRow("line switched on") << QByteArray("[speed]\r\nspeed_win_open=1\r\n") << true;
+        QTest::newRow("line hidden by the hide list")
+            << QByteArray("[speed]\r\nspeed_win_open=1\r\n[bu_hide]\r\nlblwinhint=1\r\n") << false;
+    }
+    void displaySettingsReachTheBoard()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, lineShown);
+        MainFixture f;
+        if (!file.isEmpty())
+            f.folder.writeFile(QStringLiteral("cjstp.ini"), file);
+        f.main->LoadDisplaySettings();
+        QCOMPARE(f.panel().isPartVisible(QStringLiteral("lblwinhint")), lineShown);
+        QCOMPARE(f.cycle().timerunwth.isActive(), lineShown);
+        QCOMPARE(f.data->sceneName, QStringLiteral("default"));
+        QVERIFY(f.panel().winnersLine().isEmpty()); // the stand-in text is gone again
+    }
+
+    void theSoundSwitchStopsAndRestartsTheMusic()
+    {
+        MainFixture f;
+        f.folder.writeFile(QStringLiteral("cjstp.ini"), "[sound]\r\nsound_bg=Sound\\bg.mp3\r\nsound_pdr=Sound\\roll.mp3\r\n");
+        f.main->LoadDisplaySettings();
+        f.load();
+        QVERIFY(f.sound->hasFile());
+        f.main->action(QStringLiteral("at_soundclose"))->trigger();
+        QVERIFY(!f.sound->hasFile());
+        QVERIFY(f.main->action(QStringLiteral("at_soundclose"))->isChecked());
+        f.cycle().at_startExecute();
+        QVERIFY(!f.sound->hasFile()); // a draw stays silent too
+        f.main->action(QStringLiteral("at_soundopen"))->trigger();
+        QVERIFY(f.sound->calls.last().endsWith(QStringLiteral("Sound/roll.mp3")));
+    }
+
+    void prizesFromTheWizardAreDrawnInOrder()
+    {
+        MainFixture f;
+        f.data->exec(QStringLiteral("update cj_item set lt_sort='1'"));
+        f.load();
+        QVERIFY(f.cycle().beforePrizeSetup());
+        // What the prize setup does when the operator adds two prizes and finishes.
+        f.data->qy_jianpin->setFilter(QStringLiteral("jx_index like 'A%'"));
+        f.data->qy_jianpin->first();
+        {
+            TFjxaddok wizard(*f.data, f.prompter());
+            wizard.show();
+            wizard.btnnewClick();
+            wizard.btnnewClick();
+            PrizeGridModel* goods = wizard.gridModel(2);
+            for (int row : {3, 4})
+                QVERIFY(goods->setData(goods->index(row, goods->columnOf(QStringLiteral("jx_caption"))),
+                                       QStringLiteral("Goods %1").arg(row)));
+            while (wizard.step() < 4) {
+                const int before = wizard.step();
+                wizard.btnnextClick();
+                QVERIFY(wizard.step() != before);
+            }
+            f.prompter().expect(QStringLiteral("0098"), Prompter::Answer::Yes); // save the prizes?
+            wizard.btnnextClick(); // Finish
+            QCOMPARE(wizard.result(), int(QDialog::Accepted));
+        }
+        f.cycle().afterPrizeSetup(true);
+        QCOMPARE(f.main->prizeMenu()->actions().size(), 5);
+        QCOMPARE(f.count(QStringLiteral("select lt_sumjx from cj_item")), 5);
+
+        QStringList seen;
+        for (int guard = 0; guard < 80 && f.cycle().state().button != RunState::NoticePending; ++guard) {
+            if (f.cycle().state().button == RunState::Ready && !seen.contains(f.cycle().state().formalIndex))
+                seen << f.cycle().state().formalIndex;
+            f.cycle().at_sasExecute();
+            if (f.cycle().state().rolling)
+                f.cycle().timelotteryTimer();
+        }
+        QCOMPARE(seen, (QStringList{QStringLiteral("A01"), QStringLiteral("A02"), QStringLiteral("A03"),
+                                     QStringLiteral("A04"), QStringLiteral("A05")}));
+    }
+
+    void theCloseMarkHidesTheBoard()
+    {
+        MainFixture f;
+        f.load();
+        f.cycle().lblltycloseClick();
+        QVERIFY(!f.panel().isBoardOpen());
+        QVERIFY(!f.panel().isPartVisible(QStringLiteral("btnsas")));
+        QCOMPARE(f.cycle().state().button, int(RunState::BoardHidden));
+        // The space bar opens it again.
+        f.main->action(QStringLiteral("at_sas"))->trigger();
+        QVERIFY(f.panel().isBoardOpen());
+    }
+};
+
+QTEST_MAIN(TestDrawScreen)
+#include "test_drawscreen.moc"
