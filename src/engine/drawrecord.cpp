@@ -52,7 +52,7 @@ bool recordWinners(TFdata& data, const Stop& stop, int failAt)
     try {
         Transaction transaction(data);
 
-        // 1. One record per winner, and the participant locked.
+        // One record per winner, and the winners locked out of later draws.
         win.beginBulk();
         for (const QString& num : stop.winners) {
             win.append();
@@ -83,7 +83,7 @@ bool recordWinners(TFdata& data, const Stop& stop, int failAt)
         person.applyUpdates();
         checkpoint(2);
 
-        // 2. The prize's counters, and its lock once its last draw is done.
+        // The prize's counters, and its lock once its last draw is done.
         if (prize.isFiltered())
             prize.clearFilter();
         if (prize.locate(QStringLiteral("jx_index"), stop.prizeIndex)) {
@@ -97,7 +97,7 @@ bool recordWinners(TFdata& data, const Stop& stop, int failAt)
         }
         checkpoint(3);
 
-        // 4. The project's run fields.
+        // The project's run fields: the prize drawn last, the draw count and the winners line.
         project.first();
         if (!stop.formalIndex.isEmpty())
             project.setValue(QStringLiteral("lt_run_lvidx"), stop.formalIndex);
