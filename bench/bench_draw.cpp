@@ -3,12 +3,14 @@
 #include "benchsupport.h"
 
 #include "prompt/prompter.h"
+#include "auth/passwords.h"
 #include "data/datamodule.h"
 #include "data/statements.h"
 #include "engine/drawrecord.h"
 #include "engine/eligiblepool.h"
 #include "engine/numbergrid.h"
 #include "engine/randomsource.h"
+#include "i18n/messagecatalogue.h"
 #include "screen/numbercells.h"
 #include "screen/privacymask.h"
 
@@ -56,7 +58,8 @@ struct BigProject
 
     BigProject(int persons, int perDraw)
     {
-        data = std::make_unique<TFdata>(dir.path() + QLatin1Char('/'), &prompter);
+        data = std::make_unique<TFdata>(dir.path() + QLatin1Char('/'), &prompter, &Passwords::hash);
+        LoadCatalogue(*data);
         data->currentProject = id;
         Transaction t(*data);
         data->exec(QStringLiteral("insert into cj_item(lt_file,lt_name,lt_sort,lt_run_count,lt_sumwin,lt_sumjx) "

@@ -2,9 +2,11 @@
 #include "benchsupport.h"
 
 #include "prompt/prompter.h"
+#include "auth/passwords.h"
 #include "data/datamodule.h"
 #include "data/dataset.h"
 #include "data/statements.h"
+#include "i18n/messagecatalogue.h"
 #include "manage/participantlists.h"
 
 #include <benchmark/benchmark.h>
@@ -55,7 +57,8 @@ struct ListBench
     ListBench()
     {
         application();
-        data = std::make_unique<TFdata>(dir.path() + QLatin1Char('/'), &prompter);
+        data = std::make_unique<TFdata>(dir.path() + QLatin1Char('/'), &prompter, &Passwords::hash);
+        LoadCatalogue(*data);
         data->currentProject = data->scalar(QStringLiteral("select lt_file from cj_item")).toString();
         data->qy_cj_item->open(Statements::project, {data->currentProject});
         data->qy_psnteam->open(Statements::groups, {data->currentProject});

@@ -4,8 +4,10 @@
 #include "app/splash.h"
 #include "ui/qtprompter.h"
 #include "auth/logindialog.h"
+#include "auth/passwords.h"
 #include "data/datamodule.h"
 #include "data/paths.h"
+#include "i18n/messagecatalogue.h"
 
 #include <QApplication>
 #include <QFont>
@@ -32,7 +34,11 @@ int run(int argc, char* argv[])
                         [&](const QString& code, const QVariantList& args) {
                             return dataPtr ? dataPtr->CatalogueFormat(code, args) : code;
                         });
-    TFdata data(Paths::programFolder(), &prompter);
+    TFdata data(Paths::programFolder(), &prompter, &Passwords::hash);
+    // The data module has shown the fixed failure box; there is nothing to run without a database.
+    if (!data.isConnected())
+        return 1;
+    LoadCatalogue(data);
     dataPtr = &data;
 
     auto main = std::make_unique<TFmain>(data, prompter);

@@ -1,7 +1,6 @@
 #include "datamodule.h"
 
 #include "prompt/prompter.h"
-#include "auth/passwords.h"
 #include "data/dberror.h"
 #include "data/inifile.h"
 #include "data/paths.h"
@@ -34,7 +33,7 @@ QChar systemDateSeparator()
 
 } // namespace
 
-TFdata::TFdata(const QString& programFolder_, Prompter* prompter, QObject* parent)
+TFdata::TFdata(const QString& programFolder_, Prompter* prompter, PasswordHasher hashPassword, QObject* parent)
     : QObject(parent)
     , qy_tmp(new Dataset(QStringLiteral("qy_tmp"), {}, this))
     , qy_cj_item(new Dataset(QStringLiteral("qy_cj_item"), {}, this))
@@ -50,6 +49,7 @@ TFdata::TFdata(const QString& programFolder_, Prompter* prompter, QObject* paren
     , qy_dl_direct(new Dataset(QStringLiteral("qy_dl_direct"), {}, this))
     , qy_dl_msg(new Dataset(QStringLiteral("qy_dl_msg"), {}, this))
     , m_prompter(prompter)
+    , m_hashPassword(std::move(hashPassword))
 {
     programFolder = Paths::withTrailingSlash(programFolder_);
     m_connectionName = QStringLiteral("belmor_%1").arg(++g_connectionCounter);
@@ -88,11 +88,11 @@ QList<Dataset*> TFdata::datasets() const
 
 void TFdata::DataModuleCreate()
 {
-    // 2. The date format with the system's separator.
+    // The date format with the system's separator.
     const QChar sep = systemDateSeparator();
     dateFormat = QStringLiteral("yyyy") + sep + QStringLiteral("MM") + sep + QStringLiteral("dd");
 
-    // 3.-4. cntcj.ini, created with its defaults on the first start.
+    // cntcj.ini, created with its defaults on the first start.
     const QString settingsPath = programFile(QStringLiteral("cntcj.ini"));
     m_settings = std::make_unique<IniFile>(settingsPath);
     if (!m_settings->exists())
@@ -118,18 +118,16 @@ void TFdata::DataModuleCreate()
     qy_user->setUpdateTable(QStringLiteral("sys_user"), {QStringLiteral("ur_no")});
     installEventRules();
 
-    // 5. The connection.
     openConnection();
 
-    // 6. Catalogue and couplets.
+    // The record sets of the catalogue and the couplets stay empty until the catalogue is loaded.
     openCatalogueSets();
-    LoadCatalogue();
 
-    // 7. The localisation pack, kept open for the life of the module.
+    // The localisation pack, kept open for the life of the module.
     m_pack = std::make_unique<IniFile>(programFile(QStringLiteral("cjpk_%1.ini").arg(language)),
                                        CodePage::forLanguage(language));
 
-    // 8.-9. Field captions and the display format of the draw times.
+    // Field captions and the display format of the draw times.
     applySchemaLabels();
     LocaliseDataModule();
     for (Dataset* d : {qy_win_rut, qy_win_qry, qy_md_qry})
@@ -193,8 +191,10 @@ void TFdata::openConnection()
         probe.finish();
         exec(QStringLiteral("pragma foreign_keys = on"));
         if (fresh || empty) {
+            if (!m_hashPassword)
+                throw DbError(QStringLiteral("No password hashing for the accounts of a new database"));
             Schema::create(db);
-            Schema::seed(db, Passwords::hash(QString()));
+            Schema::seed(db, m_hashPassword(QString()));
         } else if (Schema::version(db) < 1 && !Schema::table(QStringLiteral("cj_item"))) {
             throw DbError(QStringLiteral("unknown database"));
         }
@@ -357,11 +357,6 @@ QString TFdata::RelativePath(QChar mode, const QString& path) const
 }
 
 // ---------------------------------------------------------------- catalogue and localisation
-
-void TFdata::LoadCatalogue()
-{
-    m_catalogue.load(programFolder, language, catalogueKey(), qy_msg, qy_dl_direct, qy_dl_msg);
-}
 
 bool TFdata::IsFormListed(const QString& windowName) const
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/dataset.h"
-#include "i18n/messagecatalogue.h"
+#include "data/textcatalogue.h"
 
 #include <QObject>
 #include <QSqlDatabase>
@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 
 class IniFile;
@@ -24,8 +25,13 @@ class TFdata final : public QObject
     Q_DISABLE_COPY_MOVE(TFdata)
 
 public:
-    // Runs the creation steps at once. `programFolder` ends with '/'.
-    TFdata(const QString& programFolder, Prompter* prompter, QObject* parent = nullptr);
+    // The stored form of a password (the auth room's hash); the data module needs it only to
+    // create the ADMIN account of a new database.
+    using PasswordHasher = std::function<QString(const QString& password)>;
+
+    // Reads the settings and opens (or creates) the database at once. `programFolder` ends with
+    // '/'. The catalogue is not loaded here: the creator loads it next (LoadCatalogue of i18n).
+    TFdata(const QString& programFolder, Prompter* prompter, PasswordHasher hashPassword, QObject* parent = nullptr);
     ~TFdata() override;
 
     // The single instance the windows reach (the last one created).
@@ -94,13 +100,14 @@ public:
     QString programFile(const QString& name) const;
 
     // --- catalogue and localisation ---
-    void LoadCatalogue();
-    QString CatalogueText(const QString& code) const { return m_catalogue.text(code); }
+    // The texts of the active language; until one is set every code shows itself.
+    void setCatalogue(std::unique_ptr<TextCatalogue> catalogue) { m_catalogue = std::move(catalogue); }
+    TextCatalogue* catalogue() const { return m_catalogue.get(); }
+    QString CatalogueText(const QString& code) const { return m_catalogue ? m_catalogue->text(code) : code; }
     QString CatalogueFormat(const QString& code, const QVariantList& args) const
     {
-        return m_catalogue.format(code, args);
+        return m_catalogue ? m_catalogue->format(code, args) : code;
     }
-    MessageCatalogue& catalogue() { return m_catalogue; }
     IniFile* localisationPack() const { return m_pack.get(); }
     bool IsFormListed(const QString& windowName) const;
     void LocaliseDataModule();
@@ -123,9 +130,10 @@ private:
     void openCatalogueSets();
 
     Prompter* m_prompter;
+    PasswordHasher m_hashPassword;
     std::unique_ptr<IniFile> m_settings;
     std::unique_ptr<IniFile> m_pack;
-    MessageCatalogue m_catalogue;
+    std::unique_ptr<TextCatalogue> m_catalogue;
     QString m_connectionName;
     bool m_connected = false;
     bool m_inTransaction = false;

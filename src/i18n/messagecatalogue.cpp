@@ -1,10 +1,13 @@
 #include "messagecatalogue.h"
 
 #include "data/codepage.h"
+#include "data/datamodule.h"
 #include "data/dataset.h"
 #include "data/inifile.h"
 #include "data/paths.h"
 #include "i18n/unscramble.h"
+
+#include <memory>
 
 namespace {
 
@@ -58,7 +61,7 @@ void MessageCatalogue::load(const QString& programFolder, const QString& languag
     m_texts.clear();
     m_rejected.clear();
 
-    // 1.-2. The catalogue: box captions 001-020, messages 0001-0300.
+    // The catalogue: box captions 001-020, messages 0001-0300.
     reopenEmpty(messages);
     if (messages)
         messages->beginBulk();
@@ -90,7 +93,7 @@ void MessageCatalogue::load(const QString& programFolder, const QString& languag
         messages->first();
     }
 
-    // 3.-4. The couplet groups and their texts.
+    // The couplet groups and their texts.
     reopenEmpty(coupletGroups);
     reopenEmpty(coupletTexts);
     const IniFile couplets(Paths::findNoCase(programFolder, QStringLiteral("dl_%1.ini").arg(language)), codePage);
@@ -122,6 +125,26 @@ void MessageCatalogue::load(const QString& programFolder, const QString& languag
     }
     coupletTexts->endBulk();
     coupletTexts->first();
+}
+
+MessageCatalogue& MessageCatalogue::of(TFdata& data)
+{
+    if (auto* installed = dynamic_cast<MessageCatalogue*>(data.catalogue()))
+        return *installed;
+    auto empty = std::make_unique<MessageCatalogue>();
+    MessageCatalogue& result = *empty;
+    data.setCatalogue(std::move(empty));
+    return result;
+}
+
+MessageCatalogue& LoadCatalogue(TFdata& data)
+{
+    auto catalogue = std::make_unique<MessageCatalogue>();
+    catalogue->load(data.programFolder, data.language, data.catalogueKey(), data.qy_msg, data.qy_dl_direct,
+                    data.qy_dl_msg);
+    MessageCatalogue& result = *catalogue;
+    data.setCatalogue(std::move(catalogue));
+    return result;
 }
 
 QString MessageCatalogue::text(const QString& code) const

@@ -1,16 +1,22 @@
 #pragma once
 
+#include "data/textcatalogue.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <QVariantList>
 
 class Dataset;
+class TFdata;
 
 // The message catalogue of the active language: texts by 3- or 4-digit code.
-class MessageCatalogue final
+class MessageCatalogue final : public TextCatalogue
 {
 public:
+    // The catalogue the data module holds; an empty one is installed when it holds none.
+    static MessageCatalogue& of(TFdata& data);
+
     // Fills the catalogue from cjmsg_<lang>.ini and the couplet record sets from dl_<lang>.ini
     // (both found without regard to case, decoded in the language's code page). A missing file
     // behaves as an empty one; a catalogue value that cannot be unscrambled is left out.
@@ -19,9 +25,9 @@ public:
               Dataset* coupletGroups, Dataset* coupletTexts);
 
     // The text of the code; the code itself when there is no entry. Exact, case-sensitive lookup.
-    QString text(const QString& code) const;
+    QString text(const QString& code) const override;
     // The text of the code used as a format pattern (%s, %d, upper or lower case).
-    QString format(const QString& code, const QVariantList& args) const;
+    QString format(const QString& code, const QVariantList& args) const override;
 
     // Formats a pattern the way the catalogue does; public for the prompter and the tests.
     static QString formatPattern(const QString& pattern, const QVariantList& args);
@@ -39,3 +45,8 @@ private:
     QHash<QString, QString> m_texts;
     QStringList m_rejected;
 };
+
+// Loads the catalogue and the couplets of the data module's language (cjmsg_<lang>.ini,
+// dl_<lang>.ini in its program folder) and hands the catalogue to the data module. Called right
+// after the data module is created, and again to reload. Returns the catalogue now in use.
+MessageCatalogue& LoadCatalogue(TFdata& data);

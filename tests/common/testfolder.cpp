@@ -1,6 +1,8 @@
 #include "testfolder.h"
 
+#include "auth/passwords.h"
 #include "data/datamodule.h"
+#include "i18n/messagecatalogue.h"
 #include "scriptedprompter.h"
 
 #include <QDir>
@@ -65,8 +67,14 @@ QByteArray TestFolder::readFile(const QString& name) const
 TFdata& TestFolder::createData()
 {
     m_data.reset();
-    m_data = std::make_unique<TFdata>(path(), m_prompter.get());
+    m_data = std::make_unique<TFdata>(path(), m_prompter.get(), &Passwords::hash);
+    LoadCatalogue(*m_data);
     return *m_data;
+}
+
+void TestFolder::setCatalogueText(const QString& code, const QString& text)
+{
+    MessageCatalogue::of(*m_data).setText(code, text);
 }
 
 void TestFolder::destroyData()

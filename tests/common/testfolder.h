@@ -21,10 +21,14 @@ public:
     void writeFile(const QString& name, const QByteArray& content) const;
     QByteArray readFile(const QString& name) const;
 
-    // Creates (or recreates) the data module in the folder, with a scripted prompter.
+    // Creates (or recreates) the data module in the folder, with the scripted prompter, and
+    // loads the catalogue as start-up does. A test that expects the database failure box
+    // declares it on prompter() first.
     TFdata& createData();
     TFdata& data() { return *m_data; }
     ScriptedPrompter& prompter() { return *m_prompter; }
+    // Gives a catalogue code the text a test needs, whatever the shipped catalogue says.
+    void setCatalogueText(const QString& code, const QString& text);
     void destroyData();
 
 private:

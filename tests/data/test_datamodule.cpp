@@ -1,5 +1,6 @@
 #include "common/scriptedprompter.h"
 #include "common/testfolder.h"
+#include "auth/passwords.h"
 #include "data/datamodule.h"
 #include "data/dberror.h"
 #include "data/inifile.h"
@@ -31,7 +32,9 @@ private slots:
         QVERIFY(admin.next());
         QVERIFY(admin.value(QStringLiteral("ur_flaglty")).toBool());
         QVERIFY(admin.value(QStringLiteral("ur_flagnote")).toBool());
-        QVERIFY(admin.value(QStringLiteral("ur_pw")).toString() != QString()); // stored hashed
+        const QString stored = admin.value(QStringLiteral("ur_pw")).toString();
+        QVERIFY(Passwords::isHash(stored));
+        QVERIFY(Passwords::verify(stored, QString()));
         QCOMPARE(data.scalar(QStringLiteral("select count(*) from cj_item")).toInt(), 1);
         QCOMPARE(data.scalar(QStringLiteral("select count(*) from cj_jianpin where jx_index like 'A%'")).toInt(), 3);
         QCOMPARE(data.scalar(QStringLiteral("select count(*) from cj_psnteam")).toInt(), 2);
@@ -60,6 +63,40 @@ private slots:
         QCOMPARE(folder.prompter().last()->caption, QStringLiteral("System tip"));
         QCOMPARE(folder.prompter().last()->kind, Prompter::BoxKind::Warning);
         QVERIFY_THROWS_EXCEPTION(DbError, data.qy_user->open(Statements::users));
+    }
+
+    // The data module stores what its creator's hashing makes of the empty password, and without
+    // one it refuses to create the accounts rather than store the password as typed.
+    void newDatabaseStoresTheCreatorsHash()
+    {
+        TestFolder folder(false);
+        ScriptedPrompter prompter;
+        QStringList hashed;
+        {
+            TFdata data(folder.path(), &prompter, [&hashed](const QString& password) {
+                hashed << password;
+                return QStringLiteral("H(%1)").arg(password);
+            });
+            QCOMPARE(data.scalar(QStringLiteral("select ur_pw from sys_user where ur_no='ADMIN'")).toString(),
+                     QStringLiteral("H()"));
+        }
+        QCOMPARE(hashed, QStringList{QString()});
+        // An existing database is opened without hashing anything.
+        TFdata again(folder.path(), &prompter, [&hashed](const QString& password) {
+            hashed << password;
+            return password;
+        });
+        QVERIFY(again.isConnected());
+        QCOMPARE(hashed.size(), 1);
+    }
+
+    void newDatabaseWithoutHashingFails()
+    {
+        TestFolder folder(false);
+        ScriptedPrompter prompter;
+        prompter.expectPlain(QStringLiteral("Open the basic database failure!"));
+        TFdata data(folder.path(), &prompter, {});
+        QVERIFY(!data.isConnected());
     }
 
     void linkFileNamesTheDatabase()

@@ -1,4 +1,6 @@
+#include "common/scriptedprompter.h"
 #include "common/testfolder.h"
+#include "auth/passwords.h"
 #include "data/codepage.h"
 #include "data/datamodule.h"
 #include "i18n/messagecatalogue.h"
@@ -21,6 +23,7 @@ private slots:
     void brokenEntryIsSkipped_data();
     void brokenEntryIsSkipped();
     void reloadReplacesTheCatalogue();
+    void dataModuleShowsCodesUntilTheCatalogueIsLoaded();
     void coupletsFollowGroupAndKeyOrder();
     void formatPattern_data();
     void formatPattern();
@@ -166,7 +169,7 @@ void TestCatalogue::brokenEntryIsSkipped()
     QCOMPARE(data.CatalogueText(QStringLiteral("010")), QStringLiteral("系統提示"));
     QCOMPARE(data.CatalogueText(QStringLiteral("0008")), QStringLiteral("年度抽獎"));
     QCOMPARE(column(data.qy_msg, QStringLiteral("msg_index")), (QStringList{QStringLiteral("010"), QStringLiteral("0008")}));
-    QCOMPARE(data.catalogue().rejected(), (QStringList{QStringLiteral("dialogue/011"), QStringLiteral("msg/0007")}));
+    QCOMPARE(MessageCatalogue::of(data).rejected(), (QStringList{QStringLiteral("dialogue/011"), QStringLiteral("msg/0007")}));
 }
 
 void TestCatalogue::reloadReplacesTheCatalogue()
@@ -179,10 +182,33 @@ void TestCatalogue::reloadReplacesTheCatalogue()
     TFdata& data = folder.createData();
     folder.writeFile(QStringLiteral("cjmsg_big5.ini"),
                      catalogueFile({{QStringLiteral("msg/0001"), scrambled(QStringLiteral("新"), 950)}}));
-    data.LoadCatalogue();
+    LoadCatalogue(data);
     QCOMPARE(data.CatalogueText(QStringLiteral("0001")), QStringLiteral("新"));
     QCOMPARE(data.CatalogueText(QStringLiteral("0002")), QStringLiteral("0002"));
     QCOMPARE(data.qy_msg->recordCount(), 1);
+}
+
+void TestCatalogue::dataModuleShowsCodesUntilTheCatalogueIsLoaded()
+{
+    TestFolder folder(false);
+    writeSettings(folder, QStringLiteral("big5"));
+    folder.writeFile(QStringLiteral("cjmsg_big5.ini"),
+                     catalogueFile({{QStringLiteral("msg/0065"), scrambled(QStringLiteral("項目 %s 已存在"), 950)}}));
+    folder.writeFile(QStringLiteral("dl_big5.ini"), CodePage::encode(QStringLiteral("[direct]\r\n01=新春\r\n"), 950));
+    ScriptedPrompter prompter;
+    TFdata data(folder.path(), &prompter, &Passwords::hash);
+    const QVariantList args{QStringLiteral("2010001")};
+    QCOMPARE(data.CatalogueText(QStringLiteral("0065")), QStringLiteral("0065"));
+    QCOMPARE(data.CatalogueFormat(QStringLiteral("0065"), args), QStringLiteral("0065"));
+    QVERIFY(data.qy_msg->isEmpty());
+    QVERIFY(data.qy_dl_direct->isEmpty());
+
+    const MessageCatalogue& loaded = LoadCatalogue(data);
+    QCOMPARE(data.catalogue(), &loaded);
+    QCOMPARE(data.CatalogueFormat(QStringLiteral("0065"), args), QStringLiteral("項目 2010001 已存在"));
+    QCOMPARE(column(data.qy_msg, QStringLiteral("msg_index")), QStringList{QStringLiteral("0065")});
+    QCOMPARE(column(data.qy_dl_direct, QStringLiteral("dr_value")), QStringList{QStringLiteral("新春")});
+    QCOMPARE(&MessageCatalogue::of(data), &loaded);
 }
 
 void TestCatalogue::coupletsFollowGroupAndKeyOrder()

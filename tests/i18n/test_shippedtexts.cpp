@@ -112,7 +112,7 @@ void TestShippedTexts::initTestCase()
         auto folder = std::make_shared<TestFolder>();
         folder->writeFile(QStringLiteral("cntcj.ini"), QByteArray("[Setup]\r\nLanguage=") + language + "\r\n");
         folder->createData();
-        QVERIFY(folder->data().catalogue().rejected().isEmpty());
+        QVERIFY(MessageCatalogue::of(folder->data()).rejected().isEmpty());
         m_folders.insert(QLatin1String(language), folder);
     }
 }

@@ -110,9 +110,9 @@ void TestPrizeWizard::createData()
     QVERIFY(!m_id.isEmpty());
     m_data->currentProject = m_id;
     // The catalogue texts the defaults are made of, whatever the shipped catalogue says.
-    m_data->catalogue().setText(QStringLiteral("0006"), kInitials);
-    m_data->catalogue().setText(QStringLiteral("0005"), kSuffix);
-    m_data->catalogue().setText(QStringLiteral("0122"), QStringLiteral("全部名單"));
+    m_folder->setCatalogueText(QStringLiteral("0006"), kInitials);
+    m_folder->setCatalogueText(QStringLiteral("0005"), kSuffix);
+    m_folder->setCatalogueText(QStringLiteral("0122"), QStringLiteral("全部名單"));
     m_data->qy_jianpin->open(Statements::prizes, {m_id});
     m_data->qy_psnteam->open(Statements::groups, {m_id});
     m_data->qy_cj_item->open(Statements::project, {m_id});

@@ -7,9 +7,11 @@
 // The pack is written as it is (Big5) and as UTF-8 for the Simplified conversion.
 
 #include "prompt/prompter.h"
+#include "auth/passwords.h"
 #include "data/codepage.h"
 #include "data/datamodule.h"
 #include "data/inifile.h"
+#include "i18n/messagecatalogue.h"
 #include "i18n/windowregistry.h"
 
 #include <QApplication>
@@ -91,7 +93,8 @@ int main(int argc, char* argv[])
     SilentPrompter prompter;
     QString packPath;
     {
-        TFdata data(folder, &prompter);
+        TFdata data(folder, &prompter, &Passwords::hash);
+        LoadCatalogue(data);
         for (const QString& name : WindowRegistry::names()) {
             std::unique_ptr<QWidget> window(WindowRegistry::create(name));
             if (!data.IsFormListed(name))
