@@ -224,11 +224,16 @@ bool Dataset::asBool(const QString& field) const
 
 QVariant Dataset::valueAt(int row, const QString& field) const
 {
+    return valueAt(row, fieldIndex(field));
+}
+
+QVariant Dataset::valueAt(int row, int column) const
+{
     if (row < 0 || row >= m_view.size())
         return {};
     if (row == m_pos && (m_state == State::Edit))
-        return rawValue(m_buffer, fieldIndex(field));
-    return rawValue(m_rows[static_cast<size_t>(m_view[row])].values, fieldIndex(field));
+        return rawValue(m_buffer, column);
+    return rawValue(m_rows[static_cast<size_t>(m_view[row])].values, column);
 }
 
 QString Dataset::displayText(int row, const QString& field) const

@@ -73,8 +73,10 @@ public:
     QString asString(const QString& field) const { return value(field).toString(); }
     int asInt(const QString& field) const { return value(field).toInt(); }
     bool asBool(const QString& field) const;
-    // Values of any visible row, without moving.
+    // Values of any visible row, without moving. Loops over many rows look the column up once
+    // with fieldIndex() and use the second form.
     QVariant valueAt(int row, const QString& field) const;
+    QVariant valueAt(int row, int column) const;
     QString displayText(int row, const QString& field) const;
     // Sets a value; in browse state this starts editing the current row first.
     void setValue(const QString& field, const QVariant& value);
