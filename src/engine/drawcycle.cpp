@@ -6,10 +6,15 @@
 #include "data/dberror.h"
 #include "engine/board.h"
 #include "engine/drawrecord.h"
+#include "engine/numbergrid.h"
 #include "engine/randomsource.h"
 #include "i18n/messagecatalogue.h"
 #include "prompt/prompter.h"
 #include "screen/soundplayer.h"
+
+#include <QDir>
+#include <QHash>
+#include <QSet>
 
 DrawCycle::DrawCycle(TFdata& data, Prompter& prompter, Board& board, SoundPlayer& sound, RandomSource& random,
                      QObject* parent)
@@ -107,6 +112,8 @@ void DrawCycle::at_startExecute()
     }
     if (m_run.pool.size() < m_run.perDraw || m_run.perDraw < 1)
         return warn("0060");
+    if (m_run.perDraw > NumberGrid::MaxCells)
+        return warn("0155", {NumberGrid::MaxCells});
 
     m_run.winners.clear();
     m_run.winnersLine.clear();
@@ -205,53 +212,36 @@ void DrawCycle::at_stopExecute()
     stop.newDrawn = m_run.drawn;
     stop.draws = m_run.draws;
     stop.winnersLine = line;
-    bool recorded = false;
     try {
         const bool finishedNow = DrawRecord::recordWinners(m_data, stop, m_failRecordAt);
-        recorded = true;
         if (finishedNow && stop.prizeIndex.startsWith(QLatin1Char('A')))
             setPrizeButton(stop.prizeIndex, false, false);
     } catch (const DbError&) {
-        // Nothing of this stop is in the database: put the counters back and say so.
+        // Nothing of this stop is in the database, so nobody has won: the counters go back,
+        // the drawn numbers stay in the pool and are never shown as winners, and the space bar
+        // starts the draw again.
+        m_failRecordAt = 0;
         m_run.drawn -= m_run.perDraw;
         m_run.drawNumber -= 1;
-        m_run.winnersThisStop = 0;
-        m_run.rolling = false;
+        CancelRolling();
         warn("0019");
+        return;
     }
     m_failRecordAt = 0;
 
     timelottery.stop();
-    const bool photos = isPhotoDraw();
-    for (int i = 0; i < m_run.winners.size(); ++i) {
-        const QString& winner = m_run.winners.at(i);
-        QString value = m_settings.number.num_lottery_open ? MaskResult(winner) : winner;
-        QString photo;
-        if (photos) {
-            const int at = static_cast<int>(m_run.pool.indexOf(winner));
-            photo = at >= 0 ? m_run.poolPhotos.value(at) : QString();
-            if (!m_settings.area.area_picwin)
-                value.clear();
-        }
-        m_board.setCell(i, value, photo);
-    }
-    m_board.flushCells();
+    revealWinners();
     if (m_soundOn) {
         SwitchSound('2', false);
         if (!m_settings.sound.sound_win.isEmpty())
             m_sound.playOnce(m_data.AbsolutePath(QLatin1Char('1'), m_settings.sound.sound_win));
     }
-    // The winners leave the pool (and their photos with them).
-    for (const QString& winner : std::as_const(m_run.winners)) {
-        const qsizetype at = m_run.pool.indexOf(winner);
-        if (at >= 0) {
-            m_run.pool.removeAt(at);
-            m_run.poolPhotos.removeAt(at);
-        }
-    }
+    removeWinnersFromPool();
     const QString file = m_data.programFolder + m_data.currentProject + QStringLiteral("/win/") +
                          QString::number(m_run.drawNumber) + QStringLiteral(".txt");
-    DrawRecord::writeWinnersFile(file, m_run.level, m_run.winners, m_data.codePage());
+    if (!DrawRecord::writeWinnersFile(file, m_run.level, m_run.winners, m_data.codePage()))
+        m_prompter.error(QStringLiteral("The draw is recorded, but its winners file could not be written:\n%1")
+                             .arg(QDir::toNativeSeparators(file)));
 
     m_run.winners.clear();
     if (m_run.supplementaryActive) {
@@ -264,8 +254,7 @@ void DrawCycle::at_stopExecute()
     m_board.setStateText(text("0024"));
     showProgress();
     if (!m_subtitlesShown) {
-        m_board.setWinnersLine(recorded ? m_data.qy_cj_item->asString(QStringLiteral("lt_run_result"))
-                                        : DrawRecord::cutRunResult(line));
+        m_board.setWinnersLine(m_data.qy_cj_item->asString(QStringLiteral("lt_run_result")));
         m_board.restartWinnersLine();
     }
     m_run.winnersThisStop = 0;
@@ -291,6 +280,47 @@ void DrawCycle::at_stopExecute()
         }
     }
     emit stopped();
+}
+
+void DrawCycle::revealWinners()
+{
+    const bool photos = isPhotoDraw();
+    QHash<QString, int> poolRow;
+    if (photos) {
+        poolRow.reserve(m_run.pool.size());
+        for (int i = 0; i < m_run.pool.size(); ++i)
+            poolRow.insert(m_run.pool.at(i), i);
+    }
+    for (int i = 0; i < m_run.winners.size(); ++i) {
+        const QString& winner = m_run.winners.at(i);
+        QString value = m_settings.number.num_lottery_open ? MaskResult(winner) : winner;
+        QString photo;
+        if (photos) {
+            photo = m_run.poolPhotos.value(poolRow.value(winner, -1));
+            if (!m_settings.area.area_picwin)
+                value.clear();
+        }
+        m_board.setCell(i, value, photo);
+    }
+    m_board.flushCells();
+}
+
+void DrawCycle::removeWinnersFromPool()
+{
+    // One pass over the pool, whatever the number of winners.
+    const QSet<QString> gone(m_run.winners.cbegin(), m_run.winners.cend());
+    QStringList pool;
+    QStringList photos;
+    pool.reserve(m_run.pool.size());
+    photos.reserve(m_run.poolPhotos.size());
+    for (int i = 0; i < m_run.pool.size(); ++i) {
+        if (gone.contains(m_run.pool.at(i)))
+            continue;
+        pool << m_run.pool.at(i);
+        photos << m_run.poolPhotos.value(i);
+    }
+    m_run.pool = std::move(pool);
+    m_run.poolPhotos = std::move(photos);
 }
 
 void DrawCycle::timerunwthTimer()

@@ -130,6 +130,9 @@ private:
     PrizeButton* prizeButton(const QString& index);
     void copyPrizeRow();
     void setStartEnabled(bool enabled);
+    // The stop shows the winners on the cells and takes them out of the pool.
+    void revealWinners();
+    void removeWinnersFromPool();
     bool isPhotoDraw() const;
     QString lastFormalIndex() const;
     QString projectValue(const char* field) const;

@@ -6,6 +6,9 @@
 // Where the number cells of a draw go: a grid of rows and columns centred in the number area.
 namespace NumberGrid {
 
+// The most cells one draw can show: a prize drawing more per draw is refused.
+constexpr int MaxCells = 1000;
+
 struct Grid
 {
     int rows = 1;

@@ -377,6 +377,13 @@ void DrawCycle::at_sasExecute()
 
 void DrawCycle::at_lty_boardExecute()
 {
+    // A rolling draw stays as it is: the space bar must still be able to stop it.
+    if (m_run.rolling) {
+        m_board.showBoard(true);
+        return;
+    }
+    // The board opens clean, without the winners of an earlier stop.
+    m_board.clearCells();
     m_board.showBoard(true);
     m_run.button = RunState::Ready;
     RefreshPrizeStatus();
@@ -447,15 +454,19 @@ void DrawCycle::at_lty_succcurrExecute()
         m_prompter.error(e.message());
         return;
     }
+    bool more = true;
     if (index.startsWith(QLatin1Char('A'))) {
         setPrizeButton(index, false, false);
-        SelectNextPrize();
+        more = SelectNextPrize();
     }
     m_run.temporaryActive = false;
     m_run.supplementaryActive = false;
     m_run.extraIndex.clear();
     ShowPrize(m_run.formalIndex);
     RefreshPrizeStatus();
+    // With no prize left the board says so, and the key offers the notice of all winners.
+    if (!more)
+        ShowPrizeFinished();
 }
 
 void DrawCycle::lblltycloseClick()
@@ -499,7 +510,12 @@ void DrawCycle::afterPrizeSetup(bool saved)
     m_run.temporaryActive = false;
     m_run.supplementaryActive = false;
     m_run.extraIndex.clear();
-    if (!m_data.qy_jianpin->locate(QStringLiteral("jx_index"), m_run.formalIndex)) {
+    // Before the first draw of the project the order starts again from its first prize, so
+    // that prizes added ahead of the current one are drawn too.
+    const bool nothingDrawn = m_data.qy_cj_item->asInt(QStringLiteral("lt_run_count")) == 0;
+    if (nothingDrawn || !m_data.qy_jianpin->locate(QStringLiteral("jx_index"), m_run.formalIndex)) {
+        if (!m_run.formalIndex.isEmpty())
+            setPrizeButtonChecked(m_run.formalIndex, false);
         m_run.formalIndex.clear();
         SelectNextPrize();
     }

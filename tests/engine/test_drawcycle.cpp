@@ -1,10 +1,12 @@
 #include "enginefixture.h"
 
 #include "data/codepage.h"
+#include "data/statements.h"
 #include "engine/drawrecord.h"
 #include "engine/numbergrid.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSet>
 #include <QtTest>
 
@@ -232,11 +234,126 @@ private slots:
         QCOMPARE(f.count(QStringLiteral("select lt_run_count from cj_item")), 0);
         QCOMPARE(f.cycle().state().drawNumber, 1);
         QCOMPARE(f.cycle().state().drawn, 0);
-        // The local sets agree with the database again: a later stop records normally.
-        f.cycle().at_nextExecute();
+        // Nothing unrecorded is announced: no winners on the cells, no winners file, the
+        // line as before, everybody still in the pool, and the key starts the draw again.
+        QVERIFY(f.board.cellTexts.isEmpty());
+        QVERIFY(!QFileInfo::exists(f.folder.file(f.project + QStringLiteral("/win/2.txt"))));
+        QVERIFY(f.board.line.isEmpty());
+        QCOMPARE(f.cycle().state().pool.size(), 200);
+        QVERIFY(!f.cycle().state().rolling);
+        QCOMPARE(f.cycle().state().button, int(RunState::Ready));
+        QVERIFY(f.board.startEnabled);
+        // The local sets agree with the database again: the next draw records normally.
         f.drawOnce();
         QCOMPARE(f.count(QStringLiteral("select count(*) from win_rut")), 5);
         QCOMPARE(f.count(QStringLiteral("select max(jw_idxsort) from win_rut")), 5);
+    }
+
+    void aWinnersFileThatCannotBeWrittenIsReported()
+    {
+        EngineFixture f;
+        f.load();
+        // A plain file where the winners folder should be.
+        QDir(f.folder.file(f.project)).removeRecursively();
+        QDir().mkpath(f.folder.file(f.project));
+        f.folder.writeFile(f.project + QStringLiteral("/win"), "not a folder");
+        f.prompter().expectError(QStringLiteral("2.txt"));
+        const QStringList winners = f.drawOnce();
+        // The draw itself is recorded and shown.
+        QCOMPARE(f.count(QStringLiteral("select count(*) from win_rut")), 5);
+        QCOMPARE(f.board.cellTexts.value(0), winners.value(0));
+    }
+
+    void prizesAddedBeforeTheFirstDrawStartTheOrderAgain_data()
+    {
+        QTest::addColumn<bool>("drawnBefore");
+        QTest::addColumn<QString>("current");
+        QTest::newRow("nothing drawn yet: the first of the order") << false << "A04";
+        QTest::newRow("after a draw: the current prize stays") << true << "A03";
+    }
+    void prizesAddedBeforeTheFirstDrawStartTheOrderAgain()
+    {
+        QFETCH(bool, drawnBefore);
+        QFETCH(QString, current);
+        EngineFixture f;
+        f.load();
+        QCOMPARE(f.cycle().state().formalIndex, QStringLiteral("A03"));
+        if (drawnBefore)
+            f.drawOnce();
+        // The prize setup (or, after a draw, prize management) adds A04, which comes first in
+        // the downward order.
+        if (!drawnBefore)
+            QVERIFY(f.cycle().beforePrizeSetup());
+        f.data->exec(QStringLiteral("insert into cj_jianpin(jx_file,jx_index,jx_level,jx_md,jx_qty,jx_per,jx_mod,jx_count,"
+                                    "jx_lvltm,jx_lvlwin,jx_fontsize,jx_lock) values(?,'A04','四等獎','00',2,2,0,1,1,0,0,'')"),
+                     {f.project});
+        f.data->exec(QStringLiteral("update cj_item set lt_sumjx=4"));
+        f.data->qy_cj_item->open(Statements::project, {f.project});
+        f.data->qy_jianpin->open(Statements::prizes, {f.project});
+        f.cycle().afterPrizeSetup(true);
+        QCOMPARE(f.cycle().state().formalIndex, current);
+        QCOMPARE(f.prizeButton(current)->checked, true);
+        int checked = 0;
+        for (const PrizeButton& b : f.cycle().prizeButtons())
+            checked += b.checked;
+        QCOMPARE(checked, 1);
+    }
+
+    void aDrawOfMoreThanTheBoardHoldsIsRefused()
+    {
+        EngineFixture f;
+        f.data->exec(QStringLiteral("update cj_person set pn_lock=''"));
+        for (int i = 0; i < 900; ++i)
+            f.data->exec(QStringLiteral("insert into cj_person(pn_file,pn_team,pn_num,pn_lock) values(?,'01',?,'')"),
+                         {f.project, QStringLiteral("X%1").arg(i)});
+        f.data->exec(QStringLiteral("update cj_jianpin set jx_per=1001, jx_qty=1001 where jx_index='A03'"));
+        f.load();
+        QCOMPARE(f.cycle().state().pool.size(), 1100);
+        f.prompter().expect(QStringLiteral("0155"));
+        f.cycle().at_startExecute();
+        QVERIFY(!f.cycle().state().rolling);
+        QCOMPARE(f.prompter().last()->args, QVariantList{NumberGrid::MaxCells});
+    }
+
+    void finishingTheLastPrizeEarlyShowsTheFinishedTexts()
+    {
+        EngineFixture f;
+        f.data->exec(QStringLiteral("update cj_jianpin set jx_lock='Y', jx_lvltm=3 where jx_index in ('A03','A02')"));
+        f.data->exec(QStringLiteral("update cj_item set lt_run_lvidx='A01', lt_run_count=2"));
+        f.load();
+        QCOMPARE(f.cycle().state().formalIndex, QStringLiteral("A01"));
+        f.prompter().expect(QStringLiteral("0045"), Prompter::Answer::Yes);
+        f.cycle().at_lty_succcurrExecute();
+        QCOMPARE(f.cycle().state().button, int(RunState::NoticePending));
+        QCOMPARE(f.cycle().state().notice, int(RunState::AllWinners));
+        QCOMPARE(f.board.state, f.data->CatalogueText(QStringLiteral("0024")));
+        QCOMPARE(f.board.message, f.data->CatalogueText(QStringLiteral("0052")));
+    }
+
+    void theBoardKeyAfterAStopOpensACleanBoard()
+    {
+        EngineFixture f;
+        f.load();
+        f.drawOnce();
+        QCOMPARE(f.board.cellTexts.size(), 5);
+        f.cycle().at_lty_boardExecute();
+        QVERIFY(f.board.cellTexts.isEmpty());
+        QCOMPARE(f.cycle().state().button, int(RunState::Ready));
+    }
+
+    void theBoardKeyDuringADrawKeepsItStoppable()
+    {
+        EngineFixture f;
+        f.load();
+        f.cycle().at_startExecute();
+        f.cycle().timelotteryTimer();
+        const QStringList winners = f.cycle().state().winners;
+        f.cycle().at_lty_boardExecute();
+        QCOMPARE(f.cycle().state().button, int(RunState::Rolling));
+        f.cycle().at_sasExecute(); // the space bar stops the draw
+        QVERIFY(!f.cycle().state().rolling);
+        QCOMPARE(f.count(QStringLiteral("select count(*) from win_rut")), 5);
+        QCOMPARE(f.board.cellTexts.value(0), winners.value(0));
     }
 
     void longWinnersLineIsCut()
