@@ -156,11 +156,12 @@ void TFmain::createActions()
         // Shortcuts act only while the main window itself is the active window.
         a->setShortcutContext(Qt::WindowShortcut);
         a->setCheckable(e.checkable);
+        // A held key counts once: auto-repeat never starts, stops or continues a draw.
+        a->setAutoRepeat(false);
         addAction(a);
         m_actions.insert(QLatin1String(e.name), a);
     }
     connect(action(QStringLiteral("at_file_exit")), &QAction::triggered, this, &TFmain::at_file_exitExecute);
-    connect(action(QStringLiteral("at_file_user")), &QAction::triggered, this, &TFmain::at_file_userExecute);
 }
 
 void TFmain::createMenus()
@@ -336,20 +337,32 @@ void TFmain::connectActions()
     on("at_note", [this] { m_cycle->at_noteExecute(); });
     on("at_lty_board", [this] { m_cycle->at_lty_boardExecute(); });
     on("at_lty_succcurr", [this] { m_cycle->at_lty_succcurrExecute(); });
-    on("at_jx_addok", [this] {
+
+    // Actions that open a dialog or a panel end a rolling draw first, unrecorded: nothing a
+    // dialog changes may be sent with a draw, and no draw may roll on behind a dialog.
+    auto dialog = [&on, this](const char* name, std::function<void()> handler) {
+        on(name, [this, handler = std::move(handler)] {
+            if (m_cycle->state().rolling)
+                m_cycle->CancelRolling();
+            handler();
+        });
+    };
+    dialog("at_jx_addok", [this] {
         if (m_cycle->beforePrizeSetup())
             m_cycle->afterPrizeSetup(TFjxaddok::showWizard(m_data, m_prompter, this));
     });
-    on("at_md_mana", [this] {
+    dialog("at_md_mana", [this] {
         if (m_cycle->beforeListEdit()) {
             TFmdmana::showList(m_data, m_prompter, this);
             m_cycle->afterListEdit();
         }
     });
-    on("at_file_language", [this] { TFlanguage::execute(this); });
-    on("at_file_itemnew", [this] { m_projects->at_file_itemnewExecute(action(QStringLiteral("at_file_itemnew"))->text()); });
-    on("at_file_itempros", [this] { m_projects->at_file_itemprosExecute(); });
-    on("at_file_itemopen", [this] { m_projects->at_file_itemopenExecute(); });
+    dialog("at_file_language", [this] { TFlanguage::execute(this); });
+    dialog("at_file_user", [this] { at_file_userExecute(); });
+    dialog("at_file_itemnew",
+           [this] { m_projects->at_file_itemnewExecute(action(QStringLiteral("at_file_itemnew"))->text()); });
+    dialog("at_file_itempros", [this] { m_projects->at_file_itemprosExecute(); });
+    dialog("at_file_itemopen", [this] { m_projects->at_file_itemopenExecute(); });
     on("at_soundopen", [this] {
         m_cycle->setSoundOn(true);
         m_cycle->SwitchSound(m_cycle->state().rolling ? '2' : '1', true);

@@ -5,10 +5,41 @@
 #include "screen/numbercells.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QKeyEvent>
+#include <QSignalSpy>
+#include <QTimer>
 #include <QImage>
 #include <QMenu>
 #include <QtTest>
+
+namespace {
+
+// Closes whatever dialog comes up, as an operator pressing Esc would.
+class DialogCloser final : public QObject
+{
+public:
+    DialogCloser()
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) {
+                    ++closed;
+                    d->reject();
+                }
+            }
+        });
+        m_timer.start(20);
+    }
+    int closed = 0;
+
+private:
+    QTimer m_timer;
+};
+
+} // namespace
 
 // The draw screen through the main window: the board the engine drives, the prize menu, the
 // start button and the actions around the draw.
@@ -196,6 +227,73 @@ private slots:
         }
         QCOMPARE(seen, (QStringList{QStringLiteral("A01"), QStringLiteral("A02"), QStringLiteral("A03"),
                                      QStringLiteral("A04"), QStringLiteral("A05")}));
+    }
+
+    void everyDialogEndsARollingDrawFirst_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("question");  // asked before the window opens, answered Yes
+        QTest::addColumn<QString>("onClosing"); // asked when the window closes, answered No
+        QTest::newRow("prize setup") << "at_jx_addok" << "" << "";
+        QTest::newRow("participant lists") << "at_md_mana" << "" << "0080";
+        QTest::newRow("language") << "at_file_language" << "" << "";
+        QTest::newRow("users") << "at_file_user" << "" << "";
+        QTest::newRow("new project") << "at_file_itemnew" << "0030" << "";
+        QTest::newRow("project properties") << "at_file_itempros" << "" << "";
+        QTest::newRow("project manager") << "at_file_itemopen" << "" << "";
+    }
+    void everyDialogEndsARollingDrawFirst()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, question);
+        QFETCH(QString, onClosing);
+        MainFixture f;
+        f.load();
+        f.cycle().at_startExecute();
+        f.cycle().timelotteryTimer();
+        QVERIFY(f.cycle().state().rolling);
+        if (!question.isEmpty())
+            f.prompter().expect(question, Prompter::Answer::Yes);
+        if (!onClosing.isEmpty())
+            f.prompter().expect(onClosing, Prompter::Answer::No);
+        {
+            DialogCloser closer;
+            f.main->action(name)->trigger();
+            QVERIFY(closer.closed >= 1);
+        }
+        QVERIFY(!f.cycle().state().rolling);
+        QVERIFY(!f.cycle().timelottery.isActive());
+        QCOMPARE(f.count(QStringLiteral("select count(*) from win_rut")), 0);
+        // The space bar starts a new draw, which records as usual.
+        f.main->action(QStringLiteral("at_sas"))->trigger();
+        QVERIFY(f.cycle().state().rolling);
+        f.cycle().timelotteryTimer();
+        f.main->action(QStringLiteral("at_sas"))->trigger();
+        QCOMPARE(f.count(QStringLiteral("select count(*) from win_rut")), 5);
+    }
+
+    void aHeldSpaceBarCountsOnce()
+    {
+        MainFixture f;
+        f.load();
+        f.main->show();
+        QApplication::setActiveWindow(f.main.get());
+        QVERIFY(QTest::qWaitForWindowActive(f.main.get()));
+        QSignalSpy spy(f.main->action(QStringLiteral("at_sas")), &QAction::triggered);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QApplication::sendEvent(f.main.get(), &press);
+        QCOMPARE(spy.count(), 1);
+        QVERIFY(f.cycle().state().rolling);
+        f.cycle().timelotteryTimer();
+        // The key stays down: the keyboard repeats it, and nothing more happens.
+        for (int i = 0; i < 20; ++i) {
+            QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+            QApplication::sendEvent(f.main.get(), &repeat);
+        }
+        QCOMPARE(spy.count(), 1);
+        QVERIFY(f.cycle().state().rolling);
+        QCOMPARE(f.count(QStringLiteral("select count(*) from win_rut")), 0);
+        f.main->hide();
     }
 
     void theCloseMarkHidesTheBoard()
