@@ -5,6 +5,7 @@
 #include "data/inifile.h"
 #include "data/paths.h"
 #include "data/schema.h"
+#include "data/statement.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -50,9 +51,10 @@ TFdata::TFdata(const QString& programFolder_, Prompter* prompter, PasswordHasher
     , qy_dl_msg(new Dataset(QStringLiteral("qy_dl_msg"), {}, this))
     , m_prompter(prompter)
     , m_hashPassword(std::move(hashPassword))
+    , m_connectionName(QStringLiteral("belmor_%1").arg(++g_connectionCounter))
+    , m_transactions(m_connectionName)
 {
     programFolder = Paths::withTrailingSlash(programFolder_);
-    m_connectionName = QStringLiteral("belmor_%1").arg(++g_connectionCounter);
     g_instance = this;
     DataModuleCreate();
 }
@@ -107,8 +109,10 @@ void TFdata::DataModuleCreate()
     if (m_codePage != CodePage::Big5 && m_codePage != CodePage::Gbk)
         m_codePage = languagePage;
 
-    for (Dataset* d : datasets())
+    for (Dataset* d : datasets()) {
         d->setConnectionName(m_connectionName);
+        d->setTransactions(&m_transactions);
+    }
     qy_cj_item->setUpdateTable(QStringLiteral("cj_item"), {QStringLiteral("lt_file")});
     qy_itemmana->setUpdateTable(QStringLiteral("cj_item"), {QStringLiteral("lt_file")});
     qy_jianpin->setUpdateTable(QStringLiteral("cj_jianpin"), {QStringLiteral("jx_file"), QStringLiteral("jx_index")});
@@ -184,17 +188,17 @@ void TFdata::openConnection()
         if (!db.open())
             throw DbError(db.lastError().text());
         // A file that is not a database opens fine and fails at the first statement.
-        QSqlQuery probe(db);
-        if (!probe.exec(QStringLiteral("select count(*) from sqlite_master")) || !probe.next())
-            throw DbError(probe.lastError().text());
+        QSqlQuery probe = Statement::exec(db, QStringLiteral("select count(*) from sqlite_master"));
+        if (!probe.next())
+            throw DbError(QStringLiteral("The database has no catalogue of its tables"));
         const bool empty = probe.value(0).toInt() == 0;
         probe.finish();
         exec(QStringLiteral("pragma foreign_keys = on"));
         if (fresh || empty) {
             if (!m_hashPassword)
                 throw DbError(QStringLiteral("No password hashing for the accounts of a new database"));
-            Schema::create(db);
-            Schema::seed(db, m_hashPassword(QString()));
+            Schema::create(m_transactions);
+            Schema::seed(m_transactions, m_hashPassword(QString()));
         } else if (Schema::version(db) < 1 && !Schema::table(QStringLiteral("cj_item"))) {
             throw DbError(QStringLiteral("unknown database"));
         }
@@ -214,14 +218,7 @@ QSqlDatabase TFdata::database() const
 
 QSqlQuery TFdata::exec(const QString& sql, const QVariantList& binds)
 {
-    QSqlQuery query(database());
-    if (!query.prepare(sql))
-        throw DbError(query.lastError().text() + QStringLiteral("\n") + sql);
-    for (const QVariant& b : binds)
-        query.addBindValue(Dataset::storable(b));
-    if (!query.exec())
-        throw DbError(query.lastError().text() + QStringLiteral("\n") + sql);
-    return query;
+    return Statement::exec(database(), sql, binds);
 }
 
 QVariant TFdata::scalar(const QString& sql, const QVariantList& binds)
@@ -230,29 +227,6 @@ QVariant TFdata::scalar(const QString& sql, const QVariantList& binds)
     if (!query.next())
         return {};
     return query.value(0);
-}
-
-void TFdata::beginTransaction()
-{
-    QSqlDatabase db = database();
-    if (!db.transaction())
-        throw DbError(db.lastError().text());
-    m_inTransaction = true;
-}
-
-void TFdata::commit()
-{
-    QSqlDatabase db = database();
-    if (!db.commit())
-        throw DbError(db.lastError().text());
-    m_inTransaction = false;
-}
-
-void TFdata::rollback()
-{
-    QSqlDatabase db = database();
-    db.rollback();
-    m_inTransaction = false;
 }
 
 // ---------------------------------------------------------------- event rules

@@ -2,6 +2,7 @@
 
 #include "data/dataset.h"
 #include "data/textcatalogue.h"
+#include "data/transactions.h"
 
 #include <QObject>
 #include <QSqlDatabase>
@@ -67,10 +68,14 @@ public:
     QSqlQuery exec(const QString& sql, const QVariantList& binds = {});
     // The first column of the first row, or an invalid variant when there is no row.
     QVariant scalar(const QString& sql, const QVariantList& binds = {});
-    void beginTransaction();
-    void commit();
-    void rollback();
-    bool inTransaction() const { return m_inTransaction; }
+    // The transactions of the connection. A level begun inside another is a savepoint of it;
+    // the datasets' batch updates join whatever is open. Throws DbError (see TransactionStack).
+    TransactionStack& transactions() { return m_transactions; }
+    void beginTransaction() { m_transactions.begin(); }
+    void commit() { m_transactions.commit(); }
+    void rollback() { m_transactions.rollback(); }
+    int transactionDepth() const { return m_transactions.depth(); }
+    bool inTransaction() const { return m_transactions.depth() > 0; }
 
     // --- datasets ---
     Dataset* const qy_tmp;
@@ -135,34 +140,18 @@ private:
     std::unique_ptr<IniFile> m_pack;
     std::unique_ptr<TextCatalogue> m_catalogue;
     QString m_connectionName;
+    TransactionStack m_transactions;
     bool m_connected = false;
-    bool m_inTransaction = false;
     int m_codePage = 950;
 };
 
-// Begins a transaction and rolls it back unless commit() is reached.
-class Transaction final
+// Begins a level of the data module's transactions (the transaction itself, or a savepoint
+// inside an open one) and rolls it back unless commit() is reached.
+class Transaction final : public TransactionStack::Level
 {
 public:
     explicit Transaction(TFdata& data)
-        : m_data(data)
+        : Level(data.transactions())
     {
-        m_data.beginTransaction();
     }
-    ~Transaction()
-    {
-        if (!m_done)
-            m_data.rollback();
-    }
-    void commit()
-    {
-        m_data.commit();
-        m_done = true;
-    }
-    Transaction(const Transaction&) = delete;
-    Transaction& operator=(const Transaction&) = delete;
-
-private:
-    TFdata& m_data;
-    bool m_done = false;
 };

@@ -1,6 +1,8 @@
 #include "dataset.h"
 
 #include "dberror.h"
+#include "statement.h"
+#include "transactions.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -9,6 +11,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <optional>
 
 Dataset::Dataset(const QString& name, const QString& connectionName, QObject* parent)
     : QObject(parent)
@@ -42,14 +46,8 @@ void Dataset::notifyReset(const std::function<void()>& change)
 
 void Dataset::open(const QString& sql, const QVariantList& binds)
 {
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        throw DbError(query.lastError().text() + QStringLiteral("\n") + sql);
-    for (const QVariant& b : binds)
-        query.addBindValue(storable(b));
-    if (!query.exec())
-        throw DbError(query.lastError().text() + QStringLiteral("\n") + sql);
+    QSqlQuery query =
+        Statement::exec(QSqlDatabase::database(m_connection, false), sql, binds, Statement::Rows::ForwardOnly);
 
     const QSqlRecord record = query.record();
     QStringList fields;
@@ -427,10 +425,10 @@ void Dataset::applyUpdates()
         return;
     if (m_table.isEmpty())
         throw DbError(QStringLiteral("Dataset %1 cannot be updated").arg(objectName()));
+    if (!m_transactions)
+        throw DbError(QStringLiteral("Dataset %1 has no transactions to write in").arg(objectName()));
 
-    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    // Inside a caller's transaction the caller rolls back; otherwise the batch is its own.
-    const bool ownTransaction = db.transaction();
+    const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     QVector<int> keyIdx;
     for (const QString& key : m_keyFields)
         keyIdx << fieldIndex(key);
@@ -443,14 +441,16 @@ void Dataset::applyUpdates()
                 parts << m_keyFields[i] + QStringLiteral(" is null");
             } else {
                 parts << m_keyFields[i] + QStringLiteral("=?");
-                binds << storable(v);
+                binds << v;
             }
         }
         sql += QStringLiteral(" where ") + parts.join(QStringLiteral(" and "));
     };
 
-    try {
-        QSqlQuery query(db);
+    {
+        TransactionStack::Level level(*m_transactions);
+        // Rows in a row usually share their statement (a paste inserts thousands alike).
+        std::optional<Statement> statement;
         // Deletions first, then changes, then new rows: a key freed by a deleted or renamed row
         // may be taken by another row of the same batch.
         std::vector<const Row*> ordered;
@@ -476,7 +476,7 @@ void Dataset::applyUpdates()
                         continue; // let the column default apply
                     cols << m_fields[i];
                     marks << QStringLiteral("?");
-                    binds << storable(row.values[i]);
+                    binds << row.values[i];
                 }
                 if (cols.isEmpty())
                     sql = QStringLiteral("insert into %1 default values").arg(m_table);
@@ -491,7 +491,7 @@ void Dataset::applyUpdates()
                     if (row.values[i] == row.original[i] && row.values[i].isNull() == row.original[i].isNull())
                         continue;
                     sets << m_fields[i] + QStringLiteral("=?");
-                    binds << storable(row.values[i]);
+                    binds << row.values[i];
                 }
                 if (sets.isEmpty())
                     continue;
@@ -500,24 +500,16 @@ void Dataset::applyUpdates()
                 break;
             }
             }
-            if (!query.prepare(sql))
-                throw DbError(query.lastError().text());
-            for (const QVariant& b : binds)
-                query.addBindValue(b);
-            if (!query.exec())
-                throw DbError(query.lastError().text());
+            if (!statement || statement->sql() != sql)
+                statement.emplace(db, sql);
+            const QSqlQuery& query = statement->run(binds);
             if (row.status != RowStatus::Inserted && query.numRowsAffected() == 0)
                 throw DbError(QStringLiteral("Row cannot be located for updating in %1").arg(m_table));
             // Two rows answering one key (values swapped inside the batch): nothing is written.
             if (row.status != RowStatus::Inserted && query.numRowsAffected() > 1)
                 throw DbError(QStringLiteral("More than one row of %1 answers the same key").arg(m_table));
         }
-        if (ownTransaction && !db.commit())
-            throw DbError(db.lastError().text());
-    } catch (...) {
-        if (ownTransaction)
-            db.rollback();
-        throw;
+        level.commit();
     }
 
     // Everything reached the database: the local set is clean again.

@@ -12,6 +12,8 @@
 #include <functional>
 #include <vector>
 
+class TransactionStack;
+
 // A statement loaded into a local record set. Changes (append/edit, post, delete) stay local
 // until applyUpdates() sends every pending change in one batch; cancelUpdates() discards them.
 // Navigation, filter and locate work on the local set only. Errors throw DbError.
@@ -30,6 +32,8 @@ public:
     QString name() const { return objectName(); }
     QString connectionName() const { return m_connection; }
     void setConnectionName(const QString& connection) { m_connection = connection; }
+    // The transactions of the connection, which batch updates join (the data module's).
+    void setTransactions(TransactionStack* transactions) { m_transactions = transactions; }
 
     // The table batch updates go to and the columns that identify a row there. Without a table
     // the dataset is read-only (views) or purely in memory.
@@ -93,6 +97,9 @@ public:
 
     // --- batch ---
     bool hasPendingChanges() const;
+    // Sends every pending change as one level of the connection's transactions: its own
+    // transaction, or a savepoint inside a caller's. On failure nothing of the batch is
+    // written and the local changes stay pending. Throws DbError.
     void applyUpdates();
     void cancelUpdates();
 
@@ -137,6 +144,7 @@ private:
     QVariant rawValue(const QVector<QVariant>& values, int index) const;
 
     QString m_connection;
+    TransactionStack* m_transactions = nullptr;
     QString m_table;
     QStringList m_keyFields;
     QString m_sql;

@@ -1,6 +1,8 @@
 #include "schema.h"
 
 #include "dberror.h"
+#include "statement.h"
+#include "transactions.h"
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -174,15 +176,9 @@ QString sqlType(const Column& c)
     return QStringLiteral("text");
 }
 
-void exec(QSqlDatabase& db, const QString& sql, const QVariantList& binds = {})
+void exec(const QSqlDatabase& db, const QString& sql, const QVariantList& binds = {})
 {
-    QSqlQuery q(db);
-    if (!q.prepare(sql))
-        throw DbError(q.lastError().text() + QStringLiteral("\n") + sql);
-    for (const QVariant& b : binds)
-        q.addBindValue(b);
-    if (!q.exec())
-        throw DbError(q.lastError().text() + QStringLiteral("\n") + sql);
+    Statement::exec(db, sql, binds);
 }
 
 } // namespace
@@ -211,11 +207,11 @@ const Column* column(const QString& tableName, const QString& columnName)
     return nullptr;
 }
 
-void create(QSqlDatabase& db)
+void create(TransactionStack& transactions)
 {
-    if (!db.transaction())
-        throw DbError(db.lastError().text());
-    try {
+    const QSqlDatabase db = transactions.database();
+    TransactionStack::Level level(transactions);
+    {
         for (const Table& t : kTables) {
             if (t.isView)
                 continue;
@@ -231,27 +227,25 @@ void create(QSqlDatabase& db)
         for (const char* sql : kViews)
             exec(db, QString::fromLatin1(sql));
         exec(db, QStringLiteral("pragma user_version = %1").arg(Version));
-        if (!db.commit())
-            throw DbError(db.lastError().text());
-    } catch (...) {
-        db.rollback();
-        throw;
     }
+    level.commit();
 }
 
 int version(QSqlDatabase& db)
 {
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("pragma user_version")) || !q.next())
+    try {
+        QSqlQuery q = Statement::exec(db, QStringLiteral("pragma user_version"));
+        return q.next() ? q.value(0).toInt() : 0;
+    } catch (const DbError&) {
         return 0;
-    return q.value(0).toInt();
+    }
 }
 
-void seed(QSqlDatabase& db, const QString& passwordHash)
+void seed(TransactionStack& transactions, const QString& passwordHash)
 {
-    if (!db.transaction())
-        throw DbError(db.lastError().text());
-    try {
+    const QSqlDatabase db = transactions.database();
+    TransactionStack::Level level(transactions);
+    {
         exec(db,
              QStringLiteral("insert into sys_user(ur_no,ur_name,ur_pw,ur_remark,ur_flaglty,ur_flagnote,ur_stop) "
                             "values('ADMIN',?,?,'',1,1,0)"),
@@ -294,24 +288,16 @@ void seed(QSqlDatabase& db, const QString& passwordHash)
         exec(db, QStringLiteral("insert into cj_psnteam(ct_file,ct_team,ct_index) values(?,?,'02')"),
              {id, QStringLiteral("嘉賓")});
 
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("insert into cj_person(pn_file,pn_team,pn_num,pn_verify,pn_tel,pn_lock,pn_remark,"
-                                 "pn_photoname,pn_photopath) values(?,?,?,'','','','','','')"));
+        Statement person(db, QStringLiteral("insert into cj_person(pn_file,pn_team,pn_num,pn_verify,pn_tel,pn_lock,"
+                                            "pn_remark,pn_photoname,pn_photopath) values(?,?,?,'','','','','','')"));
         for (int i = 1; i <= 200; ++i) {
             const bool staff = i <= 150;
-            q.addBindValue(id);
-            q.addBindValue(staff ? QStringLiteral("01") : QStringLiteral("02"));
-            q.addBindValue(staff ? QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0'))
-                                 : QStringLiteral("G%1").arg(i - 150, 3, 10, QLatin1Char('0')));
-            if (!q.exec())
-                throw DbError(q.lastError().text());
+            person.run({id, staff ? QStringLiteral("01") : QStringLiteral("02"),
+                        staff ? QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0'))
+                              : QStringLiteral("G%1").arg(i - 150, 3, 10, QLatin1Char('0'))});
         }
-        if (!db.commit())
-            throw DbError(db.lastError().text());
-    } catch (...) {
-        db.rollback();
-        throw;
     }
+    level.commit();
 }
 
 } // namespace Schema

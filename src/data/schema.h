@@ -4,6 +4,7 @@
 #include <QVector>
 
 class QSqlDatabase;
+class TransactionStack;
 
 // The tables, columns and stored queries of the database, as data: the schema is created from
 // these definitions and the datasets take their grid captions from them.
@@ -33,13 +34,14 @@ const QVector<Table>& tables();
 const Table* table(const QString& name);
 const Column* column(const QString& table, const QString& column);
 
-// Creates every table, index and view in an empty database and sets the schema version.
-// Throws DbError.
-void create(QSqlDatabase& db);
+// Creates every table, index and view in the empty database of `transactions` and sets the
+// schema version, as one transaction. Throws DbError.
+void create(TransactionStack& transactions);
 int version(QSqlDatabase& db);
 
 // What an installer delivers: the ADMIN account (empty password, both rights) and a demo project
-// a newcomer can draw at once. `passwordHash` is the stored form of the empty password.
-void seed(QSqlDatabase& db, const QString& passwordHash);
+// a newcomer can draw at once, as one transaction. `passwordHash` is the stored form of the empty
+// password. Throws DbError.
+void seed(TransactionStack& transactions, const QString& passwordHash);
 
 } // namespace Schema

@@ -1,0 +1,39 @@
+#include "statement.h"
+
+#include "data/dataset.h"
+#include "data/dberror.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+
+#include <utility>
+
+Statement::Statement(const QSqlDatabase& db, const QString& sql, Rows rows)
+    : m_query(db)
+    , m_sql(sql)
+{
+    m_query.setForwardOnly(rows == Rows::ForwardOnly);
+    if (!m_query.prepare(sql))
+        fail();
+}
+
+QSqlQuery& Statement::run(const QVariantList& binds)
+{
+    for (qsizetype i = 0; i < binds.size(); ++i)
+        m_query.bindValue(static_cast<int>(i), Dataset::storable(binds.at(i)));
+    if (!m_query.exec())
+        fail();
+    return m_query;
+}
+
+QSqlQuery Statement::exec(const QSqlDatabase& db, const QString& sql, const QVariantList& binds, Rows rows)
+{
+    Statement statement(db, sql, rows);
+    statement.run(binds);
+    return std::move(statement.m_query);
+}
+
+void Statement::fail() const
+{
+    throw DbError(m_query.lastError().text() + QLatin1Char('\n') + m_sql);
+}
