@@ -449,7 +449,7 @@ void Dataset::applyUpdates()
 
     {
         TransactionStack::Level level(*m_transactions);
-        // Rows in a row usually share their statement (a paste inserts thousands alike).
+        // Consecutive rows usually share their statement (a paste inserts thousands alike).
         std::optional<Statement> statement;
         // Deletions first, then changes, then new rows: a key freed by a deleted or renamed row
         // may be taken by another row of the same batch.
