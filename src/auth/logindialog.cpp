@@ -9,6 +9,7 @@
 #include "data/dberror.h"
 #include "data/inifile.h"
 #include "data/statements.h"
+#include "ui/guardedslot.h"
 
 #include <QAbstractItemView>
 #include <QKeyEvent>
@@ -35,7 +36,7 @@ TFlogin::TFlogin(TFdata& data, Prompter& prompter, int windowsLanguageId, QWidge
     m_ui->setupUi(this);
     setObjectName(QStringLiteral("Flogin"));
     FormTexts::localise(this, QStringLiteral("Flogin"));
-    connect(m_ui->btnok, &QPushButton::clicked, this, &TFlogin::btnokClick);
+    Guarded::connect(m_ui->btnok, &QPushButton::clicked, this, m_prompter, &TFlogin::btnokClick);
     connect(m_ui->BtnCancel, &QPushButton::clicked, this, &TFlogin::BtnCancelClick);
     // The account box forces upper case.
     connect(m_ui->ckbuser->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
@@ -162,34 +163,31 @@ void TFlogin::btnokClick()
     };
     if (account.isEmpty())
         return refuse("0010", m_ui->ckbuser);
-    try {
-        QSqlQuery user = m_data.exec(Statements::userForLogin, {account});
-        if (!user.next())
-            return refuse("0011", m_ui->ckbuser);
-        const QString no = user.value(QStringLiteral("ur_no")).toString();
-        if (user.value(QStringLiteral("ur_stop")).toBool() && no != Accounts::Admin)
-            return refuse("0012", m_ui->ctepw);
-        if (!Accounts::verifyPassword(m_data, no, m_ui->ctepw->text()))
-            return refuse("0013", m_ui->ctepw);
+    // A database failure on the way shows the error box (the button runs guarded) and leaves
+    // nobody logged in: the state is set only once every check has passed.
+    QSqlQuery user = m_data.exec(Statements::userForLogin, {account});
+    if (!user.next())
+        return refuse("0011", m_ui->ckbuser);
+    const QString no = user.value(QStringLiteral("ur_no")).toString();
+    if (user.value(QStringLiteral("ur_stop")).toBool() && no != Accounts::Admin)
+        return refuse("0012", m_ui->ctepw);
+    if (!Accounts::verifyPassword(m_data, no, m_ui->ctepw->text()))
+        return refuse("0013", m_ui->ctepw);
 
-        m_data.account = no.left(20);
-        m_data.setUserName(user.value(QStringLiteral("ur_name")).toString());
-        m_data.drawRight = user.value(QStringLiteral("ur_flaglty")).toBool();
-        m_data.noticeRight = user.value(QStringLiteral("ur_flagnote")).toBool();
-        const int selected = m_ui->cbcbzt->currentIndex();
-        m_data.currentProject = selected >= 0 ? m_ui->cbcbzt->itemData(selected).toString().left(20) : QString();
-        if (!m_data.currentProject.isEmpty())
-            m_data.qy_itemmana->locate(QStringLiteral("lt_file"), m_data.currentProject);
+    m_data.account = no.left(20);
+    m_data.setUserName(user.value(QStringLiteral("ur_name")).toString());
+    m_data.drawRight = user.value(QStringLiteral("ur_flaglty")).toBool();
+    m_data.noticeRight = user.value(QStringLiteral("ur_flagnote")).toBool();
+    const int selected = m_ui->cbcbzt->currentIndex();
+    m_data.currentProject = selected >= 0 ? m_ui->cbcbzt->itemData(selected).toString().left(20) : QString();
+    if (!m_data.currentProject.isEmpty())
+        m_data.qy_itemmana->locate(QStringLiteral("lt_file"), m_data.currentProject);
 
-        m_data.settings().writeString(kLogin, QStringLiteral("User"), m_ui->ckbuser->currentText());
-        m_data.settings().writeInteger(kLogin, QStringLiteral("Account"), selected + 1);
+    m_data.settings().writeString(kLogin, QStringLiteral("User"), m_ui->ckbuser->currentText());
+    m_data.settings().writeInteger(kLogin, QStringLiteral("Account"), selected + 1);
 
-        if (selected >= 0 && m_ui->cbcbzt->itemText(selected).mid(7, 1) == QLatin1String("-"))
-            m_prompter.message(Prompter::BoxKind::Information, QStringLiteral("010"), QStringLiteral("0014"));
-    } catch (const DbError& e) {
-        m_prompter.error(e.message());
-        return;
-    }
+    if (selected >= 0 && m_ui->cbcbzt->itemText(selected).mid(7, 1) == QLatin1String("-"))
+        m_prompter.message(Prompter::BoxKind::Information, QStringLiteral("010"), QStringLiteral("0014"));
     accept();
 }
 
@@ -221,7 +219,7 @@ bool TFlogin::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     } else if (watched == m_ui->ctepw && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
-        btnokClick();
+        Guarded::run(m_prompter, [this] { btnokClick(); });
         return true;
     }
     return QDialog::eventFilter(watched, event);

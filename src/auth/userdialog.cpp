@@ -9,8 +9,8 @@
 #include "i18n/formtexts.h"
 #include "i18n/windowregistry.h"
 #include "data/datasetmodel.h"
-#include "data/dberror.h"
 #include "data/statements.h"
+#include "ui/guardedslot.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -46,7 +46,7 @@ TFuser::TFuser(TFdata& data, Prompter& prompter, QWidget* parent)
     , m_data(data)
     , m_prompter(prompter)
     , m_model(new DatasetModel(data.qy_user, this))
-    , m_grid(new UserGridModel(m_model, this))
+    , m_grid(new UserGridModel(m_model, prompter, this))
 {
     m_ui->setupUi(this);
     setObjectName(QStringLiteral("Fuser"));
@@ -60,10 +60,10 @@ TFuser::TFuser(TFdata& data, Prompter& prompter, QWidget* parent)
     m_ui->cgdtvuser->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_ui->cgdtvuser->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                      QAbstractItemView::AnyKeyPressed);
-    connect(m_ui->cgdtvuser, &QTableView::doubleClicked, m_grid, &UserGridModel::toggle);
-    connect(m_ui->btnadd, &QPushButton::clicked, this, &TFuser::btnaddClick);
-    connect(m_ui->btndel, &QPushButton::clicked, this, &TFuser::btndelClick);
-    connect(m_ui->btnok, &QPushButton::clicked, this, &TFuser::btnokClick);
+    Guarded::connect(m_ui->cgdtvuser, &QTableView::doubleClicked, m_grid, m_prompter, &UserGridModel::toggle);
+    Guarded::connect(m_ui->btnadd, &QPushButton::clicked, this, m_prompter, &TFuser::btnaddClick);
+    Guarded::connect(m_ui->btndel, &QPushButton::clicked, this, m_prompter, &TFuser::btndelClick);
+    Guarded::connect(m_ui->btnok, &QPushButton::clicked, this, m_prompter, &TFuser::btnokClick);
     connect(m_ui->btncancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -75,26 +75,30 @@ void TFuser::at_file_userExecute(TFdata& data, Prompter& prompter, QWidget* pare
         prompter.message(Prompter::BoxKind::Warning, QStringLiteral("010"), QStringLiteral("0040"));
         return;
     }
-    try {
+    Guarded::run(prompter, [&] {
         data.qy_user->open(Statements::users);
         data.qy_user->first();
-    } catch (const DbError& e) {
-        prompter.error(e.message());
-        return;
-    }
-    TFuser dialog(data, prompter, parent);
-    dialog.exec();
+        TFuser dialog(data, prompter, parent);
+        dialog.exec();
+    });
 }
 
 void TFuser::btnaddClick()
 {
     Dataset& users = *m_data.qy_user;
+    // Hashed before the row starts, so a failure leaves no half-made row behind.
+    const QString emptyPassword = Passwords::hash(QString());
     users.append();
-    users.setValue(QStringLiteral("ur_flaglty"), 1);
-    users.setValue(QStringLiteral("ur_flagnote"), 1);
-    users.setValue(QStringLiteral("ur_stop"), 0);
-    users.setValue(QStringLiteral("ur_pw"), Passwords::hash(QString()));
-    users.post();
+    try {
+        users.setValue(QStringLiteral("ur_flaglty"), 1);
+        users.setValue(QStringLiteral("ur_flagnote"), 1);
+        users.setValue(QStringLiteral("ur_stop"), 0);
+        users.setValue(QStringLiteral("ur_pw"), emptyPassword);
+        users.post();
+    } catch (...) {
+        users.cancel();
+        throw;
+    }
     const QModelIndex cell = m_grid->index(users.position(), 0);
     m_ui->cgdtvuser->setCurrentIndex(cell);
     m_ui->cgdtvuser->setFocus();
@@ -120,14 +124,10 @@ void TFuser::btndelClick()
 
 void TFuser::btnokClick()
 {
-    try {
-        m_data.qy_user->post();
-        m_data.qy_user->applyUpdates();
-    } catch (const DbError& e) {
-        // Nothing was stored; the changes stay in the grid to be corrected.
-        m_prompter.error(e.message());
-        return;
-    }
+    // A failing batch stores nothing (it is one transaction) and throws; the changes stay in
+    // the grid to be corrected or saved again.
+    m_data.qy_user->post();
+    m_data.qy_user->applyUpdates();
     accept();
 }
 

@@ -13,7 +13,8 @@ class TFdata;
 class UserGridModel;
 
 // User management: the operator accounts in a grid. Save sends the batch; any other close
-// discards the pending changes.
+// discards the pending changes. The buttons run guarded: a failure shows the error box and the
+// dialog stays open with its changes. Called directly, the handlers throw DbError.
 class TFuser final : public QDialog
 {
     Q_OBJECT

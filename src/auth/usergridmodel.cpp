@@ -4,10 +4,13 @@
 #include "auth/passwords.h"
 #include "data/dataset.h"
 #include "data/datasetmodel.h"
+#include "prompt/prompter.h"
+#include "ui/guardedslot.h"
 
-UserGridModel::UserGridModel(DatasetModel* source, QObject* parent)
+UserGridModel::UserGridModel(DatasetModel* source, Prompter& prompter, QObject* parent)
     : QIdentityProxyModel(parent)
     , m_source(source)
+    , m_prompter(prompter)
 {
     setSourceModel(source);
 }
@@ -44,19 +47,30 @@ bool UserGridModel::setData(const QModelIndex& index, const QVariant& value, int
 {
     if (role != Qt::EditRole)
         return false;
+    // The view calls in from its editor: nothing may be thrown back into it.
+    bool stored = false;
+    if (!Guarded::run(m_prompter, [&] { stored = store(index, value); })) {
+        m_source->dataset()->cancel();
+        return false;
+    }
+    return stored;
+}
+
+bool UserGridModel::store(const QModelIndex& index, const QVariant& value)
+{
     const QString field = fieldAt(index.column());
-    Dataset* users = m_source->dataset();
     if (field == QLatin1String("ur_no")) {
+        const Dataset* users = m_source->dataset();
         const QString old = users->valueAt(index.row(), QStringLiteral("ur_no")).toString();
         if (old == Accounts::Admin)
             return false; // the administrator keeps its account name
-        return QIdentityProxyModel::setData(index, value.toString().trimmed().toUpper(), role);
+        return QIdentityProxyModel::setData(index, value.toString().trimmed().toUpper(), Qt::EditRole);
     }
     if (field == QLatin1String("ur_pw"))
-        return QIdentityProxyModel::setData(index, Passwords::hash(value.toString()), role);
+        return QIdentityProxyModel::setData(index, Passwords::hash(value.toString()), Qt::EditRole);
     if (isFlagColumn(index.column()))
-        return QIdentityProxyModel::setData(index, value.toBool() ? 1 : 0, role);
-    return QIdentityProxyModel::setData(index, value, role);
+        return QIdentityProxyModel::setData(index, value.toBool() ? 1 : 0, Qt::EditRole);
+    return QIdentityProxyModel::setData(index, value, Qt::EditRole);
 }
 
 Qt::ItemFlags UserGridModel::flags(const QModelIndex& index) const

@@ -3,16 +3,18 @@
 #include <QIdentityProxyModel>
 
 class DatasetModel;
+class Prompter;
 
 // The user grid's view of the user dataset: rights and the disabled flag read "Y", passwords
 // are masked and a typed password is stored hashed, accounts are upper case and "ADMIN" stays
-// "ADMIN".
+// "ADMIN". An edit that fails (hashing, the dataset) shows the error box and leaves the row as
+// it was.
 class UserGridModel final : public QIdentityProxyModel
 {
     Q_OBJECT
 
 public:
-    explicit UserGridModel(DatasetModel* source, QObject* parent = nullptr);
+    UserGridModel(DatasetModel* source, Prompter& prompter, QObject* parent = nullptr);
 
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
@@ -24,5 +26,8 @@ public:
     QString fieldAt(int column) const;
 
 private:
+    bool store(const QModelIndex& index, const QVariant& value);
+
     DatasetModel* m_source;
+    Prompter& m_prompter;
 };

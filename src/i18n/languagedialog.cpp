@@ -6,8 +6,12 @@
 #include "data/inifile.h"
 #include "i18n/formtexts.h"
 #include "i18n/windowregistry.h"
+#include "ui/guardedslot.h"
 
+#include <QDir>
 #include <QShowEvent>
+
+#include <stdexcept>
 
 BELMOR_REGISTER_WINDOW(Flanguage, [] { return new TFlanguage; })
 
@@ -25,7 +29,17 @@ TFlanguage::TFlanguage(QWidget* parent)
 {
     m_ui->setupUi(this);
     FormTexts::localise(this, QStringLiteral("Flanguage"));
-    connect(m_ui->btnOk, &QPushButton::clicked, this, &TFlanguage::btnOkClick);
+    connect(m_ui->btnOk, &QPushButton::clicked, this, [this] {
+        if (Prompter* prompter = m_data ? m_data->prompter() : nullptr) {
+            Guarded::run(*prompter, [this] { btnOkClick(); });
+            return;
+        }
+        try {
+            btnOkClick();
+        } catch (...) {
+            // No prompter to tell it with; the dialog stays open.
+        }
+    });
     connect(m_ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     FormCreate();
 }
@@ -73,7 +87,13 @@ QString TFlanguage::selectedLanguage() const
 void TFlanguage::btnOkClick()
 {
     if (m_data) {
-        m_data->settings().writeString(kSetup, kLanguage, selectedLanguage());
+        // Telling the operator that the language changes with the next start would be wrong
+        // when the setting never reached the file; the dialog stays open instead.
+        IniFile& settings = m_data->settings();
+        if (!settings.writeString(kSetup, kLanguage, selectedLanguage()))
+            throw std::runtime_error(QStringLiteral("%1 could not be written.")
+                                         .arg(QDir::toNativeSeparators(settings.path()))
+                                         .toStdString());
         if (Prompter* prompter = m_data->prompter())
             prompter->message(Prompter::BoxKind::Information, QStringLiteral("010"), QStringLiteral("0002"));
     }

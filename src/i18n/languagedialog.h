@@ -29,6 +29,8 @@ public:
     QString selectedLanguage() const;
 
 public slots:
+    // Writes the choice; throws when cntcj.ini cannot be written (the OK button runs it guarded,
+    // so the error box shows and the dialog stays open).
     void btnOkClick();
 
 protected:

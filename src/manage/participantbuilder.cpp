@@ -1,6 +1,8 @@
 // The number builder panel and its worker.
 #include "manage/participantlistsinternal.h"
 
+#include "ui/guardedslot.h"
+
 using namespace MdmanaInternal;
 
 // ---------------------------------------------------------------- number builder
@@ -71,10 +73,17 @@ void TFmdmana::btnbuildClick()
 
     const int generation = ++m_buildGeneration;
     auto* worker = new Tbuildnum(spec, this);
-    connect(worker, &Tbuildnum::numbersBuilt, this,
-            [this, generation](const QStringList& numbers, qint64 last) { AddBuiltNumber(generation, numbers, last); });
+    // A batch that cannot be added stops the build; what earlier batches added stays.
+    Guarded::connect(worker, &Tbuildnum::numbersBuilt, this, m_prompter,
+                     [this, generation](const QStringList& numbers, qint64 last) {
+                         try {
+                             AddBuiltNumber(generation, numbers, last);
+                         } catch (...) {
+                             stopBuild();
+                             throw;
+                         }
+                     });
     connect(worker, &QThread::finished, this, [this, generation] { buildEnded(generation); });
-    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
     m_worker = worker;
     m_building = true;
     ui.btnbuild->setEnabled(false);
@@ -89,13 +98,20 @@ void TFmdmana::AddBuiltNumber(int generation, const QStringList& numbers, qint64
     {
         BulkEdit bulk(*this);
         Dataset& set = persons();
-        for (const QString& number : numbers) {
-            if (m_shownNumbers.contains(number))
-                continue;
-            set.append();
-            set.setValue(kNum, number);
-            set.post();
-            m_shownNumbers.insert(number);
+        const int before = set.recordCount();
+        try {
+            for (const QString& number : numbers) {
+                if (m_shownNumbers.contains(number))
+                    continue;
+                set.append();
+                set.setValue(kNum, number);
+                set.post();
+                m_shownNumbers.insert(number);
+            }
+        } catch (...) {
+            // A batch comes in whole or not at all.
+            dropAppendedRows(before);
+            throw;
         }
     }
     setProgress(lastValue - m_buildStart + 1);
@@ -112,6 +128,7 @@ void TFmdmana::buildEnded(int generation)
 {
     if (generation != m_buildGeneration || !m_building)
         return;
+    releaseWorker();
     m_building = false;
     m_shownNumbers.clear();
     m_ui->btnstop->setEnabled(false);
@@ -119,13 +136,21 @@ void TFmdmana::buildEnded(int generation)
     emit buildFinished();
 }
 
+void TFmdmana::releaseWorker()
+{
+    if (!m_worker)
+        return;
+    m_worker->requestStop();
+    m_worker->wait();
+    // Later, not now: the worker may be the sender of the signal being handled.
+    m_worker->deleteLater();
+    m_worker = nullptr;
+}
+
 void TFmdmana::stopBuild()
 {
     const bool wasBuilding = m_building;
-    if (m_worker) {
-        m_worker->requestStop();
-        m_worker->wait();
-    }
+    releaseWorker();
     ++m_buildGeneration; // whatever the stopped worker still sent is dropped
     m_building = false;
     m_shownNumbers.clear();

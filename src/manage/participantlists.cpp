@@ -1,5 +1,7 @@
 #include "manage/participantlistsinternal.h"
 
+#include "ui/guardedslot.h"
+
 BELMOR_REGISTER_WINDOW(Fmdmana, []() -> QWidget* {
     TFdata* data = TFdata::instance();
     if (!data || !data->prompter())
@@ -15,7 +17,7 @@ TFmdmana::TFmdmana(TFdata& data, Prompter& prompter, QWidget* parent)
     , m_data(data)
     , m_prompter(prompter)
     , m_groupModel(new DatasetModel(data.qy_psnteam, this))
-    , m_personModel(new PersonGridModel(data.qy_person, this))
+    , m_personModel(new PersonGridModel(data.qy_person, prompter, this))
 {
     m_ui->setupUi(this);
     setObjectName(QStringLiteral("Fmdmana"));
@@ -28,10 +30,7 @@ TFmdmana::TFmdmana(TFdata& data, Prompter& prompter, QWidget* parent)
 
 TFmdmana::~TFmdmana()
 {
-    if (m_worker) {
-        m_worker->requestStop();
-        m_worker->wait();
-    }
+    releaseWorker();
     releaseDatasets();
 }
 
@@ -40,6 +39,18 @@ bool TFmdmana::showList(TFdata& data, Prompter& prompter, QWidget* parent)
     TFmdmana dialog(data, prompter, parent);
     dialog.exec();
     return dialog.anythingSaved();
+}
+
+void TFmdmana::undoOnFailure(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (...) {
+        m_ui->cgpsn->cancelEditor();
+        persons().cancel();
+        groups().cancel();
+        throw;
+    }
 }
 
 Dataset& TFmdmana::persons() const
@@ -96,33 +107,38 @@ void TFmdmana::setupGrids()
 void TFmdmana::connectControls()
 {
     Ui::TFmdmana& ui = *m_ui;
-    connect(ui.btnteamnew, &QPushButton::clicked, this, &TFmdmana::btnteamnewClick);
-    connect(ui.btnteamedt, &QPushButton::clicked, this, &TFmdmana::btnteamedtClick);
-    connect(ui.btnteamdel, &QPushButton::clicked, this, &TFmdmana::btnteamdelClick);
-    connect(ui.btnadd, &QPushButton::clicked, this, &TFmdmana::btnaddClick);
-    connect(ui.btndel, &QPushButton::clicked, this, &TFmdmana::btndelClick);
-    connect(ui.btnfind, &QPushButton::clicked, this, &TFmdmana::btnfindClick);
-    connect(ui.edtnum, &QLineEdit::returnPressed, this, &TFmdmana::btnfindClick);
-    connect(ui.btnpaster, &QPushButton::clicked, this, &TFmdmana::btnpasterClick);
-    connect(ui.btnpastername, &QPushButton::clicked, this, &TFmdmana::btnpasternameClick);
-    connect(ui.btnpastertel, &QPushButton::clicked, this, &TFmdmana::btnpastertelClick);
-    connect(ui.btnok, &QPushButton::clicked, this, &TFmdmana::btnokClick);
+    // Every action runs guarded, and a failing one leaves no half-made edit behind.
+    const auto action = [this](auto* sender, auto signal, void (TFmdmana::*handler)()) {
+        Guarded::connect(sender, signal, this, m_prompter,
+                         [this, handler] { undoOnFailure([this, handler] { (this->*handler)(); }); });
+    };
+    action(ui.btnteamnew, &QPushButton::clicked, &TFmdmana::btnteamnewClick);
+    action(ui.btnteamedt, &QPushButton::clicked, &TFmdmana::btnteamedtClick);
+    action(ui.btnteamdel, &QPushButton::clicked, &TFmdmana::btnteamdelClick);
+    action(ui.btnadd, &QPushButton::clicked, &TFmdmana::btnaddClick);
+    action(ui.btndel, &QPushButton::clicked, &TFmdmana::btndelClick);
+    action(ui.btnfind, &QPushButton::clicked, &TFmdmana::btnfindClick);
+    action(ui.edtnum, &QLineEdit::returnPressed, &TFmdmana::btnfindClick);
+    action(ui.btnpaster, &QPushButton::clicked, &TFmdmana::btnpasterClick);
+    action(ui.btnpastername, &QPushButton::clicked, &TFmdmana::btnpasternameClick);
+    action(ui.btnpastertel, &QPushButton::clicked, &TFmdmana::btnpastertelClick);
+    action(ui.btnok, &QPushButton::clicked, &TFmdmana::btnokClick);
     connect(ui.btnno, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ui.btnclear, &QPushButton::clicked, this, &TFmdmana::btnclearClick);
-    connect(ui.btnexportexcel, &QPushButton::clicked, this, &TFmdmana::btnexportexcelClick);
-    connect(ui.btnexporttxt, &QPushButton::clicked, this, &TFmdmana::btnexporttxtClick);
-    connect(ui.btnpbshow, &QPushButton::clicked, this, &TFmdmana::btnpbshowClick);
-    connect(ui.BitBtn2, &QPushButton::clicked, this, &TFmdmana::at_leaddirectExecute);
-    connect(ui.at_leadnum, &QAction::triggered, this, &TFmdmana::at_leadnumExecute);
-    connect(ui.at_leaddirect, &QAction::triggered, this, &TFmdmana::at_leaddirectExecute);
-    connect(ui.at_piccge, &QAction::triggered, this, &TFmdmana::at_piccgeExecute);
-    connect(ui.at_picdel, &QAction::triggered, this, &TFmdmana::at_picdelExecute);
-    connect(ui.at_picbatch, &QAction::triggered, this, &TFmdmana::at_picbatchExecute);
-    connect(ui.btnimgok, &QPushButton::clicked, this, &TFmdmana::btnimgokClick);
+    action(ui.btnclear, &QPushButton::clicked, &TFmdmana::btnclearClick);
+    action(ui.btnexportexcel, &QPushButton::clicked, &TFmdmana::btnexportexcelClick);
+    action(ui.btnexporttxt, &QPushButton::clicked, &TFmdmana::btnexporttxtClick);
+    action(ui.btnpbshow, &QPushButton::clicked, &TFmdmana::btnpbshowClick);
+    action(ui.BitBtn2, &QPushButton::clicked, &TFmdmana::at_leaddirectExecute);
+    action(ui.at_leadnum, &QAction::triggered, &TFmdmana::at_leadnumExecute);
+    action(ui.at_leaddirect, &QAction::triggered, &TFmdmana::at_leaddirectExecute);
+    action(ui.at_piccge, &QAction::triggered, &TFmdmana::at_piccgeExecute);
+    action(ui.at_picdel, &QAction::triggered, &TFmdmana::at_picdelExecute);
+    action(ui.at_picbatch, &QAction::triggered, &TFmdmana::at_picbatchExecute);
+    action(ui.btnimgok, &QPushButton::clicked, &TFmdmana::btnimgokClick);
     connect(ui.btnimgno, &QPushButton::clicked, this, [this] { closeHostOf(m_ui->panimgbatch); });
-    connect(ui.btnbuild, &QPushButton::clicked, this, &TFmdmana::btnbuildClick);
-    connect(ui.btnstop, &QPushButton::clicked, this, &TFmdmana::btnstopClick);
-    connect(ui.BitBtn1, &QPushButton::clicked, this, &TFmdmana::BitBtn1Click);
+    action(ui.btnbuild, &QPushButton::clicked, &TFmdmana::btnbuildClick);
+    action(ui.btnstop, &QPushButton::clicked, &TFmdmana::btnstopClick);
+    action(ui.BitBtn1, &QPushButton::clicked, &TFmdmana::BitBtn1Click);
 
     // The photo menu opens just below its button.
     auto* menu = new QMenu(this);
@@ -149,11 +165,11 @@ void TFmdmana::connectControls()
     }
 
     // Groups: the grid's focused row is the selected group.
-    connect(ui.cxGridteam->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                if (!m_syncing && current.isValid())
-                    selectGroupRow(current.row());
-            });
+    Guarded::connect(ui.cxGridteam->selectionModel(), &QItemSelectionModel::currentRowChanged, this, m_prompter,
+                     [this](const QModelIndex& current) {
+                         if (!m_syncing && current.isValid())
+                             selectGroupRow(current.row());
+                     });
     connect(m_data.qy_psnteam, &Dataset::currentChanged, this, [this](int row) {
         if (m_syncing)
             return;
@@ -164,14 +180,14 @@ void TFmdmana::connectControls()
     });
 
     // Persons: the grid's focused row is the dataset's current row.
-    connect(ui.cgpsn->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                if (m_syncing || !current.isValid())
-                    return;
-                m_syncing = true;
-                persons().setPosition(m_personModel->datasetRow(current.row()));
-                m_syncing = false;
-            });
+    Guarded::connect(ui.cgpsn->selectionModel(), &QItemSelectionModel::currentRowChanged, this, m_prompter,
+                     [this](const QModelIndex& current) {
+                         if (m_syncing || !current.isValid())
+                             return;
+                         m_syncing = true;
+                         persons().setPosition(m_personModel->datasetRow(current.row()));
+                         m_syncing = false;
+                     });
     connect(m_data.qy_person, &Dataset::currentChanged, this, [this] {
         // Bulk work moves row by row; the grid and the preview follow once at its end.
         if (m_bulkDepth > 0)
@@ -182,7 +198,7 @@ void TFmdmana::connectControls()
     connect(m_data.qy_person, &Dataset::reset, this, &TFmdmana::updateCount);
     connect(m_personModel, &QAbstractItemModel::modelReset, this, &TFmdmana::updateCount);
     connect(m_personModel, &PersonGridModel::sortingChanged, this, &TFmdmana::syncGridToDataset);
-    connect(ui.cgpsn->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+    Guarded::connect(ui.cgpsn->horizontalHeader(), &QHeaderView::sectionClicked, this, m_prompter, [this](int column) {
         if (column > PersonGridModel::PhotoName)
             return;
         const Qt::SortOrder order =
@@ -193,15 +209,17 @@ void TFmdmana::connectControls()
         m_personModel->sort(column, order);
         m_ui->cgpsn->horizontalHeader()->setSortIndicator(column, order);
     });
-    connect(ui.cgpsn, &ListGridView::appendRequested, this, &TFmdmana::btnaddClick);
-    connect(ui.cgpsn, &ListGridView::buttonClicked, this, &TFmdmana::personButtonClicked);
+    action(ui.cgpsn, &ListGridView::appendRequested, &TFmdmana::btnaddClick);
+    Guarded::connect(ui.cgpsn, &ListGridView::buttonClicked, this, m_prompter, [this](int row, int column) {
+        undoOnFailure([this, row, column] { personButtonClicked(row, column); });
+    });
 }
 
 void TFmdmana::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        FormShow();
+        Guarded::run(m_prompter, [this] { FormShow(); });
 }
 
 void TFmdmana::FormShow()
@@ -240,11 +258,7 @@ void TFmdmana::selectGroupRow(int row)
     groups().setPosition(row);
     m_ui->cxGridteam->setCurrentIndex(m_groupModel->index(row, 0));
     m_syncing = false;
-    try {
-        applyPersonFilter();
-    } catch (const DbError& e) {
-        reportError(e.message());
-    }
+    applyPersonFilter();
 }
 
 void TFmdmana::applyPersonFilter()
@@ -277,6 +291,8 @@ QString TFmdmana::askGroupName(const QString& promptCode, const QVariantList& ar
 
 bool TFmdmana::writeGroups()
 {
+    // A group that could not be written is not kept as a pending change either: groups are
+    // written at once or not at all.
     try {
         groups().applyUpdates();
         m_saved = true;
@@ -299,13 +315,7 @@ void TFmdmana::btnteamnewClick()
         m_prompter.message(Kind::Warning, kCaptionTip, QStringLiteral("0102"), {name});
         return;
     }
-    int highest = 0;
-    try {
-        highest = m_data.scalar(Statements::maxGroupCode, {m_data.currentProject}).toString().toInt();
-    } catch (const DbError& e) {
-        reportError(e.message());
-        return;
-    }
+    int highest = m_data.scalar(Statements::maxGroupCode, {m_data.currentProject}).toString().toInt();
     // The text maximum stops at "99"; the codes in hand count on from there.
     for (int i = 0; i < groups().recordCount(); ++i)
         highest = std::max(highest, groups().valueAt(i, kGroupCode).toString().toInt());
@@ -355,17 +365,12 @@ void TFmdmana::btnteamdelClick()
         m_prompter.message(Kind::Warning, kCaptionTip, QStringLiteral("0106"));
         return;
     }
-    try {
-        if (m_data.scalar(Statements::personsOfGroup, {m_data.currentProject, code}).toInt() > 0) {
-            m_prompter.message(Kind::Warning, kCaptionTip, QStringLiteral("0146"));
-            return;
-        }
-        if (m_data.scalar(Statements::prizesOfGroup, {m_data.currentProject, code}).toInt() > 0) {
-            m_prompter.message(Kind::Warning, kCaptionTip, QStringLiteral("0105"));
-            return;
-        }
-    } catch (const DbError& e) {
-        reportError(e.message());
+    if (m_data.scalar(Statements::personsOfGroup, {m_data.currentProject, code}).toInt() > 0) {
+        m_prompter.message(Kind::Warning, kCaptionTip, QStringLiteral("0146"));
+        return;
+    }
+    if (m_data.scalar(Statements::prizesOfGroup, {m_data.currentProject, code}).toInt() > 0) {
+        m_prompter.message(Kind::Warning, kCaptionTip, QStringLiteral("0105"));
         return;
     }
     if (m_prompter.message(Kind::Question, kCaptionConfirm, QStringLiteral("0107"), {groupName()}) != Answer::Yes)
@@ -488,11 +493,29 @@ void TFmdmana::pasteNumbers(const QString& text)
     const QStringList tokens = PasteText::tokens(text);
     BulkEdit bulk(*this);
     Dataset& set = persons();
-    // Every token is a row, empty and repeated ones included: Save tells the operator.
-    for (const QString& token : tokens) {
-        set.append();
-        set.setValue(kNum, PasteText::trimmed(token));
-        set.post();
+    const int before = set.recordCount();
+    try {
+        // Every token is a row, empty and repeated ones included: Save tells the operator.
+        for (const QString& token : tokens) {
+            set.append();
+            set.setValue(kNum, PasteText::trimmed(token));
+            set.post();
+        }
+    } catch (...) {
+        // A paste comes in whole or not at all.
+        dropAppendedRows(before);
+        throw;
+    }
+}
+
+void TFmdmana::dropAppendedRows(int count)
+{
+    // New rows are the last ones of the view, however the grid is sorted.
+    Dataset& set = persons();
+    set.cancel();
+    while (set.recordCount() > count) {
+        set.last();
+        set.remove();
     }
 }
 
@@ -541,17 +564,23 @@ void TFmdmana::btnokClick()
 
 bool TFmdmana::Save()
 {
+    bool saved = false;
+    Guarded::run(m_prompter, [&] { undoOnFailure([&] { saved = saveList(); }); });
+    return saved;
+}
+
+bool TFmdmana::saveList()
+{
     if (!persons().isOpen())
         return true;
     Dataset& set = persons();
     m_ui->cgpsn->postEditor();
+    set.post();
+    clearSorting();
+    const int remembered = set.position();
     NumberCheck::Result result;
     int total = 0;
-    int remembered = -1;
-    try {
-        set.post();
-        clearSorting();
-        remembered = set.position();
+    {
         BulkEdit bulk(*this);
         // Every person of the project counts: all groups, drawn or not.
         set.clearFilter();
@@ -563,9 +592,6 @@ bool TFmdmana::Save()
         result = NumberCheck::check(numbers, m_data.codePage());
         applyPersonFilter();
         set.first();
-    } catch (const DbError& e) {
-        reportError(e.message());
-        return false;
     }
 
     if (result.kind == NumberCheck::Result::Kind::Empty) {
@@ -581,21 +607,41 @@ bool TFmdmana::Save()
         return false;
     }
 
-    try {
-        set.applyUpdates();
-    } catch (const DbError& e) {
-        // Nothing reached the database; the changes stay in the list to be corrected.
-        reportError(e.message());
-        return false;
-    }
+    writeList(total);
     m_saved = true;
-    try {
-        storePersonCount(total);
-    } catch (const DbError& e) {
-        reportError(e.message());
-    }
     set.setPosition(remembered);
     return true;
+}
+
+void TFmdmana::writeList(int total)
+{
+    Dataset& set = persons();
+    Dataset& item = *m_data.qy_cj_item;
+    bool personsSent = false;
+    try {
+        // The persons and the project's total go in together or not at all. The total goes
+        // first: should the persons fail, rereading the project row puts its cache right again,
+        // while the list keeps its changes to be corrected.
+        Transaction transaction(m_data);
+        storePersonCount(total);
+        set.applyUpdates();
+        personsSent = true;
+        transaction.commit();
+    } catch (...) {
+        try {
+            if (item.isOpen())
+                item.open(Statements::project, {m_data.currentProject});
+            // The persons' cache counts as stored, but the transaction never ended: show what
+            // the database holds.
+            if (personsSent) {
+                set.open(Statements::persons, {m_data.currentProject});
+                applyPersonFilter();
+            }
+        } catch (const DbError&) {
+            // The first error is the one worth telling.
+        }
+        throw;
+    }
 }
 
 void TFmdmana::storePersonCount(int total)
@@ -613,32 +659,36 @@ void TFmdmana::storePersonCount(int total)
 
 void TFmdmana::done(int result)
 {
-    if (m_closing) {
-        QDialog::done(result);
-        return;
+    if (!m_closing) {
+        bool close = false;
+        Guarded::run(m_prompter, [&] { close = mayClose(); });
+        if (!close)
+            return;
+        m_closing = true;
+        releaseDatasets();
     }
+    QDialog::done(result);
+}
+
+bool TFmdmana::mayClose()
+{
     if (m_building)
         stopBuild();
     m_ui->cgpsn->postEditor();
     // Every way of closing asks, as the operator expects of this dialog.
-    if (persons().isOpen()) {
-        switch (m_prompter.message(Kind::ThreeWay, kCaptionConfirm, QStringLiteral("0080"))) {
-        case Answer::Yes:
-            if (!Save())
-                return;
-            break;
-        case Answer::No:
-            m_ui->cgpsn->cancelEditor();
-            persons().cancel();
-            persons().cancelUpdates();
-            break;
-        default:
-            return;
-        }
+    if (!persons().isOpen())
+        return true;
+    switch (m_prompter.message(Kind::ThreeWay, kCaptionConfirm, QStringLiteral("0080"))) {
+    case Answer::Yes:
+        return Save();
+    case Answer::No:
+        m_ui->cgpsn->cancelEditor();
+        persons().cancel();
+        persons().cancelUpdates();
+        return true;
+    default:
+        return false;
     }
-    m_closing = true;
-    releaseDatasets();
-    QDialog::done(result);
 }
 
 void TFmdmana::releaseDatasets()

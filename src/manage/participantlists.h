@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -20,7 +21,9 @@ class Dataset;
 // The participant lists of the open project: list groups, the drawn values with their
 // verification texts, telephone numbers and photos, pastes from the clipboard, exports, photo
 // imports and resizing, and the number builder. Group changes are written at once; person
-// changes stay in the persons' cache until Save, and leaving with "No" drops them.
+// changes stay in the persons' cache until Save, and leaving with "No" drops them. Every button,
+// menu action and grid edit runs guarded: a failure shows the error box, drops the half-made
+// edit and leaves the dialog usable. Called directly, the slots may throw DbError.
 class TFmdmana final : public QDialog
 {
     Q_OBJECT
@@ -35,7 +38,8 @@ public:
     static bool showList(TFdata& data, Prompter& prompter, QWidget* parent);
 
     // Save: the empty and duplicate checks over every person of the project, then the batch
-    // and the project's person count. False when a check or the database refused.
+    // and the project's person count in one transaction. False when a check or the database
+    // refused (the error box has been shown); the changes then stay to be corrected.
     bool Save();
     bool anythingSaved() const { return m_saved; }
     bool isBuilding() const { return m_building; }
@@ -82,6 +86,9 @@ private:
     Dataset& groups() const;
     void FormShow();
     void connectControls();
+    // Runs `action`; should it throw, the half-made person or group edit is dropped before the
+    // exception goes on (to the error box of the guarded slot).
+    void undoOnFailure(const std::function<void()>& action);
     void setupGrids();
 
     // --- groups ---
@@ -103,6 +110,8 @@ private:
     // --- pastes ---
     QString clipboardText() const;
     void pasteNumbers(const QString& text);
+    // Drops the rows appended since the view held `count` rows (an append that failed half-way).
+    void dropAppendedRows(int count);
     void pasteColumn(const QString& field, const QString& questionCode);
 
     // --- photos ---
@@ -117,7 +126,11 @@ private:
     QStringList shownColumnValues(const QString& field) const;
     bool writeExcel(const QString& file, QString* error) const;
 
+    bool saveList();
+    void writeList(int total);
     void storePersonCount(int total);
+    // What closing asks and does; false when the dialog stays open.
+    bool mayClose();
     void releaseDatasets();
     void reportError(const QString& text);
 
@@ -125,6 +138,7 @@ private:
     void AddBuiltNumber(int generation, const QStringList& numbers, qint64 lastValue);
     void buildEnded(int generation);
     void stopBuild();
+    void releaseWorker();
     void setProgress(qint64 done);
     void closeHostOf(QWidget* panel);
 

@@ -53,7 +53,6 @@ void TFmdmana::setPhotoOnRow(const QString& file, bool alsoNumber)
 {
     const QFileInfo info(file);
     Dataset& set = persons();
-    showPicture(file);
     if (set.position() < 0)
         set.append(); // an empty list: the picture starts a row
     if (alsoNumber)
@@ -61,6 +60,8 @@ void TFmdmana::setPhotoOnRow(const QString& file, bool alsoNumber)
     set.setValue(kPhotoName, info.fileName());
     set.setValue(kPhotoPath, m_data.RelativePath(QLatin1Char('2'), Paths::withTrailingSlash(info.path())));
     set.post();
+    // Shown once the row holds it, so a failed change does not show a picture it did not store.
+    showPicture(file);
 }
 
 namespace {
@@ -124,9 +125,10 @@ void TFmdmana::at_leaddirectExecute()
         QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
     const QString storedFolder = m_data.RelativePath(QLatin1Char('2'), folder);
     Dataset& set = persons();
+    BulkEdit bulk(*this);
+    set.clearFilter();
+    const int before = set.recordCount();
     try {
-        BulkEdit bulk(*this);
-        set.clearFilter();
         // Every number of the project, drawn or not, so no photo becomes a second person.
         QSet<QString> known;
         known.reserve(set.recordCount() + static_cast<int>(entries.size()));
@@ -143,11 +145,15 @@ void TFmdmana::at_leaddirectExecute()
             set.post();
             known.insert(number);
         }
+    } catch (...) {
+        // The folder comes in whole or not at all.
+        dropAppendedRows(before);
         applyPersonFilter();
         set.first();
-    } catch (const DbError& e) {
-        reportError(e.message());
+        throw;
     }
+    applyPersonFilter();
+    set.first();
 }
 
 void TFmdmana::at_picbatchExecute()

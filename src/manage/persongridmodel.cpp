@@ -1,15 +1,17 @@
 #include "persongridmodel.h"
 
 #include "data/dataset.h"
+#include "ui/guardedslot.h"
 
 #include <QCollator>
 
 #include <algorithm>
 #include <numeric>
 
-PersonGridModel::PersonGridModel(Dataset* persons, QObject* parent)
+PersonGridModel::PersonGridModel(Dataset* persons, Prompter& prompter, QObject* parent)
     : QAbstractTableModel(parent)
     , m_persons(persons)
+    , m_prompter(prompter)
 {
     connect(persons, &Dataset::aboutToReset, this, [this] { beginResetModel(); });
     connect(persons, &Dataset::reset, this, [this] {
@@ -100,10 +102,15 @@ bool PersonGridModel::setData(const QModelIndex& index, const QVariant& value, i
         return false;
     if (m_persons->valueAt(row, fieldOf(index.column())).toString() == value.toString())
         return true;
-    m_persons->setPosition(row);
-    m_persons->setValue(fieldOf(index.column()), value.toString());
-    m_persons->post();
-    return true;
+    // The view calls in from its editor: nothing may be thrown back into it.
+    const bool stored = Guarded::run(m_prompter, [&] {
+        m_persons->setPosition(row);
+        m_persons->setValue(fieldOf(index.column()), value.toString());
+        m_persons->post();
+    });
+    if (!stored)
+        m_persons->cancel();
+    return stored;
 }
 
 QVariant PersonGridModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -6,11 +6,13 @@
 #include <QVector>
 
 class Dataset;
+class Prompter;
 
 // The person grid of the list dialog: number, verification, telephone and photo name of the
 // shown persons, then the two photo button columns "+" and "-". The operator may sort by a
 // column (header click); the order is kept over changes until the sorting is cleared, and rows
-// map to the dataset's rows through it.
+// map to the dataset's rows through it. A cell edit that fails shows the error box and leaves
+// the row as it was.
 class PersonGridModel final : public QAbstractTableModel
 {
     Q_OBJECT
@@ -19,7 +21,7 @@ class PersonGridModel final : public QAbstractTableModel
 public:
     enum Column { Number, Verify, Telephone, PhotoName, ChangePhoto, RemovePhoto, ColumnCount };
 
-    explicit PersonGridModel(Dataset* persons, QObject* parent = nullptr);
+    PersonGridModel(Dataset* persons, Prompter& prompter, QObject* parent = nullptr);
 
     static QString fieldOf(int column);
 
@@ -47,6 +49,7 @@ private:
     void rebuildOrder();
 
     QPointer<Dataset> m_persons;
+    Prompter& m_prompter;
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     QVector<int> m_order;   // grid row -> dataset row, only while sorted

@@ -2,6 +2,7 @@
 
 #include "data/dataset.h"
 #include "data/schema.h"
+#include "ui/guardedslot.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -26,10 +27,12 @@ const char* const kRestoringCurrent = "restoringCurrentCell";
 
 // ---------------------------------------------------------------- model
 
-PrizeGridModel::PrizeGridModel(Dataset* prizes, const QList<PrizeColumn>& columns, QObject* parent)
+PrizeGridModel::PrizeGridModel(Dataset* prizes, const QList<PrizeColumn>& columns, Prompter& prompter,
+                               QObject* parent)
     : QAbstractTableModel(parent)
     , m_prizes(prizes)
     , m_columns(columns)
+    , m_prompter(prompter)
 {
     connect(prizes, &Dataset::aboutToReset, this, [this] { beginResetModel(); });
     connect(prizes, &Dataset::reset, this, [this] { endResetModel(); });
@@ -113,12 +116,21 @@ bool PrizeGridModel::setData(const QModelIndex& index, const QVariant& value, in
         return false;
     const QString field = m_columns.at(index.column()).field;
     const auto setter = m_setters.constFind(field);
-    if (setter != m_setters.constEnd())
-        return (*setter)(index.row(), field, value);
-    m_prizes->setPosition(index.row());
-    m_prizes->setValue(field, value);
-    m_prizes->post();
-    return true;
+    // The view calls in from its editor: nothing may be thrown back into it.
+    bool stored = false;
+    const bool ran = Guarded::run(m_prompter, [&] {
+        if (setter != m_setters.constEnd()) {
+            stored = (*setter)(index.row(), field, value);
+            return;
+        }
+        m_prizes->setPosition(index.row());
+        m_prizes->setValue(field, value);
+        m_prizes->post();
+        stored = true;
+    });
+    if (!ran)
+        m_prizes->cancel();
+    return ran && stored;
 }
 
 QVariant PrizeGridModel::headerData(int section, Qt::Orientation orientation, int role) const

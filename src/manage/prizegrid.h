@@ -11,6 +11,7 @@
 #include <functional>
 
 class Dataset;
+class Prompter;
 class QTableView;
 
 // One column of a prize grid.
@@ -33,12 +34,13 @@ struct PrizeColumn
 
 // The rows of a prize dataset in dataset order, with the columns a dialog step shows. Cells are
 // edited in place and each edit posts its row; sorting, inserting and deleting are not offered.
+// An edit that fails shows the error box and leaves the row as it was.
 class PrizeGridModel final : public QAbstractTableModel
 {
     Q_OBJECT
 
 public:
-    PrizeGridModel(Dataset* prizes, const QList<PrizeColumn>& columns, QObject* parent = nullptr);
+    PrizeGridModel(Dataset* prizes, const QList<PrizeColumn>& columns, Prompter& prompter, QObject* parent = nullptr);
 
     Dataset* dataset() const { return m_prizes; }
     const PrizeColumn& column(int column) const { return m_columns.at(column); }
@@ -50,7 +52,8 @@ public:
     void setFrozen(bool frozen) { m_frozen = frozen; }
 
     // Replaces storing for the fields it is set for: gets the row, the field and the edited
-    // value, stores what it accepts and returns whether the edit was taken.
+    // value, stores what it accepts and returns whether the edit was taken. It runs guarded and
+    // may throw.
     using Setter = std::function<bool(int row, const QString& field, const QVariant& value)>;
     void setSetter(const QString& field, Setter setter) { m_setters.insert(field, std::move(setter)); }
 
@@ -64,6 +67,7 @@ public:
 private:
     Dataset* m_prizes;
     QList<PrizeColumn> m_columns;
+    Prompter& m_prompter;
     QHash<QString, Setter> m_setters;
     bool m_frozen = false;
 };

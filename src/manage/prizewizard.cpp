@@ -10,6 +10,7 @@
 #include "i18n/formtexts.h"
 #include "i18n/windowregistry.h"
 #include "manage/prizegrid.h"
+#include "ui/guardedslot.h"
 
 #include <QDir>
 #include <QFile>
@@ -211,7 +212,7 @@ void TFjxaddok::setupGrids()
     for (int i = 0; i < 4; ++i) {
         const int step = i + 1;
         QTableView* view = grid(step);
-        auto* model = new PrizeGridModel(prizes, columns.at(i), this);
+        auto* model = new PrizeGridModel(prizes, columns.at(i), m_prompter, this);
         auto* delegate = new PrizeGridDelegate(view);
         m_models[static_cast<size_t>(i)] = model;
         m_delegates[static_cast<size_t>(i)] = delegate;
@@ -232,15 +233,15 @@ void TFjxaddok::setupGrids()
         view->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         keepCurrentCellAcrossResets(view);
         // The focused row is the dataset's current row (the picture preview follows it).
-        connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                [this, step, view](const QModelIndex& current) {
-                    if (!current.isValid() || m_closing || isRestoringCurrentCell(view))
-                        return;
-                    if (m_data.qy_jianpin->position() != current.row())
-                        m_data.qy_jianpin->setPosition(current.row());
-                    if (step == 2 && this->step() == 2)
-                        ShowPrizePicture(current.row());
-                });
+        Guarded::connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this, m_prompter,
+                         [this, step, view](const QModelIndex& current) {
+                             if (!current.isValid() || m_closing || isRestoringCurrentCell(view))
+                                 return;
+                             if (m_data.qy_jianpin->position() != current.row())
+                                 m_data.qy_jianpin->setPosition(current.row());
+                             if (step == 2 && this->step() == 2)
+                                 ShowPrizePicture(current.row());
+                         });
         connect(model, &QAbstractItemModel::modelReset, this, &TFjxaddok::updateFooters);
         connect(model, &QAbstractItemModel::dataChanged, this, &TFjxaddok::updateFooters);
     }
@@ -336,13 +337,11 @@ bool TFjxaddok::showWizard(TFdata& data, Prompter& prompter, QWidget* parent)
     Dataset& prizes = *data.qy_jianpin;
     if (!prizes.isOpen())
         return false;
-    try {
-        prizes.setFilter(QStringLiteral("jx_index like 'A%'"));
-        prizes.first();
-    } catch (const DbError& e) {
-        prompter.error(e.message());
+    if (!Guarded::run(prompter, [&] {
+            prizes.setFilter(QStringLiteral("jx_index like 'A%'"));
+            prizes.first();
+        }))
         return false;
-    }
     bool saved = false;
     {
         TFjxaddok wizard(data, prompter, parent);
@@ -388,18 +387,28 @@ void TFjxaddok::showStep(int step)
     }
 }
 
+bool TFjxaddok::act(const std::function<void()>& handler)
+{
+    if (Guarded::run(m_prompter, handler))
+        return true;
+    // Whatever the failed handler had begun on the current row is dropped.
+    m_data.qy_jianpin->cancel();
+    return false;
+}
+
 void TFjxaddok::commitPendingEdits()
 {
     for (PrizeGridDelegate* delegate : m_delegates)
         delegate->commitPending();
-    try {
-        m_data.qy_jianpin->post();
-    } catch (const DbError& e) {
-        m_prompter.error(e.message());
-    }
+    m_data.qy_jianpin->post();
 }
 
 void TFjxaddok::btnnextClick()
+{
+    act([this] { nextStep(); });
+}
+
+void TFjxaddok::nextStep()
 {
     m_ui->btnnext->setFocus();
     commitPendingEdits();
@@ -436,10 +445,12 @@ void TFjxaddok::btnnextClick()
 
 void TFjxaddok::btnpriorClick()
 {
-    m_ui->btnprior->setFocus();
-    commitPendingEdits();
-    if (step() > 1)
-        showStep(step() - 1);
+    act([this] {
+        m_ui->btnprior->setFocus();
+        commitPendingEdits();
+        if (step() > 1)
+            showStep(step() - 1);
+    });
 }
 
 bool TFjxaddok::CheckPrizeTexts(const QString& field, const QString& code, int step)
@@ -487,10 +498,11 @@ bool TFjxaddok::Finish()
     if (m_prompter.message(Prompter::BoxKind::InformationQuestion, kCaptionBox, QStringLiteral("0098")) !=
         Prompter::Answer::Yes)
         return false;
-    return savePrizes();
+    savePrizes();
+    return true;
 }
 
-bool TFjxaddok::savePrizes()
+void TFjxaddok::savePrizes()
 {
     Dataset& prizes = *m_data.qy_jianpin;
     Dataset& project = *m_data.qy_cj_item;
@@ -507,17 +519,15 @@ bool TFjxaddok::savePrizes()
         }
         prizes.applyUpdates();
         transaction.commit();
-    } catch (const DbError& e) {
+    } catch (...) {
         try {
             if (project.isOpen())
                 project.open(Statements::project, {m_data.currentProject});
         } catch (const DbError&) {
             // The first error is the one worth telling.
         }
-        m_prompter.error(e.message());
-        return false;
+        throw;
     }
-    return true;
 }
 
 void TFjxaddok::done(int result)
@@ -549,6 +559,11 @@ int TFjxaddok::formalCount() const
 
 void TFjxaddok::btnnewClick()
 {
+    act([this] { addPrize(); });
+}
+
+void TFjxaddok::addPrize()
+{
     commitPendingEdits();
     Dataset& prizes = *m_data.qy_jianpin;
     const int k = formalCount();
@@ -570,23 +585,22 @@ void TFjxaddok::btnnewClick()
     }
     if (taken)
         number = highest + 1;
-    try {
-        prizes.append();
-        prizes.setValue(kIndex, QStringLiteral("A%1").arg(number, 2, 10, QLatin1Char('0')));
-        prizes.setValue(kMod, 0); // one prize in one draw: no short last draw
-        prizes.setValue(kLevel, DefaultLevelName(m_initials, m_data.CatalogueText(QStringLiteral("0005")), k,
-                                                 m_data.codePage()));
-        prizes.post();
-    } catch (const DbError& e) {
-        prizes.cancel();
-        m_prompter.error(e.message());
-        return;
-    }
+    prizes.append();
+    prizes.setValue(kIndex, QStringLiteral("A%1").arg(number, 2, 10, QLatin1Char('0')));
+    prizes.setValue(kMod, 0); // one prize in one draw: no short last draw
+    prizes.setValue(kLevel,
+                    DefaultLevelName(m_initials, m_data.CatalogueText(QStringLiteral("0005")), k, m_data.codePage()));
+    prizes.post();
     // A new row is the last one shown.
     focusCell(1, prizes.recordCount() - 1, kLevel);
 }
 
 void TFjxaddok::btndelClick()
+{
+    act([this] { removeLastPrize(); });
+}
+
+void TFjxaddok::removeLastPrize()
 {
     commitPendingEdits();
     Dataset& prizes = *m_data.qy_jianpin;
@@ -604,13 +618,8 @@ void TFjxaddok::btndelClick()
     }
     if (last < 0)
         return;
-    try {
-        prizes.setPosition(last);
-        prizes.remove();
-    } catch (const DbError& e) {
-        m_prompter.error(e.message());
-        return;
-    }
+    prizes.setPosition(last);
+    prizes.remove();
     focusCell(1, std::min(last, prizes.recordCount() - 1), kLevel);
 }
 
@@ -686,18 +695,13 @@ void TFjxaddok::ShowPrizePicture(int row)
 
 bool TFjxaddok::storePicture(int row, const QVariant& value)
 {
+    // Called by the grid model, which runs it guarded.
     Dataset& prizes = *m_data.qy_jianpin;
     const QString name = value.toString();
-    try {
-        prizes.setPosition(row);
-        prizes.setValue(kPhotoName, name);
-        prizes.setValue(kPhotoPath, name.isEmpty() ? QString() : QStringLiteral("\\jianpin\\"));
-        prizes.post();
-    } catch (const DbError& e) {
-        prizes.cancel();
-        m_prompter.error(e.message());
-        return false;
-    }
+    prizes.setPosition(row);
+    prizes.setValue(kPhotoName, name);
+    prizes.setValue(kPhotoPath, name.isEmpty() ? QString() : QStringLiteral("\\jianpin\\"));
+    prizes.post();
     if (name.isEmpty())
         clearPicture();
     else
@@ -706,6 +710,11 @@ bool TFjxaddok::storePicture(int row, const QVariant& value)
 }
 
 void TFjxaddok::btnaddpicClick(int row)
+{
+    act([this, row] { addPicture(row); });
+}
+
+void TFjxaddok::addPicture(int row)
 {
     Dataset& prizes = *m_data.qy_jianpin;
     if (row < 0 || row >= prizes.recordCount())
@@ -729,22 +738,21 @@ void TFjxaddok::btnaddpicClick(int row)
         m_pictures.append({name, name});
         m_models[1]->setChoices(m_models[1]->columnOf(kPhotoName), m_pictures);
     }
-    try {
-        prizes.setPosition(row);
-        prizes.setValue(kPhotoName, name);
-        prizes.setValue(kPhotoPath, inPictureFolder ? QStringLiteral("\\jianpin\\")
-                                                    : m_data.RelativePath(QLatin1Char('2'), folder));
-        prizes.post();
-    } catch (const DbError& e) {
-        prizes.cancel();
-        m_prompter.error(e.message());
-        return;
-    }
+    prizes.setPosition(row);
+    prizes.setValue(kPhotoName, name);
+    prizes.setValue(kPhotoPath,
+                    inPictureFolder ? QStringLiteral("\\jianpin\\") : m_data.RelativePath(QLatin1Char('2'), folder));
+    prizes.post();
     focusCell(2, row, kPhotoName);
     ShowPrizePicture(row);
 }
 
 void TFjxaddok::btndelpicClick(int row)
+{
+    act([this, row] { removePicture(row); });
+}
+
+void TFjxaddok::removePicture(int row)
 {
     Dataset& prizes = *m_data.qy_jianpin;
     if (row < 0 || row >= prizes.recordCount())
@@ -753,16 +761,10 @@ void TFjxaddok::btndelpicClick(int row)
     if (m_prompter.message(Prompter::BoxKind::QuestionNoFirst, kCaptionQuestion, QStringLiteral("0056")) !=
         Prompter::Answer::Yes)
         return;
-    try {
-        prizes.setPosition(row);
-        prizes.setValue(kPhotoName, QString(QLatin1String("")));
-        prizes.setValue(kPhotoPath, QString(QLatin1String("")));
-        prizes.post();
-    } catch (const DbError& e) {
-        prizes.cancel();
-        m_prompter.error(e.message());
-        return;
-    }
+    prizes.setPosition(row);
+    prizes.setValue(kPhotoName, QString(QLatin1String("")));
+    prizes.setValue(kPhotoPath, QString(QLatin1String("")));
+    prizes.post();
     focusCell(2, row, kPhotoName);
     clearPicture();
 }
@@ -795,6 +797,7 @@ bool TFjxaddok::storeQuantity(int row, const QString& field, const QVariant& val
     if (!ok)
         return false;
     Dataset& prizes = *m_data.qy_jianpin;
+    // Called by the grid model, which runs it guarded.
     m_storing = true;
     bool stored = false;
     try {
@@ -808,9 +811,9 @@ bool TFjxaddok::storeQuantity(int row, const QString& field, const QVariant& val
             m_prompter.message(Prompter::BoxKind::Warning, kCaptionBox, QStringLiteral("0154"),
                                {PrizeChoices::MaxQuantity});
         }
-    } catch (const DbError& e) {
-        prizes.cancel();
-        m_prompter.error(e.message());
+    } catch (...) {
+        m_storing = false;
+        throw;
     }
     m_storing = false;
     return stored;

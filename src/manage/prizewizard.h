@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class GridFooter;
@@ -21,6 +22,8 @@ class TFjxaddok;
 // The formal prize wizard: level names and list groups, goods and pictures, guests, quantities
 // and display size, in four steps over the formal rows of the prize dataset. Nothing reaches the
 // database before Finish on the last step; closing otherwise discards every pending prize change.
+// Every handler and grid edit runs guarded: a failure shows the error box, drops the edit it had
+// begun and leaves the wizard on its step.
 class TFjxaddok final : public QDialog
 {
     Q_OBJECT
@@ -45,7 +48,7 @@ public:
     PrizeGridModel* gridModel(int step) const { return m_models.at(static_cast<size_t>(step - 1)); }
     QString footerText(int step, int column) const;
 
-    // Handlers, public so that tests drive the steps as the buttons do.
+    // Handlers, public so that tests drive the steps as the buttons do. They never throw.
     void btnnewClick();
     void btndelClick();
     void btnnextClick();
@@ -59,6 +62,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Runs a handler guarded; after a failure the prize row it had begun is dropped.
+    bool act(const std::function<void()>& handler);
+    void nextStep();
+    void addPrize();
+    void removeLastPrize();
+    void addPicture(int row);
+    void removePicture(int row);
+
     void FormCreate();
     void setupGrids();
     void setupLook();
@@ -68,15 +79,17 @@ private:
     bool CheckPrizeTexts(const QString& field, const QString& code, int step);
     bool CheckPrizeCounts();
     bool Finish();
-    bool savePrizes();
+    // The prizes and the project's prize count in one transaction; throws DbError.
+    void savePrizes();
 
     bool storeQuantity(int row, const QString& field, const QVariant& value);
     bool storePicture(int row, const QVariant& name);
     void ShowPrizePicture(int row);
     void showPictureFile(const QString& path);
     void clearPicture();
-    // The name under which a chosen picture lies in the project's jianpin folder (copied there
-    // when it lies elsewhere); empty when it could not be copied.
+    // The project's jianpin folder, with a trailing '/': where the chooser opens and where the
+    // pictures of the list are. A chosen picture is used where it lies: stored relative to the
+    // project when it is in this folder, else by its full path.
     QString pictureFolder() const;
 
     int formalCount() const;

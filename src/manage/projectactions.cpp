@@ -8,6 +8,7 @@
 #include "manage/projectpanel.h"
 #include "manage/projectmanager.h"
 #include "engine/projectstore.h"
+#include "ui/guardedslot.h"
 
 ProjectActions::ProjectActions(TFdata& data, Prompter& prompter, QWidget* window, QObject* parent)
     : QObject(parent)
@@ -16,7 +17,7 @@ ProjectActions::ProjectActions(TFdata& data, Prompter& prompter, QWidget* window
     , m_window(window)
     , m_panel(new ProjectPanel(window))
 {
-    connect(m_panel, &ProjectPanel::okClicked, this, [this] { btnokClick(); });
+    connect(m_panel, &ProjectPanel::okClicked, this, [this] { btnokClick(); }); // guards itself
     connect(m_panel, &ProjectPanel::cancelClicked, this, [this] {
         if (auto* host = qobject_cast<TFtemp*>(m_host))
             host->reject();
@@ -47,25 +48,27 @@ int ProjectActions::showPanel(const QString& caption)
 
 void ProjectActions::at_file_itemnewExecute(const QString& caption)
 {
-    if (!requireDrawRight())
-        return;
-    if (m_prompter.message(Prompter::BoxKind::QuestionNoFirst, QStringLiteral("011"), QStringLiteral("0030")) !=
-        Prompter::Answer::Yes)
-        return;
-    if (cancelRolling)
-        cancelRolling();
-    QString id;
-    try {
-        id = ProjectStore::nextProjectId(m_data);
-    } catch (const DbError& e) {
-        m_prompter.error(e.message());
-        return;
-    }
-    m_panel->prepareNew(id, m_data.CatalogueText(QStringLiteral("0008")), m_data.CatalogueText(QStringLiteral("0009")));
-    showPanel(caption);
+    Guarded::run(m_prompter, [&] {
+        if (!requireDrawRight())
+            return;
+        if (m_prompter.message(Prompter::BoxKind::QuestionNoFirst, QStringLiteral("011"), QStringLiteral("0030")) !=
+            Prompter::Answer::Yes)
+            return;
+        if (cancelRolling)
+            cancelRolling();
+        const QString id = ProjectStore::nextProjectId(m_data);
+        m_panel->prepareNew(id, m_data.CatalogueText(QStringLiteral("0008")),
+                            m_data.CatalogueText(QStringLiteral("0009")));
+        showPanel(caption);
+    });
 }
 
 void ProjectActions::at_file_itemprosExecute()
+{
+    Guarded::run(m_prompter, [this] { showProperties(); });
+}
+
+void ProjectActions::showProperties()
 {
     if (!requireDrawRight())
         return;
@@ -83,6 +86,13 @@ void ProjectActions::at_file_itemprosExecute()
 }
 
 bool ProjectActions::btnokClick()
+{
+    bool applied = false;
+    Guarded::run(m_prompter, [&] { applied = applyPanel(); });
+    return applied;
+}
+
+bool ProjectActions::applyPanel()
 {
     const ProjectStore::ProjectFields fields = m_panel->fields();
     if (fields.name.isEmpty()) {
@@ -125,10 +135,11 @@ bool ProjectActions::btnokClick()
         row.post();
         row.applyUpdates();
         m_data.qy_itemmana->open(Statements::allProjects);
-    } catch (const DbError& e) {
+    } catch (...) {
+        // The row goes back to what is stored; the panel stays open to try again.
+        m_data.qy_cj_item->cancel();
         m_data.qy_cj_item->cancelUpdates();
-        m_prompter.error(e.message());
-        return false;
+        throw;
     }
     if (setTitles)
         setTitles(fields.name, fields.title);
@@ -139,13 +150,15 @@ bool ProjectActions::btnokClick()
 
 void ProjectActions::at_file_itemopenExecute()
 {
-    if (!requireDrawRight())
-        return;
-    TFitemmana dialog(m_data, m_prompter, m_window);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    if (cancelRolling)
-        cancelRolling();
-    if (loadProject)
-        loadProject();
+    Guarded::run(m_prompter, [this] {
+        if (!requireDrawRight())
+            return;
+        TFitemmana dialog(m_data, m_prompter, m_window);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        if (cancelRolling)
+            cancelRolling();
+        if (loadProject)
+            loadProject();
+    });
 }

@@ -9,7 +9,8 @@ class Prompter;
 class TFdata;
 class QWidget;
 
-// The main window's project actions: new project, properties and project management.
+// The main window's project actions: new project, properties and project management. Each runs
+// guarded: a failure shows the error box and leaves the program as it was.
 class ProjectActions final : public QObject
 {
     Q_OBJECT
@@ -38,6 +39,8 @@ public:
 
 private:
     bool requireDrawRight();
+    void showProperties();
+    bool applyPanel();
     int showPanel(const QString& caption);
 
     TFdata& m_data;

@@ -10,6 +10,7 @@
 #include "data/statements.h"
 #include "data/flagcolumnmodel.h"
 #include "engine/projectstore.h"
+#include "ui/guardedslot.h"
 
 #include <QHeaderView>
 
@@ -37,10 +38,10 @@ TFitemmana::TFitemmana(TFdata& data, Prompter& prompter, QWidget* parent)
     m_ui->cgdtvitem->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_ui->cgdtvitem->horizontalHeader()->setStretchLastSection(true);
     m_ui->cgdtvitem->verticalHeader()->hide();
-    connect(m_ui->btnopen, &QPushButton::clicked, this, &TFitemmana::btnopenClick);
-    connect(m_ui->btnflagset, &QPushButton::clicked, this, &TFitemmana::btnflagsetClick);
-    connect(m_ui->btnflagclear, &QPushButton::clicked, this, &TFitemmana::btnflagclearClick);
-    connect(m_ui->btndelete, &QPushButton::clicked, this, &TFitemmana::btndeleteClick);
+    Guarded::connect(m_ui->btnopen, &QPushButton::clicked, this, m_prompter, &TFitemmana::btnopenClick);
+    Guarded::connect(m_ui->btnflagset, &QPushButton::clicked, this, m_prompter, &TFitemmana::btnflagsetClick);
+    Guarded::connect(m_ui->btnflagclear, &QPushButton::clicked, this, m_prompter, &TFitemmana::btnflagclearClick);
+    Guarded::connect(m_ui->btndelete, &QPushButton::clicked, this, m_prompter, &TFitemmana::btndeleteClick);
     connect(m_ui->btncancel, &QPushButton::clicked, this, &QDialog::reject);
     try {
         m_data.qy_itemmana->open(Statements::allProjects);

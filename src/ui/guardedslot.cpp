@@ -14,7 +14,8 @@ bool run(Prompter& prompter, const std::function<void()>& handler)
     } catch (const DbError& e) {
         prompter.error(e.message());
     } catch (const std::exception& e) {
-        prompter.error(QString::fromLocal8Bit(e.what()));
+        // Our own exceptions carry UTF-8 (QString::toStdString).
+        prompter.error(QString::fromUtf8(e.what()));
     } catch (...) {
         prompter.error(QStringLiteral("Unexpected error"));
     }
