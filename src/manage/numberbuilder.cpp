@@ -1,16 +1,15 @@
 #include "manage/numberbuilder.h"
 
-#include <QElapsedTimer>
+#include <algorithm>
 
 namespace {
 
 constexpr int kBatchesInFlight = 3;
-constexpr int kBatchLimit = 2048; // numbers per hand-over
-constexpr int kBatchMillis = 15;  // or whatever is ready after this long
+constexpr int kBatchMillis = 15; // a batch goes over when full or after this long
 
 } // namespace
 
-std::optional<int> BuildSpec::toInt(const QString& text)
+std::optional<int> BuildSettings::toInt(const QString& text)
 {
     const QString t = text.trimmed();
     if (t.isEmpty())
@@ -29,19 +28,19 @@ std::optional<int> BuildSpec::toInt(const QString& text)
     return value;
 }
 
-int BuildSpec::maskWidth() const
+int BuildSettings::maskWidth() const
 {
     const qsizetype length = endText.trimmed().size();
     return zeroFill && length >= 1 && length <= 12 ? static_cast<int>(length) : 1;
 }
 
-bool BuildSpec::admits(qint64 value) const
+bool BuildSettings::admits(qint64 value) const
 {
     const qint64 last = (value < 0 ? -value : value) % 10;
     return digits[static_cast<size_t>(last)];
 }
 
-QString BuildSpec::format(qint64 value) const
+QString BuildSettings::format(qint64 value) const
 {
     QString digitsText = QString::number(value < 0 ? -value : value);
     const int width = maskWidth();
@@ -52,9 +51,11 @@ QString BuildSpec::format(qint64 value) const
     return prefix.trimmed() + digitsText + suffix.trimmed();
 }
 
-Tbuildnum::Tbuildnum(const BuildSpec& spec, QObject* parent)
+Tbuildnum::Tbuildnum(const BuildSettings& settings, QObject* parent)
     : QThread(parent)
-    , m_spec(spec)
+    , m_settings(settings)
+    , m_next(BuildSettings::toInt(settings.startText).value_or(0))
+    , m_end(BuildSettings::toInt(settings.endText).value_or(-1))
     , m_inFlight(kBatchesInFlight)
 {
 }
@@ -66,43 +67,50 @@ Tbuildnum::~Tbuildnum()
     wait();
 }
 
-bool Tbuildnum::send(QStringList& batch, qint64 lastValue)
+NumberBatch Tbuildnum::nextBatch(int limit, QDeadlineTimer deadline)
 {
-    // Wait for room, but keep looking at the stop flag.
+    NumberBatch batch;
+    batch.numbers.reserve(std::min(limit, BatchLimit));
+    while (m_next <= m_end && batch.numbers.size() < limit) {
+        if (stopRequested())
+            return {};
+        const qint64 value = m_next++;
+        if (!m_settings.admits(value))
+            continue;
+        batch.numbers.append(m_settings.format(value));
+        batch.lastValue = value;
+        if (deadline.hasExpired())
+            break;
+    }
+    return batch;
+}
+
+bool Tbuildnum::step()
+{
+    const NumberBatch batch = nextBatch();
+    if (batch.numbers.isEmpty())
+        return false;
+    emit numbersBuilt(batch.numbers, batch.lastValue);
+    return true;
+}
+
+bool Tbuildnum::waitForRoom()
+{
+    // Wait for the UI to take a batch, but keep looking at the stop flag.
     while (!m_inFlight.tryAcquire(1, 20))
         if (stopRequested())
             return false;
-    if (stopRequested())
-        return false;
-    emit numbersBuilt(batch, lastValue);
-    batch.clear();
-    return true;
+    return !stopRequested();
 }
 
 void Tbuildnum::run()
 {
-    // 64-bit so that an end of 2147483647 ends the loop instead of wrapping around.
-    qint64 current = BuildSpec::toInt(m_spec.startText).value_or(0);
-    const qint64 end = BuildSpec::toInt(m_spec.endText).value_or(-1);
-    QStringList batch;
-    batch.reserve(kBatchLimit);
-    qint64 lastAccepted = current;
-    QElapsedTimer sinceSend;
-    sinceSend.start();
-    while (current <= end) {
-        if (stopRequested())
+    // A batch goes over when it is full or after a short while, so a sparse range (one digit
+    // admitted) still shows its progress.
+    for (;;) {
+        const NumberBatch batch = nextBatch(BatchLimit, QDeadlineTimer(kBatchMillis));
+        if (batch.numbers.isEmpty() || !waitForRoom())
             return;
-        if (m_spec.admits(current)) {
-            batch.append(m_spec.format(current));
-            lastAccepted = current;
-            if (batch.size() >= kBatchLimit || sinceSend.hasExpired(kBatchMillis)) {
-                if (!send(batch, lastAccepted))
-                    return;
-                sinceSend.restart();
-            }
-        }
-        ++current;
+        emit numbersBuilt(batch.numbers, batch.lastValue);
     }
-    if (!batch.isEmpty())
-        send(batch, lastAccepted);
 }

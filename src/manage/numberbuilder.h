@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QSemaphore>
 #include <QString>
 #include <QStringList>
@@ -11,7 +12,7 @@
 
 // What the number builder makes: prefix + running number (zero-filled to the mask width) +
 // suffix, for every value from start to end whose last digit is admitted.
-struct BuildSpec
+struct BuildSettings
 {
     QString prefix;
     QString suffix;
@@ -32,24 +33,46 @@ struct BuildSpec
     QString format(qint64 value) const;
 };
 
-// The builder's worker: counts from start to end on its own thread and hands the accepted
-// numbers to the UI thread in batches through a queued signal. A few batches may be in flight;
-// the worker waits for the UI to take one before it sends more, so it never runs far ahead of
-// the list. Stop is a flag checked before each value.
+// The numbers of one hand-over and the running value of the last of them (for the progress).
+struct NumberBatch
+{
+    QStringList numbers;
+    qint64 lastValue = 0;
+};
+
+// The builder's worker: counts from start to end and hands the accepted numbers over in
+// batches. In the program it counts on its own thread (start()) and sends each batch through a
+// queued signal; a few batches may be in flight, and it waits for the UI to take one before it
+// sends more, so it never runs far ahead of the list. Stop is a flag checked before each value.
+// Without the thread, step() counts one batch on the caller's thread, so a build can be driven
+// batch by batch.
 class Tbuildnum final : public QThread
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Tbuildnum)
 
 public:
-    // The start and end texts must have passed BuildSpec::toInt.
-    explicit Tbuildnum(const BuildSpec& spec, QObject* parent = nullptr);
+    static constexpr int BatchLimit = 2048; // numbers per hand-over
+
+    // The start and end texts must have passed BuildSettings::toInt.
+    explicit Tbuildnum(const BuildSettings& settings, QObject* parent = nullptr);
     ~Tbuildnum() override;
 
     void requestStop() { m_stop.store(true); }
     bool stopRequested() const { return m_stop.load(); }
     // The UI thread has added a batch: room for the next one.
     void batchTaken() { m_inFlight.release(); }
+
+    // Counts on from where the previous batch ended: at most `limit` accepted numbers, and once
+    // `deadline` has expired whatever is ready (at least one number while any is left). Empty
+    // when the range is done or a stop was requested. Only one thread may count.
+    NumberBatch nextBatch(int limit = BatchLimit, QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever));
+    // True once every value of the range has been counted.
+    bool rangeDone() const { return m_next > m_end; }
+
+    // Counts the next batch on the calling thread and sends it through numbersBuilt at once.
+    // False when nothing was left to send (the range is done or a stop was requested).
+    bool step();
 
 signals:
     // `lastValue` is the running value of the last number of the batch (for the progress).
@@ -59,9 +82,12 @@ protected:
     void run() override;
 
 private:
-    bool send(QStringList& batch, qint64 lastValue);
+    bool waitForRoom();
 
-    const BuildSpec m_spec;
+    const BuildSettings m_settings;
+    // 64-bit so that an end of 2147483647 ends the count instead of wrapping around.
+    qint64 m_next;
+    const qint64 m_end;
     std::atomic<bool> m_stop{false};
     QSemaphore m_inFlight;
 };

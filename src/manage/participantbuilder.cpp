@@ -32,12 +32,12 @@ void TFmdmana::btnbuildClick()
         box->setFocus();
     };
     // Not a whole number in the 32-bit range counts as not given.
-    const std::optional<int> start = BuildSpec::toInt(startText);
+    const std::optional<int> start = BuildSettings::toInt(startText);
     if (!start) {
         refuse("0075", ui.edtbegin);
         return;
     }
-    const std::optional<int> end = BuildSpec::toInt(endText);
+    const std::optional<int> end = BuildSettings::toInt(endText);
     if (!end) {
         refuse("0076", ui.edtend);
         return;
@@ -47,16 +47,16 @@ void TFmdmana::btnbuildClick()
         return;
     }
 
-    BuildSpec spec;
-    spec.prefix = ui.edtqz->text().trimmed();
-    spec.suffix = ui.edthz->text().trimmed();
-    spec.startText = startText;
-    spec.endText = endText;
-    spec.zeroFill = ui.ckbauto->isChecked();
+    BuildSettings settings;
+    settings.prefix = ui.edtqz->text().trimmed();
+    settings.suffix = ui.edthz->text().trimmed();
+    settings.startText = startText;
+    settings.endText = endText;
+    settings.zeroFill = ui.ckbauto->isChecked();
     const QCheckBox* boxes[10] = {ui.ckb0, ui.ckb1, ui.ckb2, ui.ckb3, ui.ckb4,
                                   ui.ckb5, ui.ckb6, ui.ckb7, ui.ckb8, ui.ckb9};
     for (size_t d = 0; d < 10; ++d)
-        spec.digits[d] = boxes[d]->isChecked();
+        settings.digits[d] = boxes[d]->isChecked();
 
     m_buildStart = *start;
     m_buildSpan = qint64(*end) - *start + 1;
@@ -72,7 +72,7 @@ void TFmdmana::btnbuildClick()
         m_shownNumbers.insert(persons().valueAt(i, kNum).toString());
 
     const int generation = ++m_buildGeneration;
-    auto* worker = new Tbuildnum(spec, this);
+    auto* worker = new Tbuildnum(settings, this);
     // A batch that cannot be added stops the build; what earlier batches added stays.
     Guarded::connect(worker, &Tbuildnum::numbersBuilt, this, m_prompter,
                      [this, generation](const QStringList& numbers, qint64 last) {
@@ -88,7 +88,22 @@ void TFmdmana::btnbuildClick()
     m_building = true;
     ui.btnbuild->setEnabled(false);
     ui.btnstop->setEnabled(true);
-    worker->start();
+    if (m_buildThreaded)
+        worker->start();
+}
+
+bool TFmdmana::stepBuild()
+{
+    if (!m_building || m_buildThreaded || !m_worker)
+        return false;
+    const int generation = m_buildGeneration;
+    m_worker->step();
+    if (generation != m_buildGeneration || !m_building)
+        return false; // the batch failed and stopped the build
+    if (!m_worker->rangeDone())
+        return true;
+    buildEnded(generation);
+    return false;
 }
 
 void TFmdmana::AddBuiltNumber(int generation, const QStringList& numbers, qint64 lastValue)

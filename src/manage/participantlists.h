@@ -45,6 +45,14 @@ public:
     bool isBuilding() const { return m_building; }
     QString selectedGroupCode() const;
 
+    // The builder counts on a thread of its own. With the thread off, Build only prepares the
+    // count and stepBuild() adds one batch at a time on the calling thread (tests drive a build
+    // batch by batch this way).
+    void setBuildThreaded(bool threaded) { m_buildThreaded = threaded; }
+    // Adds the next batch of a build started with the thread off. False once no build runs:
+    // this call ended it (buildFinished has been emitted), or none was started.
+    bool stepBuild();
+
 public slots:
     void btnteamnewClick();
     void btnteamedtClick();
@@ -154,6 +162,7 @@ private:
     bool m_buildPanelOpen = false;
 
     QPointer<Tbuildnum> m_worker;
+    bool m_buildThreaded = true;
     bool m_building = false;
     int m_buildGeneration = 0;
     qint64 m_buildStart = 0;
