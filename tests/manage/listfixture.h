@@ -6,6 +6,7 @@
 #include "data/datamodule.h"
 #include "data/statements.h"
 #include "manage/participantlists.h"
+#include "projectfixture.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -14,23 +15,40 @@
 #include <QSqlQuery>
 #include <QTableView>
 
+#include <functional>
 #include <memory>
 
-// A fresh program folder whose database holds the demo project (groups 01 "員工" with persons
-// 0001…0150 and 02 "嘉賓" with G001…G050), its datasets opened as the project loader opens
-// them, and the list dialog over them.
+// A fresh program folder whose database holds a small project of its own (the default: group
+// 01 "員工" with persons 0001…0012 and group 02 "嘉賓" with G001…G005, prizes A01 and A02), its
+// datasets opened as the project loader opens them, and the list dialog over them.
 class ListFixture final
 {
 public:
-    // `prepare` runs on the database before the datasets are opened.
-    explicit ListFixture(const std::function<void(TFdata&)>& prepare = {})
+    static constexpr int Staff = 12;
+    static constexpr int Guests = 5;
+
+    static FixtureProject defaultProject()
+    {
+        FixtureProject p;
+        p.groups = {{QStringLiteral("01"), QStringLiteral("員工"), FixtureProject::numbers(Staff)},
+                    {QStringLiteral("02"), QStringLiteral("嘉賓"),
+                     FixtureProject::numbers(Guests, QStringLiteral("G"), 3)}};
+        p.prizes = {{QStringLiteral("A01"), QStringLiteral("一等獎"), QStringLiteral("電視"), 1, 1},
+                    {QStringLiteral("A02"), QStringLiteral("二等獎"), QStringLiteral("耳機"), 3, 3}};
+        return p;
+    }
+
+    // `prepare` runs on the database after the project is written and before the datasets are
+    // opened.
+    explicit ListFixture(const std::function<void(TFdata&)>& prepare = {},
+                         const FixtureProject& project = defaultProject())
         : m_folder(false)
+        , m_project(project.id)
     {
         TFdata& data = m_folder.createData();
-        m_project = data.scalar(QStringLiteral("select lt_file from cj_item")).toString();
+        project.install(data);
         if (prepare)
             prepare(data);
-        data.currentProject = m_project;
         data.qy_cj_item->open(Statements::project, {m_project});
         data.qy_psnteam->open(Statements::groups, {m_project});
         data.qy_person->open(Statements::persons, {m_project});
@@ -102,6 +120,17 @@ public:
             .scalar(QStringLiteral("select ct_team from cj_psnteam where ct_file=? and ct_index=?"), {m_project, code})
             .toString();
     }
+    int storedGroupCount()
+    {
+        return data().scalar(QStringLiteral("select count(*) from cj_psnteam where ct_file=?"), {m_project}).toInt();
+    }
+    int storedPersonTotal()
+    {
+        return data().scalar(QStringLiteral("select lt_sumpsn from cj_item where lt_file=?"), {m_project}).toInt();
+    }
+
+    void failOn(const QString& event, const QString& table) { injectFailure(data(), event, table); }
+    void lift() { liftFailure(data()); }
 
 private:
     TestFolder m_folder;

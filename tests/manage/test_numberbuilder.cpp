@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <numeric>
+
 namespace {
 
 QStringList list(std::initializer_list<const char*> items)
@@ -33,13 +35,17 @@ QStringList range(const QString& prefix, int from, int to, int width, const QStr
 
 } // namespace
 
+// The number builder: its counting batch by batch without a thread, the list dialog's panel
+// driven step by step, and the threaded path the program uses.
 class TestNumberBuilder final : public QObject
 {
     Q_OBJECT
 
-    // Empties group 01 so the builder's rows are all the view shows.
+    // A new, empty group, so the builder's rows are all the view shows. The builder counts
+    // without its thread: a test adds batch by batch.
     static void startEmpty(ListFixture& f)
     {
+        f.dialog().setBuildThreaded(false);
         f.prompter().answerInput(QStringLiteral("build"));
         f.click("btnteamnew");
         f.prompter().clear();
@@ -52,14 +58,102 @@ class TestNumberBuilder final : public QObject
         f.widget<QLineEdit>("edtbegin")->setText(start);
         f.widget<QLineEdit>("edtend")->setText(end);
     }
+    // Build, then every batch until the build ends by itself.
     static bool build(ListFixture& f)
     {
         QSignalSpy finished(&f.dialog(), &TFmdmana::buildFinished);
         f.click("btnbuild");
-        return finished.wait(60000);
+        if (!f.dialog().isBuilding())
+            return false;
+        while (f.dialog().stepBuild()) {
+        }
+        return finished.count() == 1 && !f.dialog().isBuilding();
+    }
+
+    static BuildSettings makeSettings(const QString& start, const QString& end)
+    {
+        BuildSettings s;
+        s.startText = start;
+        s.endText = end;
+        return s;
     }
 
 private slots:
+    // ---------------------------------------------------------------- the counting itself
+
+    void stepsHandOverFullBatchesInOrder_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QList<int>>("admitted"); // last digits; empty: all
+        QTest::addColumn<QList<int>>("sizes");
+        QTest::addColumn<QList<qint64>>("lastValues");
+        const int full = Tbuildnum::BatchLimit;
+        QTest::newRow("two full batches and the rest") << "5000" << QList<int>{} << QList<int>{full, full, 5000 - 2 * full}
+                                                       << QList<qint64>{full, 2 * full, 5000};
+        QTest::newRow("exactly one batch") << QString::number(full) << QList<int>{} << QList<int>{full}
+                                           << QList<qint64>{full};
+        QTest::newRow("one digit admitted: one batch, ending on the last admitted value")
+            << "100" << QList<int>{7} << QList<int>{10} << QList<qint64>{97};
+        QTest::newRow("no digit admitted: nothing at all") << "100" << QList<int>{-1} << QList<int>{}
+                                                           << QList<qint64>{};
+    }
+    void stepsHandOverFullBatchesInOrder()
+    {
+        QFETCH(QString, end);
+        QFETCH(QList<int>, admitted);
+        QFETCH(QList<int>, sizes);
+        QFETCH(QList<qint64>, lastValues);
+        BuildSettings s = makeSettings(QStringLiteral("1"), end);
+        s.zeroFill = false;
+        if (!admitted.isEmpty())
+            for (int d = 0; d < 10; ++d)
+                s.digits[static_cast<size_t>(d)] = admitted.contains(d);
+        Tbuildnum worker(s);
+        QSignalSpy built(&worker, &Tbuildnum::numbersBuilt);
+        QStringList all;
+        while (worker.step()) {
+        }
+        QVERIFY(worker.rangeDone());
+        QCOMPARE(built.count(), sizes.size());
+        for (int i = 0; i < built.count(); ++i) {
+            const QStringList numbers = built.at(i).at(0).toStringList();
+            QCOMPARE(numbers.size(), sizes.at(i));
+            QCOMPARE(built.at(i).at(1).toLongLong(), lastValues.at(i));
+            QCOMPARE(numbers.last(), QString::number(lastValues.at(i)));
+            all += numbers;
+        }
+        // Nothing lost or repeated between batches.
+        QCOMPARE(all.size(), std::accumulate(sizes.begin(), sizes.end(), 0));
+        QCOMPARE(QSet<QString>(all.begin(), all.end()).size(), all.size());
+        QVERIFY(!worker.step());
+    }
+
+    void anExpiredDeadlineHandsOverWhatIsReady()
+    {
+        // The thread cuts a batch after a while; past its deadline a batch holds one number.
+        Tbuildnum worker(makeSettings(QStringLiteral("1"), QStringLiteral("10")));
+        const NumberBatch first = worker.nextBatch(Tbuildnum::BatchLimit, QDeadlineTimer(0));
+        QCOMPARE(first.numbers, QStringList{QStringLiteral("01")});
+        QCOMPARE(first.lastValue, 1);
+        const NumberBatch rest = worker.nextBatch(Tbuildnum::BatchLimit);
+        QCOMPARE(rest.numbers.size(), 9);
+        QCOMPARE(rest.numbers.first(), QStringLiteral("02"));
+    }
+
+    void aStopRequestEndsTheCount()
+    {
+        Tbuildnum worker(makeSettings(QStringLiteral("1"), QStringLiteral("100000")));
+        QSignalSpy built(&worker, &Tbuildnum::numbersBuilt);
+        QVERIFY(worker.step());
+        worker.requestStop();
+        QVERIFY(!worker.step());
+        QVERIFY(worker.nextBatch().numbers.isEmpty());
+        QCOMPARE(built.count(), 1);
+        QVERIFY(!worker.rangeDone());
+    }
+
+    // ---------------------------------------------------------------- the list's builder panel
+
     void buildsTheRange_data()
     {
         QTest::addColumn<QString>("prefix");
@@ -104,7 +198,6 @@ private slots:
         for (const int d : unticked)
             f.widget<QCheckBox>(QStringLiteral("ckb%1").arg(d).toLatin1().constData())->setChecked(false);
         QVERIFY(build(f));
-        QVERIFY(f.prompter().codes().isEmpty());
         QCOMPARE(f.shown(), expected);
         QCOMPARE(f.dialog().selectedGroupCode(), QStringLiteral("03"));
         QVERIFY(f.widget<QPushButton>("btnbuild")->isEnabled());
@@ -151,8 +244,8 @@ private slots:
         ListFixture f;
         startEmpty(f);
         setTexts(f, {}, {}, start, end);
+        f.prompter().expect(code);
         f.click("btnbuild");
-        QCOMPARE(f.prompter().codes(), QStringList{code});
         QCOMPARE(f.dialog().focusWidget(), f.widget<QWidget>(focus.toLatin1().constData()));
         QVERIFY(!f.dialog().isBuilding());
         QVERIFY(f.shown().isEmpty());
@@ -176,8 +269,8 @@ private slots:
         setTexts(f, {}, {}, QStringLiteral("1"), QStringLiteral("0003"));
         QVERIFY(build(f));
         QCOMPARE(f.shown(), (list({"0001", "0002", "0003"})));
+        f.prompter().expect(QStringLiteral("0029"));
         QVERIFY(!f.dialog().Save());
-        QCOMPARE(f.prompter().codes(), QStringList{QStringLiteral("0029")});
     }
 
     void progressStopsShortWhenTheLastValuesAreNotAdmitted()
@@ -197,22 +290,25 @@ private slots:
     {
         ListFixture f;
         startEmpty(f);
-        const int end = 400000;
+        const int end = 5000;
         setTexts(f, QStringLiteral("S"), {}, QStringLiteral("1"), QString::number(end));
+        const QStringList all = range(QStringLiteral("S"), 1, end, 4);
         f.click("btnbuild");
         QVERIFY(f.dialog().isBuilding());
-        QTRY_VERIFY_WITH_TIMEOUT(!f.shown().isEmpty(), 30000);
+        QVERIFY(f.dialog().stepBuild());
+        QCOMPARE(f.shown(), all.mid(0, Tbuildnum::BatchLimit));
+        QCOMPARE(f.widget<QProgressBar>("pbbuild")->value(), Tbuildnum::BatchLimit);
+
+        QSignalSpy finished(&f.dialog(), &TFmdmana::buildFinished);
         f.click("btnstop");
+        QCOMPARE(finished.count(), 1);
         QVERIFY(!f.dialog().isBuilding());
         QVERIFY(f.widget<QPushButton>("btnbuild")->isEnabled());
         QVERIFY(!f.widget<QPushButton>("btnstop")->isEnabled());
-        const QStringList kept = f.shown();
-        // Nothing arrives after Stop, even what was already on its way.
-        QTest::qWait(100);
-        QCOMPARE(f.shown(), kept);
-        const QStringList all = range(QStringLiteral("S"), 1, end, 6);
-        QCOMPARE(kept, all.mid(0, kept.size()));
+        QVERIFY(!f.dialog().stepBuild());
+        QCOMPARE(f.shown(), all.mid(0, Tbuildnum::BatchLimit));
 
+        // Starting again adds what is missing, once.
         QVERIFY(build(f));
         QCOMPARE(f.shown(), all);
     }
@@ -221,13 +317,14 @@ private slots:
     {
         ListFixture f;
         startEmpty(f);
-        setTexts(f, {}, {}, QStringLiteral("1"), QStringLiteral("2000000"));
+        setTexts(f, {}, {}, QStringLiteral("1"), QStringLiteral("100000"));
         bool closedWhileBuilding = false;
+        // The panel's frame runs modally: act inside it once it is up.
         QTimer::singleShot(0, &f.dialog(), [&] {
             auto* panel = f.widget<QWidget>("panbuild");
             QVERIFY(panel->window() != &f.dialog());
             f.click("btnbuild");
-            QTRY_VERIFY_WITH_TIMEOUT(!f.shown().isEmpty(), 30000);
+            QVERIFY(f.dialog().stepBuild());
             closedWhileBuilding = f.dialog().isBuilding();
             f.click("BitBtn1");
         });
@@ -236,10 +333,47 @@ private slots:
         QVERIFY(!f.dialog().isBuilding());
         QCOMPARE(f.widget<QWidget>("panbuild")->parentWidget(), &f.dialog());
         QVERIFY(f.widget<QWidget>("panbuild")->isHidden());
-        const int kept = f.shown().size();
-        QVERIFY(kept < 2000000);
-        QTest::qWait(100);
-        QCOMPARE(f.shown().size(), kept);
+        QCOMPARE(f.shown().size(), Tbuildnum::BatchLimit);
+        QVERIFY(!f.dialog().stepBuild());
+        QCOMPARE(f.shown().size(), Tbuildnum::BatchLimit);
+    }
+
+    // ---------------------------------------------------------------- on its thread, as in the program
+
+    void theThreadedBuildAddsTheWholeRange()
+    {
+        ListFixture f;
+        startEmpty(f);
+        f.dialog().setBuildThreaded(true);
+        const int end = 20000;
+        setTexts(f, QStringLiteral("T"), {}, QStringLiteral("1"), QString::number(end));
+        QSignalSpy finished(&f.dialog(), &TFmdmana::buildFinished);
+        f.click("btnbuild");
+        QVERIFY(f.dialog().isBuilding());
+        QVERIFY(finished.wait(60000));
+        QVERIFY(!f.dialog().isBuilding());
+        QCOMPARE(f.shown(), range(QStringLiteral("T"), 1, end, 5));
+        QCOMPARE(f.widget<QProgressBar>("pbbuild")->value(), end);
+    }
+
+    void nothingArrivesAfterStopEvenWhatWasOnItsWay()
+    {
+        ListFixture f;
+        startEmpty(f);
+        f.dialog().setBuildThreaded(true);
+        const int end = 2000000;
+        setTexts(f, {}, {}, QStringLiteral("1"), QString::number(end));
+        QSignalSpy added(f.data().qy_person, &Dataset::reset);
+        f.click("btnbuild");
+        QVERIFY(added.wait(60000));
+        f.click("btnstop");
+        QVERIFY(!f.dialog().isBuilding());
+        const QStringList kept = f.shown();
+        // The worker has ended; whatever batches it had sent are delivered now, and dropped.
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(f.shown(), kept);
+        QVERIFY(kept.size() < end);
+        QCOMPARE(kept, range({}, 1, kept.size(), 7));
     }
 
     void workerFormatsWithTheMask_data()
@@ -259,10 +393,10 @@ private slots:
         QFETCH(bool, zeroFill);
         QFETCH(int, value);
         QFETCH(QString, number);
-        BuildSpec spec;
-        spec.endText = endText;
-        spec.zeroFill = zeroFill;
-        QCOMPARE(spec.format(value), number);
+        BuildSettings settings;
+        settings.endText = endText;
+        settings.zeroFill = zeroFill;
+        QCOMPARE(settings.format(value), number);
     }
 };
 

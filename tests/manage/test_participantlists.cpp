@@ -56,12 +56,12 @@ private slots:
             data.exec(QStringLiteral("update cj_person set pn_lock='Y' where pn_num in ('0001','0002')"));
         });
         QCOMPARE(f.dialog().selectedGroupCode(), QStringLiteral("01"));
-        QCOMPARE(f.shown().size(), 148);
+        QCOMPARE(f.shown().size(), ListFixture::Staff - 2);
         QCOMPARE(f.shown().first(), QStringLiteral("0003"));
-        QCOMPARE(f.widget<QLabel>("lblcount")->text(), QStringLiteral("Count:148"));
+        QCOMPARE(f.widget<QLabel>("lblcount")->text(), QStringLiteral("Count:%1").arg(ListFixture::Staff - 2));
         f.selectGroup(1);
         QCOMPARE(f.dialog().selectedGroupCode(), QStringLiteral("02"));
-        QCOMPARE(f.shown().size(), 50);
+        QCOMPARE(f.shown().size(), ListFixture::Guests);
     }
 
     // ---------------------------------------------------------------- paste numbers
@@ -89,20 +89,20 @@ private slots:
         ListFixture f;
         const QStringList before = f.stored();
         ListFixture::setClipboard(clipboard);
+        f.prompter().expect(QStringLiteral("0082"), Answer::Yes);
         f.click("btnpaster");
-        QCOMPARE(f.prompter().codes(), QStringList{QStringLiteral("0082")});
         const QStringList shown = f.shown();
-        QCOMPARE(shown.size(), 150 + rows.size());
-        QCOMPARE(shown.mid(150), rows);
+        QCOMPARE(shown.size(), ListFixture::Staff + rows.size());
+        QCOMPARE(shown.mid(ListFixture::Staff), rows);
         // The new rows belong to the selected group and are not drawn.
         Dataset& persons = *f.data().qy_person;
         persons.last();
         QCOMPARE(persons.asString(QStringLiteral("pn_team")), QStringLiteral("01"));
         QCOMPARE(persons.asString(QStringLiteral("pn_file")), f.project());
 
-        f.prompter().clear();
+        for (const QString& code : saveCodes)
+            f.prompter().expect(code);
         const bool saved = f.dialog().Save();
-        QCOMPARE(f.prompter().codes(), saveCodes);
         QCOMPARE(saved, saveCodes.isEmpty());
         if (saved) {
             QStringList expected = before + rows;
@@ -117,9 +117,9 @@ private slots:
     {
         ListFixture f;
         ListFixture::setClipboard(QStringLiteral("X1\r\nX2"));
-        f.prompter().answer(Answer::No);
+        f.prompter().expect(QStringLiteral("0082"), Answer::No);
         f.click("btnpaster");
-        QCOMPARE(f.shown().size(), 150);
+        QCOMPARE(f.shown().size(), ListFixture::Staff);
     }
 
     // ---------------------------------------------------------------- paste other columns
@@ -141,6 +141,7 @@ private slots:
         f.prompter().answerInput(s("電話表"));
         f.click("btnteamnew");
         ListFixture::setClipboard(QStringLiteral("r1\r\nr2\r\nr3\r\nr4\r\nr5"));
+        f.prompter().expect(QStringLiteral("0082"), Answer::Yes);
         f.click("btnpaster");
         QCOMPARE(f.shown(), list({"r1", "r2", "r3", "r4", "r5"}));
 
@@ -148,8 +149,8 @@ private slots:
         f.focusPerson(3);
         f.prompter().clear();
         ListFixture::setClipboard(QStringLiteral("t1\r\nt2\r\nt3"));
+        f.prompter().expect(question, Answer::Yes);
         f.click(button.toLatin1().constData());
-        QCOMPARE(f.prompter().codes(), QStringList{question});
         QCOMPARE(f.prompter().records.first().args, QVariantList{QStringLiteral("r4")});
         QCOMPARE(f.shown(field), list({"", "", "", "t1", "t3"}));
         QVERIFY(f.dialog().Save());
@@ -174,7 +175,7 @@ private slots:
         QTest::addColumn<QString>("clipboard");
         QTest::addColumn<QString>("duplicate"); // empty: Save passes
         QTest::newRow("a number of another group") << 1 << s("0001") << s("0001");
-        QTest::newRow("a drawn person's number") << 0 << s("0150") << s("0150");
+        QTest::newRow("a drawn person's number") << 0 << s("0012") << s("0012");
         QTest::newRow("numbers differing after their 20th byte")
             << 1 << s("ABCDEFGHIJKLMNOPQRST1\r\nABCDEFGHIJKLMNOPQRST2") << s("ABCDEFGHIJKLMNOPQRST1");
         QTest::newRow("names differing after their 20th code-page byte")
@@ -191,21 +192,22 @@ private slots:
         QFETCH(QString, clipboard);
         QFETCH(QString, duplicate);
         ListFixture f([](TFdata& data) {
-            data.exec(QStringLiteral("update cj_person set pn_lock='Y' where pn_num='0150'"));
+            data.exec(QStringLiteral("update cj_person set pn_lock='Y' where pn_num='0012'"));
         });
         f.selectGroup(group);
         const QStringList before = f.stored();
         ListFixture::setClipboard(clipboard);
+        f.prompter().expect(QStringLiteral("0082"), Answer::Yes);
         f.click("btnpaster");
         f.prompter().clear();
+        if (!duplicate.isEmpty())
+            f.prompter().expect(QStringLiteral("0029"));
         const bool saved = f.dialog().Save();
         QCOMPARE(saved, duplicate.isEmpty());
         if (saved) {
-            QVERIFY(f.prompter().codes().isEmpty());
             QCOMPARE(f.stored().size(), before.size() + clipboard.count(QStringLiteral("\r\n")) + 1);
             return;
         }
-        QCOMPARE(f.prompter().codes(), QStringList{QStringLiteral("0029")});
         QCOMPARE(f.prompter().last()->args, QVariantList{duplicate});
         QCOMPARE(f.widget<QLineEdit>("edtnum")->text(), duplicate);
         QCOMPARE(f.stored(), before);
@@ -217,17 +219,19 @@ private slots:
     void saveStoresTheProjectTotal()
     {
         ListFixture f;
+        const int total = ListFixture::Staff + ListFixture::Guests + 3 - 1;
         ListFixture::setClipboard(QStringLiteral("N1\r\nN2\r\nN3"));
+        f.prompter().expect(QStringLiteral("0082"), Answer::Yes);
         f.click("btnpaster");
         f.focusPerson(0);
+        f.prompter().expect(QStringLiteral("0085"), Answer::Yes);
         f.click("btndel");
-        QCOMPARE(f.prompter().codes().last(), QStringLiteral("0085"));
         QCOMPARE(f.prompter().last()->args, QVariantList{QStringLiteral("0001")});
         f.click("btnok");
-        QCOMPARE(f.stored().size(), 202);
+        QCOMPARE(f.stored().size(), total);
         QVERIFY(!f.stored().contains(QStringLiteral("0001")));
-        QCOMPARE(f.data().scalar(QStringLiteral("select lt_sumpsn from cj_item where lt_file=?"), {f.project()}).toInt(),
-                 202);
+        QCOMPARE(f.storedPersonTotal(), total);
+        QCOMPARE(f.data().qy_cj_item->asInt(QStringLiteral("lt_sumpsn")), total);
         QVERIFY(!f.data().qy_person->hasPendingChanges());
     }
 
@@ -235,10 +239,10 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("found"); // empty: the position stays
-        QTest::newRow("exact") << "0042" << "0042";
+        QTest::newRow("exact") << "0011" << "0011";
         QTest::newRow("case matters") << "a01" << "a01";
         QTest::newRow("upper case is another number") << "A01" << "";
-        QTest::newRow("no prefix match") << "004" << "";
+        QTest::newRow("no prefix match") << "001" << "";
     }
     void findLocatesTheExactNumber()
     {
@@ -246,6 +250,7 @@ private slots:
         QFETCH(QString, found);
         ListFixture f;
         ListFixture::setClipboard(QStringLiteral("a01"));
+        f.prompter().expect(QStringLiteral("0082"), Answer::Yes);
         f.click("btnpaster");
         f.focusPerson(0);
         auto* box = f.widget<QLineEdit>("edtnum");
@@ -280,7 +285,7 @@ private slots:
         ListFixture f([&](TFdata& data) {
             for (const QString& c : existingCodes)
                 data.exec(QStringLiteral("insert into cj_psnteam(ct_file,ct_team,ct_index) values(?,?,?)"),
-                          {data.scalar(QStringLiteral("select lt_file from cj_item")), c, c});
+                          {data.currentProject, c, c});
         });
         f.prompter().answerInput(name);
         f.click("btnteamnew");
@@ -290,6 +295,7 @@ private slots:
         QVERIFY(f.shown().isEmpty());
         // New rows now go to the new group.
         ListFixture::setClipboard(QStringLiteral("Z1"));
+        f.prompter().expect(QStringLiteral("0082"), Answer::Yes);
         f.click("btnpaster");
         QVERIFY(f.dialog().Save());
         QCOMPARE(f.stored(code), QStringList{QStringLiteral("Z1")});
@@ -320,11 +326,11 @@ private slots:
         QFETCH(QStringList, codes);
         ListFixture f;
         f.prompter().answerInput(answer);
+        for (const QString& code : codes)
+            f.prompter().expect(code);
         f.click(button.toLatin1().constData());
         QCOMPARE(f.prompter().records.first().text, prompt);
-        QCOMPARE(f.prompter().codes(), codes);
-        QCOMPARE(f.data().scalar(QStringLiteral("select count(*) from cj_psnteam where ct_file=?"), {f.project()}).toInt(),
-                 2);
+        QCOMPARE(f.storedGroupCount(), 2);
         QCOMPARE(f.storedGroupName(QStringLiteral("01")), s("員工"));
         QCOMPARE(f.storedGroupName(QStringLiteral("02")), s("嘉賓"));
     }
@@ -336,8 +342,8 @@ private slots:
         f.click("btnteamedt");
         QCOMPARE(f.prompter().records.first().args, QVariantList{s("員工")});
         QCOMPARE(f.storedGroupName(QStringLiteral("01")), s("全體'員工%"));
-        QCOMPARE(f.stored(QStringLiteral("01")).size(), 150);
-        QCOMPARE(f.shown().size(), 150);
+        QCOMPARE(f.stored(QStringLiteral("01")).size(), ListFixture::Staff);
+        QCOMPARE(f.shown().size(), ListFixture::Staff);
     }
 
     void deleteGroupChecksInOrder_data()
@@ -365,6 +371,7 @@ private slots:
         if (situation == QLatin1String("first")) {
             // Group 01 emptied in the view (pending), so only its code stops the deletion.
             f.prompter().inputHandler = typeShownCode;
+            f.prompter().expect(QStringLiteral("0108"), Answer::Yes);
             f.click("btnclear");
             code = QStringLiteral("01");
         } else if (situation == QLatin1String("persons")) {
@@ -379,10 +386,10 @@ private slots:
             if (situation == QLatin1String("prize"))
                 f.data().exec(QStringLiteral("update cj_jianpin set jx_md='03' where jx_file=? and jx_index='A02'"),
                               {f.project()});
-            if (situation == QLatin1String("declined"))
-                f.prompter().answer(Answer::No);
         }
         f.prompter().clear();
+        for (const QString& c : codes)
+            f.prompter().expect(c, situation == QLatin1String("declined") ? Answer::No : Answer::Ok);
         f.click("btnteamdel");
         QCOMPARE(f.prompter().codes(), codes);
         const bool exists =
@@ -392,7 +399,7 @@ private slots:
         if (deleted) {
             // The view follows the group now selected.
             QCOMPARE(f.dialog().selectedGroupCode(), QStringLiteral("02"));
-            QCOMPARE(f.shown().size(), 50);
+            QCOMPARE(f.shown().size(), ListFixture::Guests);
         }
     }
 
@@ -405,9 +412,9 @@ private slots:
         QTest::addColumn<QStringList>("codes");
         QTest::addColumn<int>("left");
         QTest::newRow("right code, Yes") << "=" << int(Answer::Yes) << list({"0108"}) << 0;
-        QTest::newRow("right code, No") << "=" << int(Answer::No) << list({"0108"}) << 150;
-        QTest::newRow("wrong code") << "9999" << int(Answer::Yes) << list({"0038"}) << 150;
-        QTest::newRow("nothing typed") << "" << int(Answer::Yes) << QStringList{} << 150;
+        QTest::newRow("right code, No") << "=" << int(Answer::No) << list({"0108"}) << ListFixture::Staff;
+        QTest::newRow("wrong code") << "9999" << int(Answer::Ok) << list({"0038"}) << ListFixture::Staff;
+        QTest::newRow("nothing typed") << "" << int(Answer::Ok) << QStringList{} << ListFixture::Staff;
     }
     void clearNeedsTheCodeAndYes()
     {
@@ -421,16 +428,16 @@ private slots:
             shownCode = args.value(0).toString();
             return typed == QLatin1String("=") ? shownCode : typed;
         };
-        f.prompter().answer(static_cast<Answer>(answer));
+        for (const QString& code : codes)
+            f.prompter().expect(code, static_cast<Answer>(answer));
         f.click("btnclear");
         QCOMPARE(f.prompter().records.first().text, QStringLiteral("0037"));
         QVERIFY(QRegularExpression(QStringLiteral("^[0-8]{4}$")).match(shownCode).hasMatch());
-        QCOMPARE(f.prompter().codes(), codes);
         if (!codes.isEmpty() && codes.first() == QLatin1String("0108"))
             QCOMPARE(f.prompter().last()->args, QVariantList{s("員工")});
         QCOMPARE(f.shown().size(), left);
         // Clearing is pending until Save.
-        QCOMPARE(f.stored(QStringLiteral("01")).size(), 150);
+        QCOMPARE(f.stored(QStringLiteral("01")).size(), ListFixture::Staff);
     }
 
     // ---------------------------------------------------------------- closing
@@ -440,9 +447,10 @@ private slots:
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("open");
         QTest::addColumn<int>("storedAfter");
-        QTest::newRow("Yes saves") << int(Answer::Yes) << false << 201;
-        QTest::newRow("No discards") << int(Answer::No) << false << 200;
-        QTest::newRow("Cancel stays") << int(Answer::Cancel) << true << 200;
+        const int before = ListFixture::Staff + ListFixture::Guests;
+        QTest::newRow("Yes saves") << int(Answer::Yes) << false << before + 1;
+        QTest::newRow("No discards") << int(Answer::No) << false << before;
+        QTest::newRow("Cancel stays") << int(Answer::Cancel) << true << before;
     }
     void closingAsksAndActs()
     {
@@ -451,11 +459,11 @@ private slots:
         QFETCH(int, storedAfter);
         ListFixture f;
         ListFixture::setClipboard(QStringLiteral("C1"));
+        f.prompter().expect(QStringLiteral("0082"), Answer::Yes);
         f.click("btnpaster");
         f.prompter().clear();
-        f.prompter().answer(static_cast<Answer>(answer));
+        f.prompter().expect(QStringLiteral("0080"), static_cast<Answer>(answer));
         f.click("btnno");
-        QCOMPARE(f.prompter().codes(), QStringList{QStringLiteral("0080")});
         QCOMPARE(f.prompter().records.first().kind, Prompter::BoxKind::ThreeWay);
         QCOMPARE(f.dialog().isVisible(), open);
         QCOMPARE(f.stored().size(), storedAfter);
@@ -471,10 +479,11 @@ private slots:
     {
         ListFixture f;
         ListFixture::setClipboard(QStringLiteral("\r\n"));
+        f.prompter().expect(QStringLiteral("0082"), Answer::Yes);
         f.click("btnpaster");
-        f.prompter().clear();
+        f.prompter().expect(QStringLiteral("0080"), Answer::Yes);
+        f.prompter().expect(QStringLiteral("0078"));
         f.dialog().close();
-        QCOMPARE(f.prompter().codes(), (QStringList{QStringLiteral("0080"), QStringLiteral("0078")}));
         QVERIFY(f.dialog().isVisible());
     }
 
@@ -487,22 +496,23 @@ private slots:
         QImage(8, 8, QImage::Format_RGB32).save(photos + QStringLiteral("P1.png"));
 
         ListFixture::setClipboard(QStringLiteral("L1\r\nL2"));
+        f.prompter().expect(QStringLiteral("0082"), Answer::Yes);
         f.click("btnpaster");
         f.prompter().inputHandler = typeShownCode;
+        f.prompter().expect(QStringLiteral("0108"), Answer::Yes);
         f.click("btnclear");
         f.prompter().inputHandler = nullptr;
         f.prompter().answerPath(photos);
+        f.prompter().expect(QStringLiteral("0081"), Answer::Yes);
         f.click("BitBtn2");
         QCOMPARE(f.shown(), QStringList{QStringLiteral("P1")});
         f.prompter().answerInput(s("新組"));
         f.click("btnteamnew");
 
-        f.prompter().clear();
-        f.prompter().answer(Answer::No);
+        f.prompter().expect(QStringLiteral("0080"), Answer::No);
         f.dialog().close();
-        QCOMPARE(f.prompter().codes(), QStringList{QStringLiteral("0080")});
         QCOMPARE(f.stored(), before);
-        QCOMPARE(f.data().qy_person->recordCount(), 200);
+        QCOMPARE(f.data().qy_person->recordCount(), before.size());
         QCOMPARE(f.storedGroupName(QStringLiteral("03")), s("新組"));
     }
 
@@ -513,19 +523,20 @@ private slots:
         ListFixture f;
         const QString folder = f.projectFolder() + QStringLiteral("number/");
         QDir().mkpath(folder + QStringLiteral("sub"));
-        for (const char* name : {"12.jpg", "12.png", "Thumbs.db", "0005.jpg", "G007.png"}) {
+        for (const char* name : {"12.jpg", "12.png", "Thumbs.db", "0005.jpg", "G004.png"}) {
             QFile file(folder + QString::fromLatin1(name));
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
         f.prompter().answerPath(folder);
+        f.prompter().expect(QStringLiteral("0081"), Answer::Yes);
         f.click("BitBtn2");
         QCOMPARE(f.prompter().records.first().what, QStringLiteral("folder"));
         QCOMPARE(f.prompter().records.first().args, QVariantList{folder.chopped(1)});
-        QCOMPARE(f.prompter().codes(), QStringList{QStringLiteral("0081")});
-        // 0005 and G007 are in the project already (G007 in another group).
-        QCOMPARE(f.shown().mid(150), list({"12", "Thumbs"}));
-        QCOMPARE(f.shown(QStringLiteral("pn_photoname")).mid(150), list({"12.jpg", "Thumbs.db"}));
-        QCOMPARE(f.shown(QStringLiteral("pn_photopath")).mid(150), list({"\\number\\", "\\number\\"}));
+        // 0005 and G004 are in the project already (G004 in another group).
+        QCOMPARE(f.shown().mid(ListFixture::Staff), list({"12", "Thumbs"}));
+        QCOMPARE(f.shown(QStringLiteral("pn_photoname")).mid(ListFixture::Staff), list({"12.jpg", "Thumbs.db"}));
+        QCOMPARE(f.shown(QStringLiteral("pn_photopath")).mid(ListFixture::Staff),
+                 list({"\\number\\", "\\number\\"}));
         QVERIFY(f.dialog().Save());
     }
 
@@ -538,8 +549,9 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
         f.prompter().answerPath(folder);
+        f.prompter().expect(QStringLiteral("0081"), Answer::Yes);
         f.click("BitBtn2");
-        QCOMPARE(f.shown(QStringLiteral("pn_photopath")).mid(150), QStringList{folder + QLatin1Char('/')});
+        QCOMPARE(f.shown(QStringLiteral("pn_photopath")).mid(ListFixture::Staff), QStringList{folder + QLatin1Char('/')});
     }
 
     void photoOfARowIsChangedAndRemoved()
@@ -558,10 +570,10 @@ private slots:
         auto* preview = f.dialog().findChild<PictureLabel*>(QStringLiteral("img_jp"));
         QVERIFY(preview->hasPicture());
 
-        f.prompter().answer(Answer::No);
+        f.prompter().expect(QStringLiteral("0084"), Answer::No);
         f.dialog().at_picdelExecute();
         QCOMPARE(persons.asString(QStringLiteral("pn_photoname")), QStringLiteral("face.png"));
-        f.prompter().answer(Answer::Yes);
+        f.prompter().expect(QStringLiteral("0084"), Answer::Yes);
         f.dialog().at_picdelExecute();
         QCOMPARE(f.prompter().records.last().kind, Prompter::BoxKind::QuestionNoFirst);
         QCOMPARE(persons.asString(QStringLiteral("pn_photoname")), QString());
@@ -592,18 +604,20 @@ private slots:
         QVERIFY(QImage(400, 300, QImage::Format_RGB32).save(folder + QStringLiteral("a.png")));
         QVERIFY(QImage(200, 100, QImage::Format_RGB32).save(folder + QStringLiteral("b.jpg")));
         f.prompter().inputHandler = typeShownCode;
+        f.prompter().expect(QStringLiteral("0108"), Answer::Yes);
         f.click("btnclear");
         f.prompter().answerPath(folder);
+        f.prompter().expect(QStringLiteral("0081"), Answer::Yes);
         f.click("BitBtn2");
         ListFixture::setClipboard(QStringLiteral("nophoto"));
+        f.prompter().expect(QStringLiteral("0082"), Answer::Yes);
         f.click("btnpaster");
         QCOMPARE(f.shown().size(), 3);
         f.widget<QRadioButton>("imgsrb2")->setChecked(true);
         f.widget<QRadioButton>("imgcrb2")->setChecked(true);
         f.widget<QSpinBox>("pic_scale")->setValue(50);
-        f.prompter().clear();
+        f.prompter().expect(QStringLiteral("0147"));
         f.click("btnimgok");
-        QCOMPARE(f.prompter().codes(), QStringList{QStringLiteral("0147")});
         QCOMPARE(QImage(folder + QStringLiteral("a.png")).size(), QSize(200, 150));
         QCOMPARE(QImage(folder + QStringLiteral("b.jpg")).size(), QSize(100, 50));
         QCOMPARE(f.widget<QProgressBar>("pbimg")->value(), 3);
@@ -617,6 +631,7 @@ private slots:
         f.prompter().answerInput(QStringLiteral("out"));
         f.click("btnteamnew");
         ListFixture::setClipboard(s("王小明\r\nB-2\r\n0003"));
+        f.prompter().expect(QStringLiteral("0082"), Answer::Yes);
         f.click("btnpaster");
         const QString file = f.folder().path() + QStringLiteral("list.txt");
         f.prompter().answerPath(f.folder().path() + QStringLiteral("list"));
@@ -645,18 +660,17 @@ private slots:
         const QString target = f.folder().path() + written;
         f.folder().writeFile(written, "old");
         f.prompter().answerPath(f.folder().path() + chosen);
-        f.prompter().answer(Answer::No);
+        f.prompter().expect(QStringLiteral("0026"), Answer::No);
         f.click(button.toLatin1().constData());
-        QCOMPARE(f.prompter().codes(), QStringList{QStringLiteral("0026")});
         QCOMPARE(f.prompter().last()->args, QVariantList{written});
         QCOMPARE(f.prompter().last()->kind, Prompter::BoxKind::QuestionNoFirst);
         QCOMPARE(f.folder().readFile(written), QByteArray("old"));
 
         f.prompter().answerPath(f.folder().path() + chosen);
-        f.prompter().answer(Answer::Yes);
+        f.prompter().expect(QStringLiteral("0026"), Answer::Yes);
         f.click(button.toLatin1().constData());
         const QByteArray content = f.folder().readFile(written);
-        QVERIFY(content.size() > 150 * 4);
+        QVERIFY(content.size() > ListFixture::Staff * 4);
         if (written.endsWith(QLatin1String(".xlsx")))
             QVERIFY(content.startsWith("PK")); // an Office Open XML package
         else

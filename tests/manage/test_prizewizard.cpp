@@ -1,3 +1,5 @@
+#include "projectfixture.h"
+
 #include "common/scriptedprompter.h"
 #include "common/testfolder.h"
 #include "data/codepage.h"
@@ -102,13 +104,19 @@ void TestPrizeWizard::init()
     createData();
 }
 
+// The project of every test: three prizes drawn from all groups (A01 one winner, A02 three in
+// one draw, A03 ten in two draws of five) and two list groups.
 void TestPrizeWizard::createData()
 {
     m_data = &m_folder->createData();
     m_prompter = &m_folder->prompter();
-    m_id = m_data->scalar(QStringLiteral("select lt_file from cj_item")).toString();
-    QVERIFY(!m_id.isEmpty());
-    m_data->currentProject = m_id;
+    FixtureProject project;
+    project.groups = {{QStringLiteral("01"), QStringLiteral("員工"), {}}, {QStringLiteral("02"), QStringLiteral("嘉賓"), {}}};
+    project.prizes = {{QStringLiteral("A01"), QStringLiteral("一等獎"), QStringLiteral("筆記型電腦"), 1, 1},
+                      {QStringLiteral("A02"), QStringLiteral("二等獎"), QStringLiteral("平板電腦"), 3, 3},
+                      {QStringLiteral("A03"), QStringLiteral("三等獎"), QStringLiteral("藍牙耳機"), 10, 5}};
+    project.install(*m_data);
+    m_id = project.id;
     // The catalogue texts the defaults are made of, whatever the shipped catalogue says.
     m_folder->setCatalogueText(QStringLiteral("0006"), kInitials);
     m_folder->setCatalogueText(QStringLiteral("0005"), kSuffix);
@@ -367,6 +375,7 @@ void TestPrizeWizard::removingTakesTheLastAndAddingRefillsTheGap()
     wizard->btnnewClick();
     QVERIFY(editCell(*wizard, 2, 2, QStringLiteral("jx_caption"), QStringLiteral("新獎品")));
     goToStep(*wizard, 4);
+    m_prompter->expect(QStringLiteral("0098"), Prompter::Answer::Yes);
     wizard->btnnextClick();
     QCOMPARE(wizard->result(), int(QDialog::Accepted));
     const auto rows = storedPrizes();
@@ -394,8 +403,8 @@ void TestPrizeWizard::addingStopsAtNinetyNine()
         wizard->btnnewClick();
     QVERIFY(m_prompter->records.isEmpty());
     QCOMPARE(m_data->qy_jianpin->valueAt(98, QStringLiteral("jx_index")).toString(), QStringLiteral("A99"));
+    m_prompter->expect(QStringLiteral("0097"));
     wizard->btnnewClick();
-    QCOMPARE(m_prompter->codes(), QStringList{QStringLiteral("0097")});
     QCOMPARE(m_data->qy_jianpin->recordCount(), 99);
 }
 
@@ -430,7 +439,7 @@ void TestPrizeWizard::quantitiesDecideTheDrawsAndTheChecks()
     const auto before = storedPrizes();
     auto wizard = openWizard();
     goToStep(*wizard, 4);
-    // The second of the demo's prizes gets the quantities.
+    // The second prize gets the quantities.
     QVERIFY(editCell(*wizard, 4, 1, QStringLiteral("jx_per"), 1));
     QVERIFY(editCell(*wizard, 4, 1, QStringLiteral("jx_qty"), qty));
     QVERIFY(editCell(*wizard, 4, 1, QStringLiteral("jx_per"), per));
@@ -440,8 +449,9 @@ void TestPrizeWizard::quantitiesDecideTheDrawsAndTheChecks()
     QTEST(m_data->qy_jianpin->valueAt(1, QStringLiteral("jx_count")).toString(), "shownCount");
 
     m_prompter->clear();
-    if (finishCodes.first() == QLatin1String("0094"))
-        m_prompter->answer(Prompter::Answer::No);
+    // The short-draw question is declined; the confirmation accepted.
+    m_prompter->expect(finishCodes.first(),
+                       finishCodes.first() == QLatin1String("0094") ? Prompter::Answer::No : Prompter::Answer::Ok);
     wizard->btnnextClick();
     QCOMPARE(m_prompter->codes(), finishCodes);
     if (finishCodes.first() == QLatin1String("0093")) {
@@ -503,8 +513,8 @@ void TestPrizeWizard::quantityAboveTheColumnIsRefused()
     auto wizard = openWizard();
     goToStep(*wizard, 4);
     const int before = m_data->qy_jianpin->valueAt(0, QStringLiteral("jx_qty")).toInt();
+    m_prompter->expect(QStringLiteral("0154"));
     QVERIFY(!editCell(*wizard, 4, 0, QStringLiteral("jx_qty"), 40000));
-    QCOMPARE(m_prompter->codes(), QStringList{QStringLiteral("0154")});
     QCOMPARE(m_prompter->last()->args, QVariantList{PrizeChoices::MaxQuantity});
     QCOMPARE(m_data->qy_jianpin->valueAt(0, QStringLiteral("jx_qty")).toInt(), before);
     QCOMPARE(m_data->qy_jianpin->state(), Dataset::State::Browse);
@@ -566,13 +576,14 @@ void TestPrizeWizard::nextChecksTheStep()
         m_data->qy_jianpin->post();
     }
     m_prompter->clear();
+    if (!code.isEmpty())
+        m_prompter->expect(code);
     wizard->btnnextClick();
     if (code.isEmpty()) {
         QVERIFY(m_prompter->records.isEmpty());
         QCOMPARE(wizard->step(), fromStep + 1);
         return;
     }
-    QCOMPARE(m_prompter->codes(), QStringList{code});
     QCOMPARE(m_prompter->last()->args, args);
     QCOMPARE(wizard->step(), fromStep);
     if (row >= 0)
@@ -610,9 +621,9 @@ void TestPrizeWizard::finishWritesPrizesAndProjectCount()
     QVERIFY(editCell(*wizard, 4, 4, QStringLiteral("jx_per"), 10));
     QVERIFY(editCell(*wizard, 4, 4, QStringLiteral("jx_fontsize"), 36));
     goToStep(*wizard, 4);
+    m_prompter->expect(QStringLiteral("0098"), Prompter::Answer::Yes);
     wizard->btnnextClick();
 
-    QCOMPARE(m_prompter->codes(), QStringList{QStringLiteral("0098")});
     QCOMPARE(m_prompter->last()->kind, Prompter::BoxKind::InformationQuestion);
     QCOMPARE(wizard->result(), int(QDialog::Accepted));
     QVERIFY(!m_data->qy_jianpin->hasPendingChanges());
@@ -645,9 +656,8 @@ void TestPrizeWizard::declinedConfirmationSavesNothing()
     wizard->btnnewClick();
     QVERIFY(editCell(*wizard, 2, 3, QStringLiteral("jx_caption"), QStringLiteral("咖啡機")));
     goToStep(*wizard, 4);
-    m_prompter->answer(Prompter::Answer::No);
+    m_prompter->expect(QStringLiteral("0098"), Prompter::Answer::No);
     wizard->btnnextClick();
-    QCOMPARE(m_prompter->codes(), QStringList{QStringLiteral("0098")});
     QCOMPARE(wizard->step(), 4);
     QVERIFY(m_data->qy_jianpin->hasPendingChanges());
     QCOMPARE(storedPrizes().size(), before.size());
@@ -778,6 +788,7 @@ void TestPrizeWizard::addingAPictureStoresWhereItLies()
     QCOMPARE(m_data->qy_jianpin->valueAt(1, QStringLiteral("jx_photopath")).toString(), QStringLiteral("\\jianpin\\"));
 
     // A cancelled chooser changes nothing.
+    m_prompter->answerPath(QString());
     wizard->btnaddpicClick(1);
     QCOMPARE(m_data->qy_jianpin->valueAt(1, QStringLiteral("jx_photoname")).toString(), QStringLiteral("mug.png"));
 }
@@ -791,13 +802,12 @@ void TestPrizeWizard::removingAPictureAsksFirst()
     QVERIFY(editCell(*wizard, 2, 0, QStringLiteral("jx_photoname"), QStringLiteral("tv.png")));
     m_prompter->clear();
 
-    m_prompter->answer(Prompter::Answer::No);
+    m_prompter->expect(QStringLiteral("0056"), Prompter::Answer::No);
     wizard->btndelpicClick(0);
-    QCOMPARE(m_prompter->codes(), QStringList{QStringLiteral("0056")});
     QCOMPARE(m_prompter->last()->kind, Prompter::BoxKind::QuestionNoFirst);
     QCOMPARE(m_data->qy_jianpin->valueAt(0, QStringLiteral("jx_photoname")).toString(), QStringLiteral("tv.png"));
 
-    m_prompter->answer(Prompter::Answer::Yes);
+    m_prompter->expect(QStringLiteral("0056"), Prompter::Answer::Yes);
     wizard->btndelpicClick(0);
     QCOMPARE(m_data->qy_jianpin->valueAt(0, QStringLiteral("jx_photoname")).toString(), QString());
     QCOMPARE(m_data->qy_jianpin->valueAt(0, QStringLiteral("jx_photopath")).toString(), QString());
