@@ -1,5 +1,6 @@
 #include "listfixture.h"
 
+#include "data/dberror.h"
 #include "manage/numberbuilder.h"
 
 #include <QApplication>
@@ -336,6 +337,42 @@ private slots:
         QCOMPARE(f.shown().size(), Tbuildnum::BatchLimit);
         QVERIFY(!f.dialog().stepBuild());
         QCOMPARE(f.shown().size(), Tbuildnum::BatchLimit);
+    }
+
+    void aBatchTheListRefusesStopsTheBuild()
+    {
+        ListFixture f;
+        startEmpty(f);
+        const int end = 5000;
+        setTexts(f, {}, {}, QStringLiteral("1"), QString::number(end));
+        QSignalSpy finished(&f.dialog(), &TFmdmana::buildFinished);
+        f.click("btnbuild");
+        QVERIFY(f.dialog().stepBuild());
+
+        // The persons' event rule refuses a row in the middle of the second batch.
+        Dataset& persons = *f.data().qy_person;
+        const auto rule = persons.beforePost;
+        int posts = 0;
+        persons.beforePost = [&posts, rule](Dataset& d) {
+            if (++posts == 10)
+                throw DbError(QStringLiteral("injected failure"));
+            if (rule)
+                rule(d);
+        };
+        f.prompter().expectError(QStringLiteral("injected failure"));
+        QVERIFY(!f.dialog().stepBuild());
+        QVERIFY(!f.dialog().isBuilding());
+        QCOMPARE(finished.count(), 1);
+        QVERIFY(f.widget<QPushButton>("btnbuild")->isEnabled());
+        QVERIFY(!f.widget<QPushButton>("btnstop")->isEnabled());
+        // The first batch stays; of the refused one, nothing.
+        const QStringList all = range({}, 1, end, 4);
+        QCOMPARE(f.shown(), all.mid(0, Tbuildnum::BatchLimit));
+        QCOMPARE(persons.state(), Dataset::State::Browse);
+
+        persons.beforePost = rule;
+        QVERIFY(build(f));
+        QCOMPARE(f.shown(), all);
     }
 
     // ---------------------------------------------------------------- on its thread, as in the program

@@ -3,6 +3,7 @@
 #include "common/scriptedprompter.h"
 #include "common/testfolder.h"
 #include "data/codepage.h"
+#include "data/dberror.h"
 #include "data/datamodule.h"
 #include "data/inifile.h"
 #include "data/statements.h"
@@ -78,9 +79,19 @@ private slots:
     void addingAPictureStoresWhereItLies();
     void removingAPictureAsksFirst();
 
+    void refusedFinishStoresNothing_data();
+    void refusedFinishStoresNothing();
+    void refusedCellEditKeepsTheValue_data();
+    void refusedCellEditKeepsTheValue();
+    void refusedButtonKeepsThePrizes_data();
+    void refusedButtonKeepsThePrizes();
+
     void screenshots();
 
 private:
+    // Makes the prize dataset refuse every row it is asked to post, as a failing dataset does;
+    // returns the rule it replaced.
+    std::function<void(Dataset&)> refusePrizeRows();
     void createData();
     std::unique_ptr<TFjxaddok> openWizard();
     void clearPrizes();
@@ -812,6 +823,173 @@ void TestPrizeWizard::removingAPictureAsksFirst()
     QCOMPARE(m_data->qy_jianpin->valueAt(0, QStringLiteral("jx_photoname")).toString(), QString());
     QCOMPARE(m_data->qy_jianpin->valueAt(0, QStringLiteral("jx_photopath")).toString(), QString());
     QVERIFY(wizard->findChild<QLabel*>(QStringLiteral("img_jp"))->pixmap().isNull());
+}
+
+// ---------------------------------------------------------------- failures
+
+std::function<void(Dataset&)> TestPrizeWizard::refusePrizeRows()
+{
+    Dataset& prizes = *m_data->qy_jianpin;
+    auto rule = prizes.beforePost;
+    prizes.beforePost = [](Dataset&) { throw DbError(QStringLiteral("injected failure")); };
+    return rule;
+}
+
+void TestPrizeWizard::refusedFinishStoresNothing_data()
+{
+    QTest::addColumn<QString>("event");
+    QTest::addColumn<QString>("table");
+    QTest::newRow("a new prize refused, after the removal and the change went through") << "insert" << "cj_jianpin";
+    QTest::newRow("a changed prize refused, after the removal went through") << "update" << "cj_jianpin";
+    QTest::newRow("a removed prize refused") << "delete" << "cj_jianpin";
+    QTest::newRow("the project's prize count refused") << "update" << "cj_item";
+}
+
+void TestPrizeWizard::refusedFinishStoresNothing()
+{
+    QFETCH(QString, event);
+    QFETCH(QString, table);
+    const auto before = storedPrizes();
+    const int countBefore = storedPrizeCount();
+    auto wizard = openWizard();
+    // A03 goes, A03 and A04 come new, A01 changes.
+    wizard->btndelClick();
+    wizard->btnnewClick();
+    wizard->btnnewClick();
+    QVERIFY(editCell(*wizard, 2, 0, QStringLiteral("jx_caption"), QStringLiteral("投影機")));
+    QVERIFY(editCell(*wizard, 2, 2, QStringLiteral("jx_caption"), QStringLiteral("咖啡機")));
+    QVERIFY(editCell(*wizard, 2, 3, QStringLiteral("jx_caption"), QStringLiteral("保溫杯")));
+    goToStep(*wizard, 4);
+
+    injectFailure(*m_data, event, table);
+    m_prompter->expect(QStringLiteral("0098"), Prompter::Answer::Yes);
+    m_prompter->expectError(QStringLiteral("injected failure"));
+    wizard->btnnextClick();
+    QVERIFY(wizard->isVisible());
+    QCOMPARE(wizard->step(), 4);
+    const auto after = storedPrizes();
+    QCOMPARE(after.size(), before.size());
+    for (int i = 0; i < after.size(); ++i) {
+        QCOMPARE(after.at(i).index, before.at(i).index);
+        QCOMPARE(after.at(i).caption, before.at(i).caption);
+    }
+    QCOMPARE(storedPrizeCount(), countBefore);
+    // The project row in memory says what the database says; the prizes wait to be saved.
+    QCOMPARE(m_data->qy_cj_item->asInt(QStringLiteral("lt_sumjx")), countBefore);
+    QVERIFY(m_data->qy_jianpin->hasPendingChanges());
+    QCOMPARE(m_data->qy_jianpin->recordCount(), 4);
+
+    // Once the database takes them again, Finish stores the same changes.
+    liftFailure(*m_data);
+    m_prompter->expect(QStringLiteral("0098"), Prompter::Answer::Yes);
+    wizard->btnnextClick();
+    QCOMPARE(wizard->result(), int(QDialog::Accepted));
+    const auto rows = storedPrizes();
+    QStringList captions;
+    for (const PrizeRow& row : rows)
+        captions << row.caption;
+    QCOMPARE(captions, (QStringList{QStringLiteral("投影機"), QStringLiteral("平板電腦"), QStringLiteral("咖啡機"),
+                                    QStringLiteral("保溫杯")}));
+    QCOMPARE(storedPrizeCount(), 4);
+}
+
+void TestPrizeWizard::refusedCellEditKeepsTheValue_data()
+{
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("level name") << 1 << "jx_level" << QVariant(QStringLiteral("特等獎"));
+    QTest::newRow("list group") << 1 << "jx_md" << QVariant(QStringLiteral("02"));
+    QTest::newRow("goods") << 2 << "jx_caption" << QVariant(QStringLiteral("咖啡機"));
+    QTest::newRow("picture from the list") << 2 << "jx_photoname" << QVariant(QStringLiteral("tv.png"));
+    QTest::newRow("guest") << 3 << "jx_jiabin" << QVariant(QStringLiteral("王總經理"));
+    QTest::newRow("quantity") << 4 << "jx_qty" << QVariant(20);
+    QTest::newRow("per draw") << 4 << "jx_per" << QVariant(1);
+}
+
+void TestPrizeWizard::refusedCellEditKeepsTheValue()
+{
+    QFETCH(int, step);
+    QFETCH(QString, field);
+    QFETCH(QVariant, value);
+    m_data->prizePictureNames = {QString(), QStringLiteral("tv.png")};
+    auto wizard = openWizard();
+    goToStep(*wizard, step);
+    Dataset& prizes = *m_data->qy_jianpin;
+    const int row = 2;
+    const QVariant old = prizes.valueAt(row, field);
+    const int countBefore = prizes.valueAt(row, QStringLiteral("jx_count")).toInt();
+
+    const auto rule = refusePrizeRows();
+    m_prompter->expectError(QStringLiteral("injected failure"));
+    QVERIFY(!editCell(*wizard, step, row, field, value));
+    QCOMPARE(prizes.valueAt(row, field), old);
+    QCOMPARE(prizes.valueAt(row, QStringLiteral("jx_count")).toInt(), countBefore);
+    QCOMPARE(prizes.state(), Dataset::State::Browse);
+    QVERIFY(!prizes.hasPendingChanges());
+    QCOMPARE(wizard->step(), step);
+
+    // The wizard goes on: the same edit is taken once the rows are.
+    prizes.beforePost = rule;
+    QVERIFY(editCell(*wizard, step, row, field, value));
+    QCOMPARE(prizes.valueAt(row, field).toString(), value.toString());
+}
+
+void TestPrizeWizard::refusedButtonKeepsThePrizes_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("add a prize") << "new";
+    QTest::newRow("choose a picture") << "addPicture";
+    QTest::newRow("remove a picture") << "removePicture";
+}
+
+void TestPrizeWizard::refusedButtonKeepsThePrizes()
+{
+    QFETCH(QString, button);
+    const QString picture = pictureFolder() + QStringLiteral("tv.png");
+    writePicture(picture, Qt::red);
+    m_data->exec(QStringLiteral("update cj_jianpin set jx_photoname='tv.png', jx_photopath='\\jianpin\\' "
+                                "where jx_file=? and jx_index='A02'"),
+                 {m_id});
+    m_data->qy_jianpin->open(Statements::prizes, {m_id});
+    auto wizard = openWizard();
+    goToStep(*wizard, button == QLatin1String("new") ? 1 : 2);
+    Dataset& prizes = *m_data->qy_jianpin;
+    const auto snapshot = [&] {
+        QStringList out;
+        for (int row = 0; row < prizes.recordCount(); ++row)
+            out << prizes.valueAt(row, QStringLiteral("jx_index")).toString() +
+                       prizes.valueAt(row, QStringLiteral("jx_photoname")).toString() +
+                       prizes.valueAt(row, QStringLiteral("jx_photopath")).toString();
+        return out;
+    };
+    // `failure`, when given, is the text of the error box the button is to end with.
+    const auto press = [&](const QString& failure) {
+        if (button == QLatin1String("addPicture"))
+            m_prompter->answerPath(picture);
+        else if (button == QLatin1String("removePicture"))
+            m_prompter->expect(QStringLiteral("0056"), Prompter::Answer::Yes);
+        if (!failure.isEmpty())
+            m_prompter->expectError(failure);
+        if (button == QLatin1String("new"))
+            wizard->btnnewClick();
+        else if (button == QLatin1String("addPicture"))
+            wizard->btnaddpicClick(0);
+        else
+            wizard->btndelpicClick(1);
+    };
+    const QStringList before = snapshot();
+
+    const auto rule = refusePrizeRows();
+    press(QStringLiteral("injected failure"));
+    QCOMPARE(snapshot(), before);
+    QCOMPARE(prizes.state(), Dataset::State::Browse);
+    QVERIFY(!prizes.hasPendingChanges());
+    QVERIFY(wizard->isVisible());
+
+    prizes.beforePost = rule;
+    press({});
+    QVERIFY(snapshot() != before);
 }
 
 // ---------------------------------------------------------------- looking at it
