@@ -2,8 +2,6 @@
 // project, and recording a big stop.
 #include "benchsupport.h"
 
-#include "prompt/prompter.h"
-#include "auth/passwords.h"
 #include "data/datamodule.h"
 #include "data/statements.h"
 #include "engine/drawrecord.h"
@@ -18,84 +16,14 @@
 
 #include <QImage>
 #include <QPainter>
-#include <QTemporaryDir>
 
-namespace {
-
-class SilentPrompter final : public Prompter
-{
-public:
-    Answer message(BoxKind, const QString&, const QString&, const QVariantList&) override { return Answer::Yes; }
-    Answer plainMessage(BoxKind, const QString&, const QString&) override { return Answer::Ok; }
-    void error(const QString&) override {}
-    std::optional<QString> input(const QString&, const QString&, const QVariantList&, const QString&) override
-    {
-        return std::nullopt;
-    }
-    QString openFile(const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFile(const QString&, const QString&, const QString&, const QString&) override { return {}; }
-    QString folder(const QString&, const QString&) override { return {}; }
-    std::optional<QFont> font(const QFont&) override { return std::nullopt; }
-    std::optional<QColor> colour(const QColor&) override { return std::nullopt; }
-};
-
-QStringList numbers(int count)
-{
-    QStringList out;
-    out.reserve(count);
-    for (int i = 0; i < count; ++i)
-        out << QStringLiteral("%1").arg(i + 1, 6, 10, QLatin1Char('0'));
-    return out;
-}
-
-// A project with `persons` participants in one group and one prize drawing `perDraw` at a time.
-struct BigProject
-{
-    QTemporaryDir dir;
-    SilentPrompter prompter;
-    std::unique_ptr<TFdata> data;
-    QString id = QStringLiteral("2030001");
-
-    BigProject(int persons, int perDraw)
-    {
-        data = std::make_unique<TFdata>(dir.path() + QLatin1Char('/'), &prompter, &Passwords::hash);
-        LoadCatalogue(*data);
-        data->currentProject = id;
-        Transaction t(*data);
-        data->exec(QStringLiteral("insert into cj_item(lt_file,lt_name,lt_sort,lt_run_count,lt_sumwin,lt_sumjx) "
-                                  "values(?,'Bench','1',0,0,1)"),
-                   {id});
-        data->exec(QStringLiteral("insert into cj_jianpin(jx_file,jx_index,jx_level,jx_md,jx_qty,jx_per,jx_count,"
-                                  "jx_lvltm,jx_lvlwin,jx_lock) values(?,'A01','L','00',?,?,1,1,0,'')"),
-                   {id, perDraw, perDraw});
-        QSqlQuery q(data->database());
-        q.prepare(QStringLiteral("insert into cj_person(pn_file,pn_team,pn_num,pn_lock,pn_photoname) "
-                                 "values(?,'01',?,'','')"));
-        for (const QString& n : numbers(persons)) {
-            q.addBindValue(id);
-            q.addBindValue(n);
-            q.exec();
-        }
-        t.commit();
-    }
-
-    void open()
-    {
-        data->qy_cj_item->open(Statements::project, {id});
-        data->qy_jianpin->open(Statements::prizes, {id});
-        data->qy_person->open(Statements::persons, {id});
-        data->qy_win_rut->open(Statements::winners, {id});
-    }
-};
-
-} // namespace
 
 // One tick of a 1000-cell draw: 1000 distinct values chosen from the pool, masked, and the cells
 // painted into a full-HD buffer.
 static void BM_RollingTick1000(benchmark::State& state)
 {
     benchApplication();
-    const QStringList pool = numbers(100000);
+    const QStringList pool = benchNumbers(100000);
     SeededRandomSource random(1);
     NumberCells cells;
     cells.resize(1920, 1080);
@@ -123,8 +51,9 @@ static void BM_BuildPool100k(benchmark::State& state)
     project.open();
     QStringList pool;
     QStringList photos;
+    QVector<int> rows;
     for (auto _ : state) {
-        buildEligiblePool(*project.data, QStringLiteral("00"), pool, photos);
+        buildEligiblePool(*project.data, QStringLiteral("00"), pool, photos, rows);
         benchmark::DoNotOptimize(pool);
     }
 }
@@ -135,7 +64,7 @@ static void BM_RecordWinners1000(benchmark::State& state)
 {
     benchApplication();
     BigProject project(20000, 1000);
-    const QStringList all = numbers(20000);
+    const QStringList all = benchNumbers(20000);
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();

@@ -116,6 +116,7 @@ void DrawCycle::at_startExecute()
         return warn("0155", {NumberGrid::MaxCells});
 
     m_run.winners.clear();
+    m_run.winnerPicks.clear();
     m_run.winnersLine.clear();
     if (m_cellCapacity < m_run.perDraw)
         CreateNumberCells(m_run.perDraw);
@@ -171,6 +172,7 @@ void DrawCycle::timelotteryTimer()
     for (int pick : distinctPicks(m_random, poolSize, n, m_taken)) {
         const QString& winner = m_run.pool.at(pick);
         m_run.winners << winner;
+        m_run.winnerPicks << pick;
         shownValues << (m_settings.number.num_lottery_open ? MaskResult(winner) : winner);
         ++m_run.winnersThisStop;
     }
@@ -205,6 +207,8 @@ void DrawCycle::at_stopExecute()
 
     DrawRecord::Stop stop;
     stop.winners = m_run.winners;
+    for (int pick : std::as_const(m_run.winnerPicks))
+        stop.rows << m_run.poolRows.value(pick, -1);
     stop.prizeIndex = m_run.drawnIndex();
     stop.formalIndex = m_run.extraActive() ? QString() : m_run.formalIndex;
     stop.level = m_run.level;
@@ -285,18 +289,12 @@ void DrawCycle::at_stopExecute()
 void DrawCycle::revealWinners()
 {
     const bool photos = isPhotoDraw();
-    QHash<QString, int> poolRow;
-    if (photos) {
-        poolRow.reserve(m_run.pool.size());
-        for (int i = 0; i < m_run.pool.size(); ++i)
-            poolRow.insert(m_run.pool.at(i), i);
-    }
     for (int i = 0; i < m_run.winners.size(); ++i) {
         const QString& winner = m_run.winners.at(i);
         QString value = m_settings.number.num_lottery_open ? MaskResult(winner) : winner;
         QString photo;
         if (photos) {
-            photo = m_run.poolPhotos.value(poolRow.value(winner, -1));
+            photo = m_run.poolPhotos.value(m_run.winnerPicks.value(i, -1));
             if (!m_settings.area.area_picwin)
                 value.clear();
         }
@@ -307,20 +305,27 @@ void DrawCycle::revealWinners()
 
 void DrawCycle::removeWinnersFromPool()
 {
-    // One pass over the pool, whatever the number of winners.
-    const QSet<QString> gone(m_run.winners.cbegin(), m_run.winners.cend());
-    QStringList pool;
-    QStringList photos;
-    pool.reserve(m_run.pool.size());
-    photos.reserve(m_run.poolPhotos.size());
-    for (int i = 0; i < m_run.pool.size(); ++i) {
-        if (gone.contains(m_run.pool.at(i)))
+    // The winners' pool positions are known: one pass moves the rest together.
+    const int size = static_cast<int>(m_run.pool.size());
+    std::vector<char> gone(static_cast<size_t>(size), 0);
+    for (int pick : std::as_const(m_run.winnerPicks))
+        if (pick >= 0 && pick < size)
+            gone[static_cast<size_t>(pick)] = 1;
+    int kept = 0;
+    for (int i = 0; i < size; ++i) {
+        if (gone[static_cast<size_t>(i)])
             continue;
-        pool << m_run.pool.at(i);
-        photos << m_run.poolPhotos.value(i);
+        if (kept != i) {
+            m_run.pool[kept] = std::move(m_run.pool[i]);
+            m_run.poolPhotos[kept] = std::move(m_run.poolPhotos[i]);
+            m_run.poolRows[kept] = m_run.poolRows[i];
+        }
+        ++kept;
     }
-    m_run.pool = std::move(pool);
-    m_run.poolPhotos = std::move(photos);
+    m_run.pool.resize(kept);
+    m_run.poolPhotos.resize(kept);
+    m_run.poolRows.resize(kept);
+    m_run.winnerPicks.clear();
 }
 
 void DrawCycle::timerunwthTimer()
@@ -336,6 +341,7 @@ void DrawCycle::CancelRolling()
     timelottery.stop();
     timeauto.stop();
     m_run.winners.clear();
+    m_run.winnerPicks.clear();
     m_run.rolling = false;
     m_run.winnersFixed = false;
     setStartEnabled(true);

@@ -65,17 +65,27 @@ bool recordWinners(TFdata& data, const Stop& stop, int failAt)
         win.applyUpdates();
         checkpoint(1);
 
-        // Finding each winner by a hash keeps a big draw linear in the list size.
+        // Each winner's row comes with the stop and is checked; only when a row does not hold
+        // its winner are the rows searched, through one index of the whole list.
+        const int numColumn = person.fieldIndex(QStringLiteral("pn_num"));
         QHash<QString, int> rowOf;
-        rowOf.reserve(person.recordCount());
-        for (int i = 0; i < person.recordCount(); ++i)
-            rowOf.insert(person.valueAt(i, QStringLiteral("pn_num")).toString(), i);
+        auto rowOfWinner = [&](int k, const QString& num) {
+            const int given = stop.rows.value(k, -1);
+            if (given >= 0 && given < person.recordCount() && person.valueAt(given, numColumn).toString() == num)
+                return given;
+            if (rowOf.isEmpty()) {
+                rowOf.reserve(person.recordCount());
+                for (int i = 0; i < person.recordCount(); ++i)
+                    rowOf.insert(person.valueAt(i, numColumn).toString(), i);
+            }
+            return rowOf.value(num, -1);
+        };
         person.beginBulk();
-        for (const QString& num : stop.winners) {
-            const auto it = rowOf.constFind(num);
-            if (it == rowOf.constEnd())
+        for (int k = 0; k < stop.winners.size(); ++k) {
+            const int row = rowOfWinner(k, stop.winners.at(k));
+            if (row < 0)
                 continue;
-            person.setPosition(*it);
+            person.setPosition(row);
             person.setValue(QStringLiteral("pn_lock"), QStringLiteral("Y"));
             person.post();
         }

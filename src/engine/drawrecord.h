@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 class TFdata;
 
@@ -11,6 +12,7 @@ namespace DrawRecord {
 struct Stop
 {
     QStringList winners;   // raw pn_num values, in the order chosen
+    QVector<int> rows;     // the row of each winner in the participant dataset, when known
     QString prizeIndex;    // jx_index of the prize drawn (the extra prize when one is active)
     QString formalIndex;   // the formal prize index; empty while an extra prize is drawn
     QString level;         // jx_level

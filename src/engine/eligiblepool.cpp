@@ -2,7 +2,8 @@
 
 #include "data/datamodule.h"
 
-void buildEligiblePool(TFdata& data, const QString& group, QStringList& pool, QStringList& photos)
+void buildEligiblePool(TFdata& data, const QString& group, QStringList& pool, QStringList& photos,
+                       QVector<int>& rows)
 {
     Dataset& persons = *data.qy_person;
     if (group != QLatin1String("00") && !group.isEmpty())
@@ -11,17 +12,21 @@ void buildEligiblePool(TFdata& data, const QString& group, QStringList& pool, QS
         persons.clearFilter();
     pool.clear();
     photos.clear();
+    rows.clear();
     const int count = persons.recordCount();
     pool.reserve(count);
     photos.reserve(count);
-    const QString lock = QStringLiteral("pn_lock");
-    const QString num = QStringLiteral("pn_num");
-    const QString photoName = QStringLiteral("pn_photoname");
-    const QString photoPath = QStringLiteral("pn_photopath");
+    rows.reserve(count);
+    // The columns are looked up once, not once a row.
+    const int lock = persons.fieldIndex(QStringLiteral("pn_lock"));
+    const int num = persons.fieldIndex(QStringLiteral("pn_num"));
+    const int photoName = persons.fieldIndex(QStringLiteral("pn_photoname"));
+    const int photoPath = persons.fieldIndex(QStringLiteral("pn_photopath"));
     for (int i = 0; i < count; ++i) {
         if (!persons.valueAt(i, lock).toString().trimmed().isEmpty())
             continue;
         pool << persons.valueAt(i, num).toString();
+        rows << i;
         const QString name = persons.valueAt(i, photoName).toString();
         photos << (name.isEmpty() ? QString()
                                   : data.AbsolutePath(QLatin1Char('2'), persons.valueAt(i, photoPath).toString() + name));

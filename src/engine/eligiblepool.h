@@ -2,10 +2,13 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 class TFdata;
 
 // The participants who can still win a prize: those of its list group ("00": every group) whose
 // lock is empty after trimming, in pn_num order, with the photo file of each. Leaves the group
-// filter on the participant dataset, where the stop finds its winners.
-void buildEligiblePool(TFdata& data, const QString& group, QStringList& pool, QStringList& photos);
+// filter on the participant dataset, where the stop finds its winners; `rows` gets the row of
+// each entry in that filtered dataset, so the stop needs no search.
+void buildEligiblePool(TFdata& data, const QString& group, QStringList& pool, QStringList& photos,
+                       QVector<int>& rows);

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 // The state of the prize in front of the audience and of its draw.
 struct RunState
@@ -41,7 +42,9 @@ struct RunState
 
     QStringList pool;       // eligible pn_num values
     QStringList poolPhotos; // photo file of each pool entry
+    QVector<int> poolRows;  // row of each pool entry in the participant dataset
     QStringList winners;    // this stop's winners, raw, in the order chosen
+    QVector<int> winnerPicks; // the pool position of each winner
     QString winnersLine;    // this stop's line
 
     bool finished() const { return draws < drawNumber; }

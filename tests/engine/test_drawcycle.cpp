@@ -356,6 +356,24 @@ private slots:
         QCOMPARE(f.board.cellTexts.value(0), winners.value(0));
     }
 
+    void recordingFindsWinnersWhoseRowsAreStale()
+    {
+        EngineFixture f;
+        f.load();
+        DrawRecord::Stop stop;
+        stop.winners = QStringList{QStringLiteral("0007"), QStringLiteral("G002")};
+        stop.rows = QVector<int>{0, 999}; // rows that do not hold these winners
+        stop.prizeIndex = stop.formalIndex = QStringLiteral("A03");
+        stop.level = QStringLiteral("三等獎");
+        stop.newDrawNumber = 2;
+        stop.newDrawn = 2;
+        stop.draws = 2;
+        DrawRecord::recordWinners(*f.data, stop);
+        QCOMPARE(f.count(QStringLiteral("select count(*) from cj_person where pn_lock='Y'")), 2);
+        QCOMPARE(f.count(QStringLiteral("select count(*) from cj_person where pn_lock='Y' and pn_num in ('0007','G002')")),
+                 2);
+    }
+
     void longWinnersLineIsCut()
     {
         const QString line(300, QLatin1Char('x'));
