@@ -79,6 +79,7 @@ const CodeUse kCodes[] = {
     {"0145", ""}, {"0147", ""}, {"0148", ""}, {"0149", ""}, {"0150", ""}, {"0151", ""}, {"0152", ""},
     {"0153", ""},
     {"0154", "d"},
+    {"0155", "d"}, // the most one draw may take
 };
 
 const char* const kLanguages[] = {"big5", "gb"};
