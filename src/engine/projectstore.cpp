@@ -36,8 +36,10 @@ void createProject(TFdata& data, const QString& id, const ProjectFields& fields,
     }
 
     Dataset& projects = *data.qy_itemmana;
-    Transaction transaction(data);
     try {
+        // The transaction ends inside the try: when the list is read again below, the rollback
+        // has already happened.
+        Transaction transaction(data);
         if (!projects.isOpen())
             projects.open(Statements::allProjects);
         projects.append();

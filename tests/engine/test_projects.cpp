@@ -15,6 +15,26 @@ class TestProjects : public QObject
 {
     Q_OBJECT
 
+    // The ids of the project list (qy_itemmana) and of cj_item, sorted (a row just added sits
+    // at the end of the list).
+    static QStringList listedProjects(MainFixture& f)
+    {
+        QStringList ids;
+        const Dataset& list = *f.data->qy_itemmana;
+        for (int i = 0; i < list.recordCount(); ++i)
+            ids << list.valueAt(i, QStringLiteral("lt_file")).toString();
+        ids.sort();
+        return ids;
+    }
+    static QStringList storedProjects(MainFixture& f)
+    {
+        QStringList ids;
+        QSqlQuery q = f.data->exec(QStringLiteral("select lt_file from cj_item order by lt_file"));
+        while (q.next())
+            ids << q.value(0).toString();
+        return ids;
+    }
+
 private slots:
     void projectIds_data()
     {
@@ -101,12 +121,16 @@ private slots:
         QCOMPARE(f.count(QStringLiteral("select count(*) from cj_jianpin where jx_file='2099003'")), 0);
         QCOMPARE(f.count(QStringLiteral("select count(*) from cj_person where pn_file='2099003'")), 0);
         QCOMPARE(f.data->currentProject, f.project);
+        // The project list holds exactly the stored projects, with nothing pending.
+        QCOMPARE(listedProjects(f), storedProjects(f));
+        QVERIFY(!f.data->qy_itemmana->hasPendingChanges());
         // The next try succeeds and makes the new project current.
         actions.failCreationAfterStep = 0;
         QVERIFY(actions.btnokClick());
         QCOMPARE(f.data->currentProject, QStringLiteral("2099003"));
         QVERIFY(QFileInfo(f.folder.file(QStringLiteral("2099003/win"))).isDir());
         QCOMPARE(f.panel().partText(QStringLiteral("lblltyname")), QStringLiteral("N"));
+        QCOMPARE(listedProjects(f), storedProjects(f));
     }
 
     void panelRefusesMissingTitles_data()
