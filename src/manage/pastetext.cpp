@@ -23,12 +23,13 @@ QStringList tokens(const QString& text)
         qsizetype sepLength = 0;
         for (; sep < size; ++sep) {
             const QChar c = text.at(sep);
-            if (c == QLatin1Char('\t')) {
+            if (c == QLatin1Char('\t') || c == QLatin1Char('\n')) {
                 sepLength = 1;
                 break;
             }
-            if (c == QLatin1Char('\r') && sep + 1 < size && text.at(sep + 1) == QLatin1Char('\n')) {
-                sepLength = 2;
+            if (c == QLatin1Char('\r')) {
+                // CR LF is one line end, not a line end and an empty line.
+                sepLength = sep + 1 < size && text.at(sep + 1) == QLatin1Char('\n') ? 2 : 1;
                 break;
             }
         }

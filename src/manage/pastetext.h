@@ -9,9 +9,9 @@ namespace PasteText {
 // Removes leading and trailing characters below 33 (blanks and control characters).
 QString trimmed(const QString& text);
 
-// Splits at the first separator again and again, a separator being a tab or the pair CR LF,
-// whichever comes first. Empty tokens between two separators are kept; a separator at the very
-// end makes no extra token. A lone CR or LF stays inside its token.
+// Splits at every separator: a tab, or a line end (CR LF, LF or a lone CR). Empty tokens
+// between two separators are kept, so a blank line in the middle is an empty row; a separator
+// at the very end makes no extra token.
 QStringList tokens(const QString& text);
 
 } // namespace PasteText

@@ -71,13 +71,27 @@ private slots:
         QTest::addColumn<QString>("clipboard");
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<QStringList>("saveCodes");
-        QTest::newRow("an empty token between two CR LF") << s("1\r\n2\r\n\r\n3") << list({"1", "2", "", "3"})
-                                                          << QStringList{QStringLiteral("0078")};
-        QTest::newRow("tab and CR LF both separate") << s("A\tB\r\nC") << list({"A", "B", "C"}) << QStringList{};
-        QTest::newRow("a closing separator adds nothing") << s("7\r\n8\r\n") << list({"7", "8"}) << QStringList{};
+        const QStringList refusedAsEmpty{QStringLiteral("0078")};
+        // Line ends as the clipboard brings them: LF from Linux programs (and from Qt on Windows),
+        // CR LF, a lone CR from old Mac editors.
+        QTest::newRow("a column copied with LF") << s("1\n2\n3") << list({"1", "2", "3"}) << QStringList{};
+        QTest::newRow("a column copied with CR LF") << s("1\r\n2\r\n3") << list({"1", "2", "3"}) << QStringList{};
+        QTest::newRow("a column copied with CR") << s("1\r2\r3") << list({"1", "2", "3"}) << QStringList{};
+        QTest::newRow("mixed line ends") << s("1\r\n2\n3\r4") << list({"1", "2", "3", "4"}) << QStringList{};
+        QTest::newRow("a closing LF adds nothing") << s("7\n8\n") << list({"7", "8"}) << QStringList{};
+        QTest::newRow("a closing CR LF adds nothing") << s("7\r\n8\r\n") << list({"7", "8"}) << QStringList{};
+        QTest::newRow("a closing CR adds nothing") << s("7\r8\r") << list({"7", "8"}) << QStringList{};
+        // A blank line is an empty row, which Save refuses, so that nothing of the copy is lost
+        // without the operator seeing it.
+        QTest::newRow("a blank line between LF") << s("1\n\n2") << list({"1", "", "2"}) << refusedAsEmpty;
+        QTest::newRow("a blank line between CR LF") << s("1\r\n2\r\n\r\n3") << list({"1", "2", "", "3"})
+                                                    << refusedAsEmpty;
+        QTest::newRow("a blank line before the closing LF") << s("1\n\n") << list({"1", ""}) << refusedAsEmpty;
+        QTest::newRow("a line of blanks") << s("1\n  \n2") << list({"1", "", "2"}) << refusedAsEmpty;
+        QTest::newRow("tabs and line ends both separate") << s("A\tB\nC\tD\r\nE") << list({"A", "B", "C", "D", "E"})
+                                                          << QStringList{};
         QTest::newRow("blanks and control characters are trimmed")
-            << s("  x1 \r\n\x01y2\x02 ") << list({"x1", "y2"}) << QStringList{};
-        QTest::newRow("a lone LF stays inside its token") << s("a\nb\r\nc") << list({"a\nb", "c"}) << QStringList{};
+            << s("  x1 \n\x01y2\x02 ") << list({"x1", "y2"}) << QStringList{};
         QTest::newRow("a number already in the list is pasted and refused on Save")
             << s("0007") << list({"0007"}) << QStringList{QStringLiteral("0029")};
     }
@@ -129,14 +143,17 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("question");
-        QTest::newRow("telephone") << "btnpastertel" << "pn_tel" << "0083";
-        QTest::newRow("verification") << "btnpastername" << "pn_verify" << "0086";
+        QTest::addColumn<QString>("lineEnd");
+        QTest::newRow("telephone, LF") << "btnpastertel" << "pn_tel" << "0083" << "\n";
+        QTest::newRow("verification, CR LF") << "btnpastername" << "pn_verify" << "0086" << "\r\n";
+        QTest::newRow("telephone, CR") << "btnpastertel" << "pn_tel" << "0083" << "\r";
     }
     void pasteColumnFillsFromTheFocusedRow()
     {
         QFETCH(QString, button);
         QFETCH(QString, field);
         QFETCH(QString, question);
+        QFETCH(QString, lineEnd);
         ListFixture f;
         f.prompter().answerInput(s("電話表"));
         f.click("btnteamnew");
@@ -148,7 +165,8 @@ private slots:
         // Three values from the second-last of five rows: the last row ends with the third.
         f.focusPerson(3);
         f.prompter().clear();
-        ListFixture::setClipboard(QStringLiteral("t1\r\nt2\r\nt3"));
+        ListFixture::setClipboard(QStringList{QStringLiteral("t1"), QStringLiteral("t2"), QStringLiteral("t3")}.join(lineEnd)
+                                  + lineEnd);
         f.prompter().expect(question, Answer::Yes);
         f.click(button.toLatin1().constData());
         QCOMPARE(f.prompter().records.first().args, QVariantList{QStringLiteral("r4")});
