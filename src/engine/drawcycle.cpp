@@ -76,11 +76,9 @@ void DrawCycle::LayoutNumberCells()
     layout.hideGoods = m_settings.area.area_jpn;
     layout.hidePicture = m_settings.area.area_jpi;
     layout.hideGuests = m_settings.area.area_jb;
-    // The longest value of the pool (masked as it will be shown) sets the widest text.
-    QString widest;
-    for (const QString& value : std::as_const(m_run.pool))
-        if (value.size() > widest.size())
-            widest = value;
+    // The cells are sized for the values as they usually are: one very long value among them is
+    // shrunk in its own cell rather than making every number small.
+    QString widest = typicalWidest(m_run.pool);
     if (m_settings.number.num_privacy_open || m_settings.number.num_lottery_open) {
         const QString rolling = m_settings.number.num_privacy_open ? MaskRolling(widest) : widest;
         const QString result = m_settings.number.num_lottery_open ? MaskResult(widest) : widest;
@@ -88,6 +86,24 @@ void DrawCycle::LayoutNumberCells()
     }
     layout.widest = widest;
     m_board.layoutCells(layout);
+}
+
+QString DrawCycle::typicalWidest(const QStringList& values)
+{
+    if (values.isEmpty())
+        return {};
+    std::vector<qsizetype> lengths;
+    lengths.reserve(static_cast<size_t>(values.size()));
+    for (const QString& v : values)
+        lengths.push_back(v.size());
+    // The length 95 in 100 values do not exceed (rounded up, so a small pool takes its longest).
+    const size_t at = (lengths.size() * 95 + 99) / 100 - 1;
+    std::nth_element(lengths.begin(), lengths.begin() + static_cast<std::ptrdiff_t>(at), lengths.end());
+    const qsizetype typical = lengths[at];
+    for (const QString& v : values)
+        if (v.size() == typical)
+            return v;
+    return values.first();
 }
 
 void DrawCycle::setStartEnabled(bool enabled)

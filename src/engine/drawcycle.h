@@ -89,6 +89,8 @@ public:
     void CreateNumberCells(int count);
     void LayoutNumberCells();
     QString MaskRolling(const QString& value) const;
+    // A value as long as the values of a pool usually are (the 95th percentile of lengths).
+    static QString typicalWidest(const QStringList& values);
     QString MaskResult(const QString& value) const;
 
     // --- sound ---

@@ -75,9 +75,10 @@ void createProject(TFdata& data, const QString& id, const ProjectFields& fields,
             data.exec(Statements::copyGroups, {id, source});
             data.exec(Statements::copyPersons, {id, source});
             data.exec(Statements::setPersonCount, {source.isEmpty() ? 0 : sourcePersons, id});
-        } else {
-            data.exec(Statements::insertDefaultGroup, {id});
         }
+        // A project always has a list group: "default" when none was copied.
+        if (data.scalar(Statements::groupCount, {id}).toInt() == 0)
+            data.exec(Statements::insertDefaultGroup, {id});
         checkpoint(4);
         transaction.commit();
     } catch (...) {

@@ -191,7 +191,7 @@ DrawPanel::DrawPanel(QWidget* panmain)
     lblwinhint->setObjectName(QStringLiteral("lblwinhint"));
     lblwinhint->setToolTip(QStringLiteral("滾動中獎"));
     lblwinhint->setAttribute(Qt::WA_TranslucentBackground, true);
-    lblwinhint->setStyleSheet(QStringLiteral("color: #fff3c4; background: transparent;"));
+    setWinnersLineColour(m_lineColour);
     m_cells = new NumberCells(panmain);
 
     // Fonts and colours of the built-in look.
@@ -346,14 +346,22 @@ FontSetting DrawPanel::numberFont() const
 
 FontSetting DrawPanel::winnersLineFont() const
 {
-    return FontSetting::fromQFont(lblwinhint->font(), QColor(255, 243, 196));
+    return FontSetting::fromQFont(lblwinhint->font(), m_lineColour);
+}
+
+void DrawPanel::setWinnersLineColour(const QColor& colour)
+{
+    m_lineColour = colour;
+    lblwinhint->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colour.name(QColor::HexArgb)));
 }
 
 void DrawPanel::applySettings(const DisplaySettings& settings, const QString& backgroundFile)
 {
     Numshow->setFont(settings.fonts.num.toQFont());
+    Numshow->setTextColor(settings.fonts.num.qcolor());
     m_cells->setTemplate(Numshow->font(), Numshow->textColor(), Numshow->effect(), true, QColor(90, 0, 0, 150));
     lblwinhint->setFont(settings.fonts.win.toQFont());
+    setWinnersLineColour(settings.fonts.win.qcolor());
     for (FadeText* couplet : {fttltyleft, fttltyright})
         couplet->setDelays(settings.speed.fadeDelay(), settings.speed.lineDelay());
     setBackground(backgroundFile);

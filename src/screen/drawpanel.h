@@ -3,6 +3,7 @@
 #include "engine/board.h"
 #include "screen/fontsetting.h"
 
+#include <QColor>
 #include <QHash>
 #include <QObject>
 #include <QRect>
@@ -71,6 +72,8 @@ public:
     QString partText(const QString& name) const;
     bool isPartVisible(const QString& name) const;
     const NumberCells& cells() const { return *m_cells; }
+    // The colour the winners line is written in.
+    QColor winnersLineColour() const { return m_lineColour; }
     // Parts the hidden-parts list keeps off the screen even when the board is open.
     void setPartShown(const QString& name, bool shown);
 
@@ -91,6 +94,7 @@ private:
     void setBackground(const QString& path);
     // Puts the scrolling line at the bottom of the panel, the settings' gap above the edge.
     void placeWinnersLine();
+    void setWinnersLineColour(const QColor& colour);
     // The ten parts that open and close with the board, in order.
     QList<QWidget*> boardParts() const;
     bool isShownByScene(QWidget* part) const { return m_shown.value(part, true); }
@@ -125,5 +129,6 @@ private:
     QHash<QWidget*, bool> m_shown;
     QString m_background;
     int m_lineGap = 8;
+    QColor m_lineColour = QColor(255, 243, 196);
     int m_lineX = 20;
 };

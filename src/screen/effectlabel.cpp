@@ -20,49 +20,62 @@ void EffectLabel::setText(const QString& text)
         return;
     m_text = text;
     updateGeometry();
-    update();
+    changed();
 }
 
 void EffectLabel::setTextColor(const QColor& colour)
 {
     m_color = colour;
-    update();
+    changed();
 }
 
 void EffectLabel::setAlignment(Qt::Alignment alignment)
 {
     m_alignment = alignment;
-    update();
+    changed();
 }
 
 void EffectLabel::setEffect(const TextEffect& effect)
 {
     m_effect = effect;
-    update();
+    changed();
 }
 
 void EffectLabel::setTransparent(bool transparent)
 {
     m_transparent = transparent;
-    update();
+    changed();
 }
 
 void EffectLabel::setBackgroundColor(const QColor& colour)
 {
     m_background = colour;
-    update();
+    changed();
 }
 
 void EffectLabel::setWordWrap(bool wrap)
 {
     m_wordWrap = wrap;
-    update();
+    changed();
 }
 
 void EffectLabel::setVertical(bool vertical)
 {
     m_vertical = vertical;
+    changed();
+}
+
+void EffectLabel::changed()
+{
+    m_cache = QPixmap();
     update();
+}
+
+void EffectLabel::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange)
+        m_cache = QPixmap();
+    QWidget::changeEvent(event);
 }
 
 QSize EffectLabel::sizeHint() const
@@ -79,26 +92,45 @@ QPainterPath textPath(const QRect& rect, const QString& text, const QFont& font,
                       bool wordWrap, bool vertical)
 {
     const QFontMetricsF fm(font);
+    // Only what can show is laid out: a text of any length costs no more than a full label.
+    const int maxLines = std::max(1, int(rect.height() / std::max(1.0, fm.height())) + 1);
     QStringList lines;
     if (vertical) {
-        for (const QChar c : text)
+        for (const QChar c : text) {
+            if (lines.size() >= maxLines)
+                break;
             if (!c.isSpace())
                 lines << QString(c);
+        }
     } else if (wordWrap) {
         // Break on width, keeping explicit line ends.
         for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
             QString current;
+            qreal width = 0;
             for (const QChar c : paragraph) {
-                if (!current.isEmpty() && fm.horizontalAdvance(current + c) > rect.width()) {
+                const qreal advance = fm.horizontalAdvance(c);
+                if (!current.isEmpty() && width + advance > rect.width()) {
                     lines << current;
                     current.clear();
+                    width = 0;
+                    if (lines.size() >= maxLines)
+                        break;
                 }
                 current += c;
+                width += advance;
             }
+            if (lines.size() >= maxLines)
+                break;
             lines << current;
         }
     } else {
-        lines = text.split(QLatin1Char('\n'));
+        // A line wider than the label ends in an ellipsis.
+        for (const QString& line : text.split(QLatin1Char('\n'))) {
+            if (lines.size() >= maxLines)
+                break;
+            const QString shown = line.size() > 4096 ? line.left(4096) : line;
+            lines << fm.elidedText(shown, Qt::ElideRight, rect.width());
+        }
     }
     const qreal lineHeight = fm.height();
     const qreal total = lineHeight * lines.size();
@@ -195,13 +227,28 @@ void EffectLabel::paintText(QPainter& painter, const QRect& rect, const QString&
     painter.restore();
 }
 
+const QPixmap& EffectLabel::rendered()
+{
+    // The text with its effects is drawn once into a picture, and again only when something
+    // about it changes: repaints (a rolling draw repaints the screen many times a second) only
+    // copy the picture.
+    if ((m_cache.isNull() || m_cache.deviceIndependentSize().toSize() != size()) && !size().isEmpty()) {
+        const qreal ratio = devicePixelRatioF();
+        m_cache = QPixmap(size() * ratio);
+        m_cache.setDevicePixelRatio(ratio);
+        m_cache.fill(m_transparent ? QColor(Qt::transparent) : m_background);
+        QPainter cache(&m_cache);
+        paintText(cache, rect().adjusted(2, 0, -2, 0), m_text, font(), m_color, m_alignment, m_effect, m_wordWrap,
+                  m_vertical);
+        ++m_renders;
+    }
+    return m_cache;
+}
+
 void EffectLabel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    if (!m_transparent)
-        painter.fillRect(rect(), m_background);
-    paintText(painter, rect().adjusted(2, 0, -2, 0), m_text, font(), m_color, m_alignment, m_effect, m_wordWrap,
-              m_vertical);
+    painter.drawPixmap(0, 0, rendered());
 }
 
 void EffectLabel::mouseReleaseEvent(QMouseEvent* event)

@@ -3,6 +3,7 @@
 #include "screen/texteffect.h"
 
 #include <QColor>
+#include <QPixmap>
 #include <QWidget>
 
 // A label that paints its text with the text effects of the draw screen: opacity, outline,
@@ -32,6 +33,8 @@ public:
     void setVertical(bool vertical);
 
     QSize sizeHint() const override;
+    // How many times the text was drawn with its effects (not counting copies of the result).
+    int renderCount() const { return m_renders; }
 
     // Paints text with an effect into a rectangle; shared with the cells and the notice.
     static void paintText(QPainter& painter, const QRect& rect, const QString& text, const QFont& font,
@@ -44,8 +47,15 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    // The label's look, drawn when it last changed.
+    const QPixmap& rendered();
 
 private:
+    void changed();
+
+    QPixmap m_cache;
+    int m_renders = 0;
     QString m_text;
     QColor m_color = Qt::white;
     QColor m_background = Qt::transparent;

@@ -66,5 +66,5 @@ void FadeText::paintEvent(QPaintEvent*)
             opacity = qreal(2 * m_fadeSteps + m_holdSteps - m_step) / m_fadeSteps;
     }
     painter.setOpacity(opacity);
-    paintText(painter, rect(), text(), font(), textColor(), Qt::AlignHCenter | Qt::AlignVCenter, effect(), false, true);
+    painter.drawPixmap(0, 0, rendered());
 }

@@ -40,7 +40,8 @@ void NumberCells::layoutCells(const QVector<QRect>& rects, int pointSize, bool p
     m_cellFont = m_font;
     if (pointSize > 0)
         m_cellFont.setPointSize(pointSize);
-    // A font bigger than the cell would spill over its neighbours: shrink it to fit.
+    // A font bigger than the cell would spill over its neighbours: shrink it to fit the height
+    // and the width of the value the caller names as typical of the draw.
     if (!rects.isEmpty()) {
         const int cellHeight = rects.first().height();
         const int cellWidth = rects.first().width() - 4;
@@ -193,21 +194,46 @@ void NumberCells::drawCellText(QPainter& painter, const QRect& r, const QString&
         width += glyph(chars[i], pairs && i + 1 < chars.size() ? chars[i + 1] : 0).advance;
     if (m_lineHeight < 0)
         m_lineHeight = QFontMetrics(m_cellFont).height();
-    int x = r.left() + std::max(0, (r.width() - width) / 2);
-    const int y = m_photoMode ? r.bottom() - m_lineHeight : r.top() + (r.height() - m_lineHeight) / 2;
-    const bool clip = width > r.width();
-    if (clip) {
-        painter.save();
-        painter.setClipRect(r);
+    // A value wider than its cell is drawn smaller in that cell alone (down to 40 %, then cut
+    // at the cell's edge); the font of the other cells stays as it is.
+    const qreal scale = scaleFor(width, r.width());
+    const qreal scaledWidth = width * scale;
+    const qreal scaledHeight = m_lineHeight * scale;
+    const qreal left = r.left() + std::max<qreal>(0, (r.width() - scaledWidth) / 2);
+    const qreal top = m_photoMode ? r.bottom() - scaledHeight : r.top() + (r.height() - scaledHeight) / 2;
+    painter.save();
+    if (scaledWidth > r.width())
+        painter.setClipRect(r, Qt::IntersectClip);
+    if (scale < 1) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        painter.translate(left, top);
+        painter.scale(scale, scale);
+    } else {
+        painter.translate(qRound(left), qRound(top));
     }
+    int x = 0;
     for (qsizetype i = 0; i < chars.size(); i += step) {
         const Glyph& g = glyph(chars[i], pairs && i + 1 < chars.size() ? chars[i + 1] : 0);
         if (!g.image.isNull())
-            painter.drawImage(x + g.offset.x(), y + g.offset.y(), g.image);
+            painter.drawImage(x + g.offset.x(), g.offset.y(), g.image);
         x += g.advance;
     }
-    if (clip)
-        painter.restore();
+    painter.restore();
+}
+
+qreal NumberCells::scaleFor(int textWidth, int cellWidth)
+{
+    const int room = cellWidth - 4;
+    if (textWidth <= room || textWidth <= 0)
+        return 1.0;
+    return std::max(0.4, qreal(room) / textWidth);
+}
+
+qreal NumberCells::cellTextScale(int i) const
+{
+    if (i < 0 || i >= m_texts.size() || m_texts[i].isEmpty())
+        return 1.0;
+    return scaleFor(QFontMetrics(m_cellFont).horizontalAdvance(m_texts[i]), m_rects[i].width());
 }
 
 const QImage& NumberCells::plates() const

@@ -22,13 +22,18 @@ public:
     void setTemplate(const QFont& font, const QColor& textColour, const TextEffect& effect, bool transparent,
                      const QColor& background);
     QFont templateFont() const { return m_font; }
+    QColor textColour() const { return m_textColour; }
 
     // Lays out `rects` cells (in this widget's coordinates) with the font size and mode of the draw.
-    // The font shrinks until a cell holds `widest` (the longest value that may be shown).
+    // The font shrinks until a cell holds `widest` (a value as wide as the draw's values usually
+    // are); a wider value is drawn smaller in its own cell only.
     void layoutCells(const QVector<QRect>& rects, int pointSize, bool photoMode, const QString& widest = {});
     int cellCount() const { return static_cast<int>(m_rects.size()); }
     QRect cellRect(int i) const { return m_rects.value(i); }
     QString cellText(int i) const { return m_texts.value(i); }
+    QFont cellFont() const { return m_cellFont; }
+    // How much a cell's text is shrunk to fit its cell (1: not at all).
+    qreal cellTextScale(int i) const;
     bool cellHasPhoto(int i) const { return i >= 0 && i < m_photos.size() && m_photos[i]; }
     bool cellsVisible() const { return m_visible; }
 
@@ -62,6 +67,7 @@ private:
     // A glyph of one or two characters (pairs halve the pictures to copy for numbers).
     const Glyph& glyph(char32_t first, char32_t second = 0) const;
     void drawCellText(QPainter& painter, const QRect& r, const QString& text) const;
+    static qreal scaleFor(int textWidth, int cellWidth);
     // Every cell's plate drawn once into one picture for the whole grid.
     const QImage& plates() const;
 

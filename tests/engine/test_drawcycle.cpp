@@ -374,6 +374,37 @@ private slots:
                  2);
     }
 
+    void cellsAreSizedForTheValuesAsTheyUsuallyAre_data()
+    {
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<int>("typicalLength");
+        QStringList numbers;
+        for (int i = 1; i <= 200; ++i)
+            numbers << QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0'));
+        QTest::newRow("one long value among numbers") << (QStringList(numbers) << QString(60, QLatin1Char('x'))) << 4;
+        QStringList names = numbers.mid(0, 50);
+        for (int i = 0; i < 150; ++i)
+            names << QStringLiteral("Participant %1").arg(i, 3, 10, QLatin1Char('0'));
+        QTest::newRow("mostly long names") << names << 15;
+        QTest::newRow("a few values: the longest") << QStringList{QStringLiteral("1"), QStringLiteral("22")} << 2;
+        QTest::newRow("none") << QStringList() << 0;
+    }
+    void cellsAreSizedForTheValuesAsTheyUsuallyAre()
+    {
+        QFETCH(QStringList, values);
+        QFETCH(int, typicalLength);
+        QCOMPARE(DrawCycle::typicalWidest(values).size(), typicalLength);
+    }
+
+    void oneLongNumberDoesNotShrinkEveryCell()
+    {
+        EngineFixture f;
+        f.data->exec(QStringLiteral("update cj_person set pn_num=? where pn_num='0150'"), {QString(60, QLatin1Char('9'))});
+        f.load();
+        f.cycle().at_startExecute();
+        QCOMPARE(f.board.layout.widest.size(), 4);
+    }
+
     void longWinnersLineIsCut()
     {
         const QString line(300, QLatin1Char('x'));

@@ -99,6 +99,44 @@ private slots:
                  QStringLiteral("default"));
     }
 
+    // Whatever is copied, a new project has at least one list group.
+    void aNewProjectAlwaysHasAGroup_data()
+    {
+        QTest::addColumn<bool>("model");
+        QTest::addColumn<bool>("modelHasGroups");
+        QTest::addColumn<bool>("copyLists");
+        QTest::addColumn<QStringList>("groups"); // "index team", by index
+        const QStringList fallback{QStringLiteral("01 default")};
+        QTest::newRow("model's groups copied") << true << true << true
+                                               << QStringList{QStringLiteral("01 Staff"), QStringLiteral("02 Guests")};
+        QTest::newRow("model without groups") << true << false << true << fallback;
+        QTest::newRow("lists not copied") << true << true << false << fallback;
+        QTest::newRow("no model to copy from") << false << false << true << fallback;
+    }
+    void aNewProjectAlwaysHasAGroup()
+    {
+        QFETCH(bool, model);
+        QFETCH(bool, modelHasGroups);
+        QFETCH(bool, copyLists);
+        QFETCH(QStringList, groups);
+        MainFixture f;
+        if (!modelHasGroups)
+            f.data->exec(Statements::deleteGroups, {f.project});
+        if (!model)
+            f.data->currentProject.clear();
+        ProjectStore::ProjectFields fields;
+        fields.name = QStringLiteral("N");
+        fields.title = QStringLiteral("T");
+        const QString id = QStringLiteral("2099005");
+        ProjectStore::createProject(*f.data, id, fields, true, copyLists);
+        QStringList stored;
+        QSqlQuery q = f.data->exec(
+            QStringLiteral("select ct_index || ' ' || ct_team from cj_psnteam where ct_file=? order by ct_index"), {id});
+        while (q.next())
+            stored << q.value(0).toString();
+        QCOMPARE(stored, groups);
+    }
+
     void aFailingCreationLeavesNothingAndKeepsThePanel_data()
     {
         QTest::addColumn<int>("step");
