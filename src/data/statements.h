@@ -33,6 +33,7 @@ inline const QString userForLogin = QStringLiteral(
 inline const QString userPassword = QStringLiteral("select ur_pw from sys_user where ur_no=?");
 inline const QString winnersPerLevelOfDraw = QStringLiteral(
     "select jw_level,count(*) as tc from win_rut where jw_file=? and jw_idxtime=? group by jw_level");
+inline const QString groupCount = QStringLiteral("select count(*) as tc from cj_psnteam where ct_file=?");
 inline const QString maxGroupCode = QStringLiteral("select max(ct_index) as tmax from cj_psnteam where ct_file=?");
 inline const QString personsOfGroup =
     QStringLiteral("select count(*) as tc from cj_person where pn_file=? and pn_team=?");
