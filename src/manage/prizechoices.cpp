@@ -73,6 +73,8 @@ CountResult RecomputeDrawCount(Dataset& prizes, const QString& field, int value,
             return CountResult::BelowOne;
         value = 1;
     }
+    if (value > MaxPerDraw && field.compare(QLatin1String("jx_per"), Qt::CaseInsensitive) == 0)
+        return CountResult::PerDrawTooLarge;
     if (value > MaxQuantity)
         return CountResult::TooLarge;
     prizes.setValue(field, value);

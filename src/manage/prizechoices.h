@@ -19,6 +19,9 @@ struct Choice
 
 // Quantities live in 16-bit columns.
 constexpr int MaxQuantity = 32767;
+// The most winners one draw may take: the draw board shows no more cells than that, and the
+// draw refuses a larger one when it starts (NumberGrid::MaxCells, checked where both are known).
+constexpr int MaxPerDraw = 1000;
 
 // "[default]" (0, the size of the display layout) first, then the sizes in the order the
 // operators know from the old lists: 58 items.
@@ -44,8 +47,9 @@ DrawCount drawCount(int qty, int per);
 
 enum class CountResult {
     Stored,
-    TooLarge, // above MaxQuantity: nothing stored
-    BelowOne, // below 1 where no replacement was asked for: nothing stored
+    TooLarge,        // a quantity above MaxQuantity: nothing stored
+    PerDrawTooLarge, // a per-draw count above MaxPerDraw: nothing stored
+    BelowOne,        // below 1 where no replacement was asked for: nothing stored
 };
 
 // Stores a quantity (jx_qty) or per-draw count (jx_per) into the current row of a prize dataset

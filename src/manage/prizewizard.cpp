@@ -7,6 +7,7 @@
 #include "data/dberror.h"
 #include "data/paths.h"
 #include "data/statements.h"
+#include "engine/numbergrid.h"
 #include "i18n/formtexts.h"
 #include "i18n/windowregistry.h"
 #include "manage/prizegrid.h"
@@ -30,6 +31,9 @@ BELMOR_REGISTER_WINDOW(Fjxaddok, []() -> QWidget* {
 
 using PrizeChoices::Choice;
 using Kind = PrizeColumn::Kind;
+
+static_assert(PrizeChoices::MaxPerDraw == NumberGrid::MaxCells,
+              "the wizard must refuse every per-draw count the draw board cannot show");
 
 namespace {
 
@@ -806,6 +810,10 @@ bool TFjxaddok::storeQuantity(int row, const QString& field, const QVariant& val
         if (result == PrizeChoices::CountResult::Stored) {
             prizes.post();
             stored = true;
+        } else if (result == PrizeChoices::CountResult::PerDrawTooLarge) {
+            prizes.cancel();
+            m_prompter.message(Prompter::BoxKind::Warning, kCaptionBox, QStringLiteral("0155"),
+                               {PrizeChoices::MaxPerDraw});
         } else {
             prizes.cancel();
             m_prompter.message(Prompter::BoxKind::Warning, kCaptionBox, QStringLiteral("0154"),

@@ -66,7 +66,8 @@ private slots:
     void quantitiesDecideTheDrawsAndTheChecks();
     void typedQuantityBelowOneStoresOne_data();
     void typedQuantityBelowOneStoresOne();
-    void quantityAboveTheColumnIsRefused();
+    void countsAboveTheirLimitsAreRefused_data();
+    void countsAboveTheirLimitsAreRefused();
     void footersCountAndSum();
     void nextChecksTheStep_data();
     void nextChecksTheStep();
@@ -273,6 +274,14 @@ void TestPrizeWizard::recomputeDrawCount_data()
         << 6 << 4 << q << 32768 << true << int(CountResult::TooLarge) << 6 << 4 << 2 << 2;
     QTest::newRow("below one without replacement: nothing stored")
         << 6 << 4 << p << 0 << false << int(CountResult::BelowOne) << 6 << 4 << 2 << 2;
+    QTest::newRow("per-draw as many as the board shows") << 3000 << 1 << p << 1000 << true << stored << 3000 << 1000
+                                                         << 3 << 0;
+    QTest::newRow("per-draw one above the board: nothing stored")
+        << 3000 << 4 << p << 1001 << true << int(CountResult::PerDrawTooLarge) << 3000 << 4 << 750 << 0;
+    QTest::newRow("per-draw above the column is refused as a per-draw count")
+        << 6 << 4 << p << 40000 << true << int(CountResult::PerDrawTooLarge) << 6 << 4 << 2 << 2;
+    QTest::newRow("a quantity above 1000 is no per-draw count") << 1 << 1 << q << 1001 << true << stored << 1001 << 1
+                                                                << 1001 << 0;
 }
 
 void TestPrizeWizard::recomputeDrawCount()
@@ -519,16 +528,59 @@ void TestPrizeWizard::typedQuantityBelowOneStoresOne()
     QVERIFY(m_prompter->records.isEmpty());
 }
 
-void TestPrizeWizard::quantityAboveTheColumnIsRefused()
+void TestPrizeWizard::countsAboveTheirLimitsAreRefused_data()
 {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("code"); // empty: stored
+    QTest::addColumn<QVariantList>("args");
+    const QString q = QStringLiteral("jx_qty");
+    const QString p = QStringLiteral("jx_per");
+    QTest::newRow("quantity above the 16-bit column")
+        << q << QStringLiteral("40000") << QStringLiteral("0154") << QVariantList{PrizeChoices::MaxQuantity};
+    QTest::newRow("per-draw one above what the board shows")
+        << p << QStringLiteral("1001") << QStringLiteral("0155") << QVariantList{1000};
+    QTest::newRow("per-draw above the column")
+        << p << QStringLiteral("40000") << QStringLiteral("0155") << QVariantList{1000};
+    QTest::newRow("per-draw as many as the board shows") << p << QStringLiteral("1000") << QString() << QVariantList{};
+}
+
+void TestPrizeWizard::countsAboveTheirLimitsAreRefused()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, code);
+    QFETCH(QVariantList, args);
     auto wizard = openWizard();
     goToStep(*wizard, 4);
-    const int before = m_data->qy_jianpin->valueAt(0, QStringLiteral("jx_qty")).toInt();
-    m_prompter->expect(QStringLiteral("0154"));
-    QVERIFY(!editCell(*wizard, 4, 0, QStringLiteral("jx_qty"), 40000));
-    QCOMPARE(m_prompter->last()->args, QVariantList{PrizeChoices::MaxQuantity});
-    QCOMPARE(m_data->qy_jianpin->valueAt(0, QStringLiteral("jx_qty")).toInt(), before);
-    QCOMPARE(m_data->qy_jianpin->state(), Dataset::State::Browse);
+    Dataset& prizes = *m_data->qy_jianpin;
+    const int before = prizes.valueAt(0, field).toInt();
+    const int countBefore = prizes.valueAt(0, QStringLiteral("jx_count")).toInt();
+    if (!code.isEmpty())
+        m_prompter->expect(code);
+
+    // Typed into the cell's editor, as the operator enters it.
+    QTableView* view = wizard->grid(4);
+    const QModelIndex cell = wizard->gridModel(4)->index(0, wizard->gridModel(4)->columnOf(field));
+    view->setCurrentIndex(cell);
+    view->edit(cell);
+    auto* editor = view->findChild<QSpinBox*>();
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, typed);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents(); // the view closes its editor through a queued call
+
+    if (code.isEmpty()) {
+        QVERIFY(m_prompter->records.isEmpty());
+        QCOMPARE(prizes.valueAt(0, field).toInt(), typed.toInt());
+        return;
+    }
+    QCOMPARE(m_prompter->codes(), QStringList{code});
+    QCOMPARE(m_prompter->last()->args, args);
+    QCOMPARE(prizes.valueAt(0, field).toInt(), before);
+    QCOMPARE(prizes.valueAt(0, QStringLiteral("jx_count")).toInt(), countBefore);
+    QCOMPARE(prizes.state(), Dataset::State::Browse);
 }
 
 void TestPrizeWizard::footersCountAndSum()
