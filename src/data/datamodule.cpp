@@ -193,18 +193,28 @@ void TFdata::openConnection()
             throw DbError(QStringLiteral("The database has no catalogue of its tables"));
         const bool empty = probe.value(0).toInt() == 0;
         probe.finish();
+        // Another program's database is left exactly as it is.
+        if (!fresh && !empty) {
+            const QString mismatch = Schema::mismatch(db);
+            if (!mismatch.isEmpty())
+                throw DbError(QStringLiteral("Not a database of this program: ") + mismatch);
+        }
         exec(QStringLiteral("pragma foreign_keys = on"));
         if (fresh || empty) {
             if (!m_hashPassword)
                 throw DbError(QStringLiteral("No password hashing for the accounts of a new database"));
             Schema::create(m_transactions);
             Schema::seed(m_transactions, m_hashPassword(QString()));
-        } else if (Schema::version(db) < 1 && !Schema::table(QStringLiteral("cj_item"))) {
-            throw DbError(QStringLiteral("unknown database"));
         }
         m_connected = true;
-    } catch (const std::exception&) {
+        m_connectionError.clear();
+    } catch (const std::exception& e) {
         m_connected = false;
+        m_connectionError = QString::fromStdString(e.what());
+        // Nothing reaches a file that was refused.
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        if (db.isOpen())
+            db.close();
         if (m_prompter)
             m_prompter->plainMessage(Prompter::BoxKind::Warning, QStringLiteral("System tip"),
                                      QStringLiteral("Open the basic database failure!"));

@@ -62,6 +62,8 @@ public:
 
     // --- database ---
     bool isConnected() const { return m_connected; }
+    // Why the database could not be opened; empty when connected.
+    QString connectionError() const { return m_connectionError; }
     QSqlDatabase database() const;
     QString connectionName() const { return m_connectionName; }
     // Runs a statement with bound values; throws DbError. Returns the executed query.
@@ -142,6 +144,7 @@ private:
     QString m_connectionName;
     TransactionStack m_transactions;
     bool m_connected = false;
+    QString m_connectionError;
     int m_codePage = 950;
 };
 

@@ -8,6 +8,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStringList>
 
 namespace Schema {
@@ -239,6 +240,29 @@ int version(QSqlDatabase& db)
     } catch (const DbError&) {
         return 0;
     }
+}
+
+QString mismatch(const QSqlDatabase& db)
+{
+    const QStringList tablesThere = db.tables(QSql::Tables);
+    const QStringList viewsThere = db.tables(QSql::Views);
+    auto find = [](const QStringList& names, const char* name) {
+        for (const QString& n : names)
+            if (n.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                return n;
+        return QString();
+    };
+    for (const Table& t : kTables) {
+        const QString there = find(t.isView ? viewsThere : tablesThere, t.name);
+        if (there.isEmpty())
+            return QStringLiteral("no %1 %2").arg(t.isView ? QStringLiteral("view") : QStringLiteral("table"),
+                                                  QLatin1String(t.name));
+        const QSqlRecord record = db.record(there);
+        for (const Column& c : t.columns)
+            if (record.indexOf(QLatin1String(c.name)) < 0)
+                return QStringLiteral("no column %1 in %2").arg(QLatin1String(c.name), QLatin1String(t.name));
+    }
+    return {};
 }
 
 void seed(TransactionStack& transactions, const QString& passwordHash)

@@ -39,6 +39,11 @@ const Column* column(const QString& table, const QString& column);
 void create(TransactionStack& transactions);
 int version(QSqlDatabase& db);
 
+// Why the database of `db` is not one of this program: a table or stored query of the schema
+// that it lacks, or a column one of them lacks. Empty for a database of ours (extra tables and
+// columns are allowed). Only reads.
+QString mismatch(const QSqlDatabase& db);
+
 // What an installer delivers: the ADMIN account (empty password, both rights) and a demo project
 // a newcomer can draw at once, as one transaction. `passwordHash` is the stored form of the empty
 // password. Throws DbError.

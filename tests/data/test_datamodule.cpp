@@ -4,9 +4,38 @@
 #include "data/datamodule.h"
 #include "data/dberror.h"
 #include "data/inifile.h"
+#include "data/schema.h"
 #include "data/statements.h"
+#include "data/transactions.h"
 
+#include <QSqlError>
 #include <QtTest>
+
+namespace {
+
+// Writes a database file with a connection of its own: our schema first when `ours`, then the
+// statements.
+void writeDatabase(const QString& path, bool ours, const QStringList& statements)
+{
+    const QString connection = QStringLiteral("fixture");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        if (ours) {
+            TransactionStack transactions(connection);
+            Schema::create(transactions);
+        }
+        for (const QString& sql : statements) {
+            QSqlQuery q(db);
+            QVERIFY2(q.exec(sql), qPrintable(q.lastError().text() + QLatin1Char('\n') + sql));
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+}
+
+} // namespace
 
 // Creation of the data module in a program folder, its settings file, paths and statements.
 class TestDataModule : public QObject
@@ -63,6 +92,77 @@ private slots:
         QCOMPARE(folder.prompter().last()->caption, QStringLiteral("System tip"));
         QCOMPARE(folder.prompter().last()->kind, Prompter::BoxKind::Warning);
         QVERIFY_THROWS_EXCEPTION(DbError, data.qy_user->open(Statements::users));
+    }
+
+    // A database of another program, or one that lacks a part of ours, shows the failure box and
+    // stays exactly as it was.
+    void foreignDatabaseIsRefusedAndLeftAlone_data()
+    {
+        QTest::addColumn<bool>("ours");
+        QTest::addColumn<QStringList>("statements");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("another program's tables")
+            << false
+            << QStringList{QStringLiteral("create table customers(id integer, name text)"),
+                           QStringLiteral("insert into customers values(1, 'Ann')")}
+            << "no table cj_item";
+        QTest::newRow("our names with other columns")
+            << false
+            << QStringList{QStringLiteral("create table cj_item(id integer)"), QStringLiteral("create table sys_user(x)")}
+            << "no column lt_file in cj_item";
+        QTest::newRow("a table short") << true << QStringList{QStringLiteral("drop table sys_user")}
+                                       << "no table sys_user";
+        QTest::newRow("a column short") << true
+                                        << QStringList{QStringLiteral("alter table cj_jianpin drop column jx_remark")}
+                                        << "no column jx_remark in cj_jianpin";
+        QTest::newRow("a column renamed")
+            << true << QStringList{QStringLiteral("alter table sys_user rename column ur_pw to password")}
+            << "no column ur_pw in sys_user";
+        QTest::newRow("a stored query short") << true << QStringList{QStringLiteral("drop view psn_state")}
+                                              << "no view psn_state";
+    }
+    void foreignDatabaseIsRefusedAndLeftAlone()
+    {
+        QFETCH(bool, ours);
+        QFETCH(QStringList, statements);
+        QFETCH(QString, reason);
+        TestFolder folder(false);
+        writeDatabase(folder.file(QStringLiteral("lumo.mdb")), ours, statements);
+        const QByteArray before = folder.readFile(QStringLiteral("lumo.mdb"));
+        QVERIFY(!before.isEmpty());
+
+        folder.prompter().expectPlain(QStringLiteral("Open the basic database failure!"));
+        TFdata& data = folder.createData();
+        QVERIFY(!data.isConnected());
+        QVERIFY2(data.connectionError().contains(reason), qPrintable(data.connectionError()));
+        // Nothing reaches the file afterwards either.
+        QVERIFY_THROWS_EXCEPTION(DbError, data.exec(QStringLiteral("create table x(y)")));
+        folder.destroyData();
+        QCOMPARE(folder.readFile(QStringLiteral("lumo.mdb")), before);
+    }
+
+    // Our own databases open, also one written before the schema version was stored and one
+    // with a column more.
+    void ourDatabaseIsAccepted_data()
+    {
+        QTest::addColumn<QStringList>("statements");
+        QTest::newRow("as created") << QStringList{};
+        QTest::newRow("without a schema version") << QStringList{QStringLiteral("pragma user_version = 0")};
+        QTest::newRow("a column more") << QStringList{QStringLiteral("alter table cj_item add column lt_extra text")};
+        QTest::newRow("names in capitals") << QStringList{QStringLiteral("alter table sys_user rename to t_user"),
+                                                          QStringLiteral("alter table t_user rename to SYS_USER")};
+    }
+    void ourDatabaseIsAccepted()
+    {
+        QFETCH(QStringList, statements);
+        TestFolder folder(false);
+        writeDatabase(folder.file(QStringLiteral("lumo.mdb")),
+                      true,
+                      QStringList{QStringLiteral("insert into sys_user(ur_no) values('BOB')")} + statements);
+        TFdata& data = folder.createData();
+        QVERIFY2(data.isConnected(), qPrintable(data.connectionError()));
+        data.qy_user->open(Statements::users);
+        QCOMPARE(data.qy_user->recordCount(), 1); // not seeded again
     }
 
     // The data module stores what its creator's hashing makes of the empty password, and without
