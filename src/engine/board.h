@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // What the draw screen shows, as the draw engine drives it: the project's titles, the prize and
 // its state texts, the start button, the number cells and the scrolling winners line. The draw
@@ -46,8 +47,11 @@ public:
         QString widest;       // the longest value that may be shown
     };
     virtual void layoutCells(const CellLayout& layout) = 0;
-    // A cell's text and photo file (empty: no photo). Shown at the next flush.
-    virtual void setCell(int index, const QString& text, const QString& photo) = 0;
+    // Gets the photos of a photo draw ready ahead of the roll, for cells of that layout.
+    virtual void preparePhotos(const QStringList& files, const CellLayout& layout) = 0;
+    // A cell's text and photo file (empty: no photo). Shown at the next flush. While rolling a
+    // photo not ready yet is left out; a winner's photo is always shown.
+    virtual void setCell(int index, const QString& text, const QString& photo, bool winner) = 0;
     virtual void flushCells() = 0;
     virtual void clearCells() = 0;
     // Shows again the parts a wide draw moved aside.

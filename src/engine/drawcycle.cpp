@@ -66,7 +66,7 @@ void DrawCycle::CreateNumberCells(int count)
     m_board.clearCells();
 }
 
-void DrawCycle::LayoutNumberCells()
+Board::CellLayout DrawCycle::cellLayout() const
 {
     Board::CellLayout layout;
     layout.count = m_run.perDraw;
@@ -85,7 +85,21 @@ void DrawCycle::LayoutNumberCells()
         widest = rolling.size() > result.size() ? rolling : result;
     }
     layout.widest = widest;
+    return layout;
+}
+
+void DrawCycle::LayoutNumberCells()
+{
+    const Board::CellLayout layout = cellLayout();
+    if (layout.photos)
+        m_board.preparePhotos(m_run.poolPhotos, layout);
     m_board.layoutCells(layout);
+}
+
+void DrawCycle::preparePhotos()
+{
+    if (isPhotoDraw() && m_run.perDraw > 0)
+        m_board.preparePhotos(m_run.poolPhotos, cellLayout());
 }
 
 QString DrawCycle::typicalWidest(const QStringList& values)
@@ -177,7 +191,7 @@ void DrawCycle::timelotteryTimer()
         }
         if (rolling.open)
             value = MaskRolling(value);
-        m_board.setCell(i, value, photo);
+        m_board.setCell(i, value, photo, false);
     }
     m_board.flushCells();
     if (m_run.winnersFixed)
@@ -314,7 +328,7 @@ void DrawCycle::revealWinners()
             if (!m_settings.area.area_picwin)
                 value.clear();
         }
-        m_board.setCell(i, value, photo);
+        m_board.setCell(i, value, photo, true);
     }
     m_board.flushCells();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/board.h"
 #include "engine/runstate.h"
 #include "screen/displaysettings.h"
 
@@ -10,7 +11,6 @@
 #include <functional>
 #include <vector>
 
-class Board;
 class Prompter;
 class RandomSource;
 class SoundPlayer;
@@ -88,6 +88,10 @@ public:
     // Makes sure there are at least `count` cells and lays out the cells of this draw.
     void CreateNumberCells(int count);
     void LayoutNumberCells();
+    // The cells of the current prize's draw.
+    Board::CellLayout cellLayout() const;
+    // Gets the pool's photos ready for the current prize's cells.
+    void preparePhotos();
     QString MaskRolling(const QString& value) const;
     // A value as long as the values of a pool usually are (the 95th percentile of lengths).
     static QString typicalWidest(const QStringList& values);

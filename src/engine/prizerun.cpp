@@ -299,6 +299,7 @@ void DrawCycle::ShowPrizeFinished()
 void DrawCycle::BuildEligiblePool()
 {
     buildEligiblePool(m_data, m_run.group, m_run.pool, m_run.poolPhotos, m_run.poolRows);
+    preparePhotos();
     m_run.winnersThisStop = 0;
     m_run.winners.clear();
     m_run.winnerPicks.clear();

@@ -480,11 +480,21 @@ void DrawPanel::showBoard(bool open)
         m_cells->clearCells();
 }
 
+QRect DrawPanel::cellArea(const CellLayout& layout) const
+{
+    return layout.wide ? NumberGrid::wideArea(imgmb->geometry(), Numshow->geometry()) : Numshow->geometry();
+}
+
+void DrawPanel::preparePhotos(const QStringList& files, const CellLayout& layout)
+{
+    const QVector<QRect> rects = NumberGrid::cellRects(cellArea(layout), std::max(1, layout.count));
+    m_cells->warmPhotos(files, rects.value(0).size());
+}
+
 void DrawPanel::layoutCells(const CellLayout& layout)
 {
-    QRect area = Numshow->geometry();
+    const QRect area = cellArea(layout);
     if (layout.wide) {
-        area = NumberGrid::wideArea(imgmb->geometry(), area);
         if (layout.hideGoods)
             lblltyjangpin->hide();
         if (layout.hidePicture)
@@ -497,9 +507,9 @@ void DrawPanel::layoutCells(const CellLayout& layout)
     m_cells->raise();
 }
 
-void DrawPanel::setCell(int index, const QString& text, const QString& photo)
+void DrawPanel::setCell(int index, const QString& text, const QString& photo, bool winner)
 {
-    m_cells->setCellPhoto(index, photo);
+    m_cells->setCellPhoto(index, photo, winner);
     m_cells->setCellText(index, text);
 }
 

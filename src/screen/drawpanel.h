@@ -47,7 +47,8 @@ public:
     void showBoard(bool open) override;
     bool isBoardOpen() const override { return m_boardOpen; }
     void layoutCells(const CellLayout& layout) override;
-    void setCell(int index, const QString& text, const QString& photo) override;
+    void preparePhotos(const QStringList& files, const CellLayout& layout) override;
+    void setCell(int index, const QString& text, const QString& photo, bool winner) override;
     void flushCells() override;
     void clearCells() override;
     void restoreWideParts() override;
@@ -98,6 +99,7 @@ private:
     // The ten parts that open and close with the board, in order.
     QList<QWidget*> boardParts() const;
     bool isShownByScene(QWidget* part) const { return m_shown.value(part, true); }
+    QRect cellArea(const CellLayout& layout) const;
 
     QWidget* m_panmain;
     QLabel* imgmain = nullptr;

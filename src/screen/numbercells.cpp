@@ -35,7 +35,7 @@ void NumberCells::layoutCells(const QVector<QRect>& rects, int pointSize, bool p
 {
     m_rects = rects;
     m_texts = QVector<QString>(rects.size());
-    m_photos = QVector<const QPixmap*>(rects.size(), nullptr);
+    m_photos = QVector<QImage>(rects.size());
     m_photoMode = photoMode;
     m_cellFont = m_font;
     if (pointSize > 0)
@@ -67,40 +67,26 @@ void NumberCells::setCellText(int i, const QString& text)
     m_dirty |= m_rects[i];
 }
 
-const QPixmap* NumberCells::photo(const QString& path)
+void NumberCells::warmPhotos(const QStringList& files, const QSize& cellSize)
 {
-    if (path.isEmpty())
-        return nullptr;
-    auto it = m_photoCache.find(path);
-    if (it == m_photoCache.end()) {
-        QPixmap pixmap;
-        if (QFileInfo(path).isFile()) {
-            QImageReader reader(path);
-            reader.setAutoTransform(true);
-            const QImage image = reader.read();
-            if (!image.isNull())
-                pixmap = QPixmap::fromImage(image);
-        }
-        it = m_photoCache.insert(path, pixmap);
-    }
-    return it->isNull() ? nullptr : &*it;
+    m_photoCache.warm(files, cellSize);
 }
 
-void NumberCells::setCellPhoto(int i, const QString& path)
+void NumberCells::setCellPhoto(int i, const QString& path, bool now)
 {
     if (i < 0 || i >= m_photos.size())
         return;
-    const QPixmap* p = photo(path);
-    if (p != m_photos[i]) {
-        m_photos[i] = p;
+    const QImage image = now ? m_photoCache.load(path) : m_photoCache.find(path);
+    if (image.cacheKey() != m_photos[i].cacheKey() || image.isNull() != m_photos[i].isNull()) {
+        m_photos[i] = image;
         m_dirty |= m_rects[i];
     }
 }
 
 void NumberCells::clearCellPhoto(int i)
 {
-    if (i >= 0 && i < m_photos.size() && m_photos[i]) {
-        m_photos[i] = nullptr;
+    if (i >= 0 && i < m_photos.size() && !m_photos[i].isNull()) {
+        m_photos[i] = QImage();
         m_dirty |= m_rects[i];
     }
 }
@@ -108,7 +94,7 @@ void NumberCells::clearCellPhoto(int i)
 void NumberCells::clearCells()
 {
     m_texts.fill(QString());
-    m_photos.fill(nullptr);
+    m_photos.fill(QImage());
     m_visible = false;
     m_dirty = QRect();
     update();
@@ -278,12 +264,12 @@ void NumberCells::paintCells(QPainter& painter) const
             continue;
         if (m_photoMode) {
             painter.fillRect(r, m_transparent ? QColor(0, 0, 0, 90) : m_background);
-            if (const QPixmap* p = m_photos[i]) {
+            if (const QImage& photo = m_photos[i]; !photo.isNull()) {
                 // Keep the photo's proportions inside the cell.
-                const QSize fitted = p->size().scaled(r.size(), Qt::KeepAspectRatio);
+                const QSize fitted = photo.size().scaled(r.size(), Qt::KeepAspectRatio);
                 const QRect target(r.left() + (r.width() - fitted.width()) / 2,
                                    r.top() + (r.height() - fitted.height()) / 2, fitted.width(), fitted.height());
-                painter.drawPixmap(target, *p);
+                painter.drawImage(target, photo);
             }
         }
         if (!m_texts[i].isEmpty())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "screen/photocache.h"
 #include "screen/texteffect.h"
 
 #include <QHash>
@@ -10,7 +11,7 @@
 #include <QWidget>
 
 // The number cells of a draw, painted by one widget over the draw screen: a tick changes the
-// texts and repaints only the cells. Photos are decoded once and kept for the whole project.
+// texts and repaints only the cells. Photos come from a cache warmed ahead of the draw.
 class NumberCells final : public QWidget
 {
     Q_OBJECT
@@ -34,12 +35,15 @@ public:
     QFont cellFont() const { return m_cellFont; }
     // How much a cell's text is shrunk to fit its cell (1: not at all).
     qreal cellTextScale(int i) const;
-    bool cellHasPhoto(int i) const { return i >= 0 && i < m_photos.size() && m_photos[i]; }
+    bool cellHasPhoto(int i) const { return i >= 0 && i < m_photos.size() && !m_photos[i].isNull(); }
     bool cellsVisible() const { return m_visible; }
 
     void setCellText(int i, const QString& text);
-    // The photo of a file (empty path or missing file: none). Decoded once per file.
-    void setCellPhoto(int i, const QString& path);
+    // Decodes the photos of a draw ahead, scaled for cells of `cellSize`.
+    void warmPhotos(const QStringList& files, const QSize& cellSize);
+    // The photo of a file (empty path or missing file: none). During the roll only a photo
+    // already decoded shows; `now` decodes it at once when needed (the winners of a stop).
+    void setCellPhoto(int i, const QString& path, bool now = false);
     void clearCellPhoto(int i);
     // Clears texts and photos and hides the cells.
     void clearCells();
@@ -50,12 +54,12 @@ public:
     // Paints the cells with a painter (the widget, or an offscreen buffer in benchmarks).
     void paintCells(QPainter& painter) const;
     void forgetPhotos() { m_photoCache.clear(); }
+    PhotoCache& photoCache() { return m_photoCache; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    const QPixmap* photo(const QString& path);
     // A character drawn once in the cell font, shadow and colour, then reused: a tick of a big
     // draw only copies small pictures.
     struct Glyph
@@ -73,8 +77,8 @@ private:
 
     QVector<QRect> m_rects;
     QVector<QString> m_texts;
-    QVector<const QPixmap*> m_photos;
-    QHash<QString, QPixmap> m_photoCache; // decoded photos by file
+    QVector<QImage> m_photos;
+    PhotoCache m_photoCache;
     QRect m_dirty; // bounding box of the cells changed since the last flush
     QFont m_font;
     QFont m_cellFont;

@@ -29,6 +29,9 @@ public:
     QVector<QString> cellTexts;
     QVector<QString> cellPhotos;
     int flushes = 0;
+    bool cellsAreWinners = false;
+    QStringList preparedPhotos;
+    CellLayout preparedLayout;
     QString line;
     bool lineShown = false;
     int lineRestarts = 0;
@@ -58,11 +61,17 @@ public:
         cellTexts = QVector<QString>(l.count);
         cellPhotos = QVector<QString>(l.count);
     }
-    void setCell(int i, const QString& text, const QString& photo) override
+    void preparePhotos(const QStringList& files, const CellLayout& l) override
+    {
+        preparedPhotos = files;
+        preparedLayout = l;
+    }
+    void setCell(int i, const QString& text, const QString& photo, bool winner) override
     {
         if (i >= 0 && i < cellTexts.size()) {
             cellTexts[i] = text;
             cellPhotos[i] = photo;
+            cellsAreWinners = winner;
         }
     }
     void flushCells() override { ++flushes; }

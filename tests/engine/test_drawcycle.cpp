@@ -533,6 +533,10 @@ private slots:
         const QStringList winners = f.drawOnce();
         QCOMPARE(winners.size(), 5);
         QCOMPARE(f.board.layout.photos, true);
+        // The photos were handed to the board ahead of the roll, for cells of this draw.
+        QCOMPARE(f.board.preparedPhotos.size(), 5);
+        QCOMPARE(f.board.preparedLayout.count, 5);
+        QVERIFY(f.board.cellsAreWinners);
         for (int i = 0; i < 5; ++i) {
             const QString expected = winners.at(i) == QLatin1String("G005")
                                          ? QString()

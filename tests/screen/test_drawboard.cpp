@@ -2,10 +2,29 @@
 #include "screen/drawpanel.h"
 #include "screen/effectlabel.h"
 #include "screen/numbercells.h"
+#include "screen/photocache.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QtTest>
+
+namespace {
+
+QString writePhoto(const QTemporaryDir& dir, const QString& name, const QSize& size, const QColor& colour)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    const QString path = dir.filePath(name);
+    image.save(path, "JPG");
+    return path;
+}
+
+} // namespace
 
 // The draw board's widgets: cells sized for their values, texts drawn once, colours from the
 // display settings.
@@ -64,6 +83,87 @@ private slots:
         label.resize(400, 70);
         label.grab();
         QCOMPARE(label.renderCount(), 3);
+    }
+
+    void photosAreDecodedAheadAndScaledToTheCell()
+    {
+        QTemporaryDir dir;
+        QStringList files;
+        for (int i = 0; i < 6; ++i)
+            files << writePhoto(dir, QStringLiteral("%1.jpg").arg(i), QSize(1600, 1200), Qt::blue);
+        PhotoCache cache;
+        cache.warm(files, QSize(200, 100));
+        cache.waitForWarm();
+        QCOMPARE(cache.count(), 6);
+        for (const QString& f : files) {
+            const QImage image = cache.find(f);
+            QVERIFY(!image.isNull());
+            QCOMPARE(image.size(), QSize(133, 100)); // 4:3 kept inside the cell
+        }
+        // Looking a photo up never reads its file: the photos stay after the files are gone.
+        for (const QString& f : files)
+            QVERIFY(QFile::remove(f));
+        QVERIFY(!cache.find(files.first()).isNull());
+        QVERIFY(cache.find(dir.filePath(QStringLiteral("never-warmed.jpg"))).isNull());
+    }
+
+    void theCacheKeepsWithinItsBytesAndDropsTheLeastRecent()
+    {
+        QTemporaryDir dir;
+        QStringList files;
+        for (int i = 0; i < 10; ++i)
+            files << writePhoto(dir, QStringLiteral("%1.jpg").arg(i), QSize(100, 100), Qt::green);
+        const qint64 onePhoto = 100 * 100 * 4;
+        PhotoCache cache(3 * onePhoto);
+        cache.warm(files.mid(0, 3), QSize(100, 100));
+        cache.waitForWarm();
+        QCOMPARE(cache.count(), 3);
+        QVERIFY(!cache.find(files.at(0)).isNull()); // shown again: now the most recent
+        cache.warm(files.mid(3, 1), QSize(100, 100));
+        cache.waitForWarm();
+        QVERIFY(cache.bytes() <= cache.maxBytes());
+        QCOMPARE(cache.count(), 3);
+        QVERIFY(!cache.find(files.at(0)).isNull());
+        QVERIFY(cache.find(files.at(1)).isNull()); // the least recently shown went
+        QVERIFY(!cache.find(files.at(3)).isNull());
+        cache.warm(files, QSize(100, 100));
+        cache.waitForWarm();
+        QVERIFY(cache.bytes() <= cache.maxBytes());
+    }
+
+    void aChangedPhotoShowsItsNewPicture()
+    {
+        QTemporaryDir dir;
+        const QString file = writePhoto(dir, QStringLiteral("p.jpg"), QSize(80, 60), Qt::red);
+        PhotoCache cache;
+        cache.warm({file}, QSize(200, 200));
+        cache.waitForWarm();
+        QVERIFY(qRed(cache.find(file).pixel(10, 10)) > 200);
+        // The list dialog replaces or resizes the photo (a moment later than it was written).
+        const QDateTime before = QFileInfo(file).lastModified();
+        writePhoto(dir, QStringLiteral("p.jpg"), QSize(60, 80), Qt::blue);
+        QFile changed(file);
+        QVERIFY(changed.open(QIODevice::ReadWrite));
+        QVERIFY(changed.setFileTime(before.addSecs(2), QFileDevice::FileModificationTime));
+        changed.close();
+        cache.warm({file}, QSize(200, 200));
+        cache.waitForWarm();
+        const QImage fresh = cache.find(file);
+        QCOMPARE(fresh.size(), QSize(60, 80));
+        QVERIFY(qBlue(fresh.pixel(10, 10)) > 200);
+    }
+
+    void aWinnersPhotoShowsEvenWhenNotWarmed()
+    {
+        QTemporaryDir dir;
+        const QString file = writePhoto(dir, QStringLiteral("w.jpg"), QSize(300, 300), Qt::yellow);
+        NumberCells cells;
+        cells.resize(400, 200);
+        cells.layoutCells({QRect(0, 0, 200, 200)}, 20, true);
+        cells.setCellPhoto(0, file); // rolling: not decoded yet, so not shown
+        QVERIFY(!cells.cellHasPhoto(0));
+        cells.setCellPhoto(0, file, true); // the winner
+        QVERIFY(cells.cellHasPhoto(0));
     }
 
     void fontColoursOfTheSettingsReachTheBoard()
