@@ -4,8 +4,6 @@
 # of any other room's header into a build error, so dependencies keep running one way.
 
 set(BELMOR_SRC_DIR ${PROJECT_SOURCE_DIR}/src)
-# Temporary, while the engine moves apart from the board: report the floors without failing.
-option(BELMOR_FLOORS_WARN_ONLY "Report includes against the floors as warnings" OFF)
 
 function(belmor_room name)
     cmake_parse_arguments(R "" "" "SOURCES;ROOMS;LIBS" ${ARGN})
@@ -68,7 +66,7 @@ function(belmor_check_floors)
     file(COPY_FILE ${manifest}.new ${manifest} ONLY_IF_DIFFERENT)
     set(stamp ${CMAKE_BINARY_DIR}/rooms.checked)
     add_custom_command(OUTPUT ${stamp}
-        COMMAND ${CMAKE_COMMAND} -DMANIFEST=${manifest} -DWARN_ONLY=${BELMOR_FLOORS_WARN_ONLY} -DSRC=${BELMOR_SRC_DIR} -DSTAMP=${stamp}
+        COMMAND ${CMAKE_COMMAND} -DMANIFEST=${manifest} -DSRC=${BELMOR_SRC_DIR} -DSTAMP=${stamp}
                 -P ${PROJECT_SOURCE_DIR}/cmake/checkfloors.cmake
         DEPENDS ${manifest} ${all_files} ${PROJECT_SOURCE_DIR}/cmake/checkfloors.cmake
         COMMENT "Checking that every room includes only the rooms below it")
