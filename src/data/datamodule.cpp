@@ -204,7 +204,7 @@ void TFdata::openConnection()
             if (!m_hashPassword)
                 throw DbError(QStringLiteral("No password hashing for the accounts of a new database"));
             Schema::create(m_transactions);
-            Schema::seed(m_transactions, m_hashPassword(QString()));
+            Schema::seed(m_transactions, m_hashPassword(QString()), language);
         }
         m_connected = true;
         m_connectionError.clear();

@@ -265,15 +265,57 @@ QString mismatch(const QSqlDatabase& db)
     return {};
 }
 
-void seed(TransactionStack& transactions, const QString& passwordHash)
+namespace {
+
+// The demo project's texts in the two scripts an installation can have.
+struct DemoTexts
 {
+    const char* admin;
+    const char* name;
+    const char* title;
+    const char* remark;
+    const char* subtitles[3];
+    const char* levels[3];
+    const char* captions[3];
+    const char* groups[2];
+};
+
+const DemoTexts kTraditionalDemo = {
+    "系統管理員",
+    "年終晚會幸運大抽獎",
+    "感謝一年來的辛勤付出",
+    "示範項目",
+    {"歡迎各位同仁與嘉賓蒞臨年終晚會！", "祝大家新年快樂，萬事如意！", "抽獎即將開始，請準備好您的號碼牌。"},
+    {"一等獎", "二等獎", "三等獎"},
+    {"筆記型電腦", "平板電腦", "藍牙耳機"},
+    {"員工", "嘉賓"},
+};
+
+const DemoTexts kSimplifiedDemo = {
+    "系统管理员",
+    "年终晚会幸运大抽奖",
+    "感谢一年来的辛勤付出",
+    "示范项目",
+    {"欢迎各位同仁与嘉宾莅临年终晚会！", "祝大家新年快乐，万事如意！", "抽奖即将开始，请准备好您的号码牌。"},
+    {"一等奖", "二等奖", "三等奖"},
+    {"笔记型电脑", "平板电脑", "蓝牙耳机"},
+    {"员工", "嘉宾"},
+};
+
+} // namespace
+
+void seed(TransactionStack& transactions, const QString& passwordHash, const QString& language)
+{
+    const DemoTexts& texts =
+        language.compare(QLatin1String("gb"), Qt::CaseInsensitive) == 0 ? kSimplifiedDemo : kTraditionalDemo;
+    auto u = [](const char* text) { return QString::fromUtf8(text); };
     const QSqlDatabase db = transactions.database();
     TransactionStack::Level level(transactions);
     {
         exec(db,
              QStringLiteral("insert into sys_user(ur_no,ur_name,ur_pw,ur_remark,ur_flaglty,ur_flagnote,ur_stop) "
                             "values('ADMIN',?,?,'',1,1,0)"),
-             {QStringLiteral("系統管理員"), passwordHash});
+             {u(texts.admin), passwordHash});
 
         const QDate today = QDate::currentDate();
         const QString id = QString::number(today.year()) + QStringLiteral("001");
@@ -282,35 +324,29 @@ void seed(TransactionStack& transactions, const QString& passwordHash)
                             "lt_createname,lt_createdate,lt_currflag,lt_run_lvidx,lt_run_count,lt_run_result,lt_remark,"
                             "lt_subtitle1,lt_subtitle2,lt_subtitle3,lt_subckb1,lt_subckb2,lt_subckb3) "
                             "values(?,?,?,'1','2',200,3,0,?,?,1,'',0,'',?,?,?,?,1,1,1)"),
-             {id, QStringLiteral("年終晚會幸運大抽獎"), QStringLiteral("感謝一年來的辛勤付出"), QStringLiteral("系統管理員"),
-              today.toString(QStringLiteral("yyyy-MM-dd")), QStringLiteral("示範項目"),
-              QStringLiteral("歡迎各位同仁與嘉賓蒞臨年終晚會！"), QStringLiteral("祝大家新年快樂，萬事如意！"),
-              QStringLiteral("抽獎即將開始，請準備好您的號碼牌。")});
+             {id, u(texts.name), u(texts.title), u(texts.admin), today.toString(QStringLiteral("yyyy-MM-dd")),
+              u(texts.remark), u(texts.subtitles[0]), u(texts.subtitles[1]), u(texts.subtitles[2])});
 
         struct Prize
         {
             const char* index;
-            const char* level;
-            const char* caption;
             int qty, per, mod, count;
         };
-        const Prize prizes[] = {
-            {"A01", "一等獎", "筆記型電腦", 1, 1, 0, 1},
-            {"A02", "二等獎", "平板電腦", 3, 3, 0, 1},
-            {"A03", "三等獎", "藍牙耳機", 10, 5, 0, 2},
-        };
-        for (const Prize& p : prizes)
+        const Prize prizes[] = {{"A01", 1, 1, 0, 1}, {"A02", 3, 3, 0, 1}, {"A03", 10, 5, 0, 2}};
+        for (int i = 0; i < 3; ++i) {
+            const Prize& p = prizes[i];
             exec(db,
                  QStringLiteral("insert into cj_jianpin(jx_file,jx_index,jx_level,jx_md,jx_caption,jx_jiabin,jx_qty,jx_per,"
                                 "jx_mod,jx_count,jx_lvltm,jx_lvlwin,jx_fontsize,jx_lock,jx_remark,jx_photoname,"
                                 "jx_photopath) values(?,?,?,'00',?,'',?,?,?,?,1,0,0,'','','','')"),
-                 {id, QString::fromLatin1(p.index), QString::fromUtf8(p.level), QString::fromUtf8(p.caption), p.qty, p.per,
-                  p.mod, p.count});
+                 {id, QString::fromLatin1(p.index), u(texts.levels[i]), u(texts.captions[i]), p.qty, p.per, p.mod,
+                  p.count});
+        }
 
         exec(db, QStringLiteral("insert into cj_psnteam(ct_file,ct_team,ct_index) values(?,?,'01')"),
-             {id, QStringLiteral("員工")});
+             {id, u(texts.groups[0])});
         exec(db, QStringLiteral("insert into cj_psnteam(ct_file,ct_team,ct_index) values(?,?,'02')"),
-             {id, QStringLiteral("嘉賓")});
+             {id, u(texts.groups[1])});
 
         Statement person(db, QStringLiteral("insert into cj_person(pn_file,pn_team,pn_num,pn_verify,pn_tel,pn_lock,"
                                             "pn_remark,pn_photoname,pn_photopath) values(?,?,?,'','','','','','')"));

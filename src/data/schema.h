@@ -46,7 +46,8 @@ QString mismatch(const QSqlDatabase& db);
 
 // What an installer delivers: the ADMIN account (empty password, both rights) and a demo project
 // a newcomer can draw at once, as one transaction. `passwordHash` is the stored form of the empty
-// password. Throws DbError.
-void seed(TransactionStack& transactions, const QString& passwordHash);
+// password. The texts are Simplified for the language "gb", Traditional for any other. Throws
+// DbError.
+void seed(TransactionStack& transactions, const QString& passwordHash, const QString& language);
 
 } // namespace Schema

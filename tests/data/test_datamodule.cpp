@@ -70,6 +70,47 @@ private slots:
         QCOMPARE(data.scalar(QStringLiteral("select count(*) from cj_person")).toInt(), 200);
     }
 
+    // The first start writes the demo project and the ADMIN name in the installation's script.
+    void demoTextsFollowTheLanguage_data()
+    {
+        QTest::addColumn<QByteArray>("settings"); // cntcj.ini; empty: none, the first start writes it
+        QTest::addColumn<QStringList>("texts");   // ur_name, lt_name, lt_createname, levels, groups
+        const QStringList simplified{QStringLiteral("系统管理员"), QStringLiteral("年终晚会幸运大抽奖"),
+                                     QStringLiteral("系统管理员"), QStringLiteral("一等奖 二等奖 三等奖"),
+                                     QStringLiteral("员工 嘉宾")};
+        const QStringList traditional{QStringLiteral("系統管理員"), QStringLiteral("年終晚會幸運大抽獎"),
+                                      QStringLiteral("系統管理員"), QStringLiteral("一等獎 二等獎 三等獎"),
+                                      QStringLiteral("員工 嘉賓")};
+        QTest::newRow("first start: GB") << QByteArray() << simplified;
+        QTest::newRow("gb in small letters") << QByteArray("[Setup]\r\nLanguage=gb\r\n") << simplified;
+        QTest::newRow("big5") << QByteArray("[Setup]\r\nLanguage=big5\r\n") << traditional;
+        QTest::newRow("another language") << QByteArray("[Setup]\r\nLanguage=en\r\n") << traditional;
+    }
+    void demoTextsFollowTheLanguage()
+    {
+        QFETCH(QByteArray, settings);
+        QFETCH(QStringList, texts);
+        TestFolder folder(false);
+        if (!settings.isEmpty())
+            folder.writeFile(QStringLiteral("cntcj.ini"), settings);
+        TFdata& data = folder.createData();
+        auto joined = [&data](const QString& sql) {
+            QStringList values;
+            QSqlQuery q = data.exec(sql);
+            while (q.next())
+                values << q.value(0).toString();
+            return values.join(QLatin1Char(' '));
+        };
+        const QStringList stored{
+            joined(QStringLiteral("select ur_name from sys_user where ur_no='ADMIN'")),
+            joined(QStringLiteral("select lt_name from cj_item")),
+            joined(QStringLiteral("select lt_createname from cj_item")),
+            joined(QStringLiteral("select jx_level from cj_jianpin order by jx_index")),
+            joined(QStringLiteral("select ct_team from cj_psnteam order by ct_index")),
+        };
+        QCOMPARE(stored, texts);
+    }
+
     void settingsWithMissingKeysOrJunkReadDefaults()
     {
         TestFolder folder(false);
@@ -320,7 +361,7 @@ private slots:
         QCOMPARE(data.qy_md_qry->recordCount(), 200);
         QVERIFY(data.qy_md_qry->locate(QStringLiteral("pn_num"), QStringLiteral("G001")));
         QCOMPARE(data.qy_md_qry->asString(QStringLiteral("jw_level")), QStringLiteral("三等獎"));
-        QCOMPARE(data.qy_md_qry->asString(QStringLiteral("ct_team")), QStringLiteral("嘉賓"));
+        QCOMPARE(data.qy_md_qry->asString(QStringLiteral("ct_team")), QStringLiteral("嘉宾")); // a "GB" install
         data.qy_win_qry->open(Statements::winnerView, {id});
         QCOMPARE(data.qy_win_qry->recordCount(), 1);
         QCOMPARE(data.qy_win_qry->asString(QStringLiteral("sil")), QStringLiteral("A03 三等獎"));
