@@ -1,6 +1,7 @@
 #include "dataset.h"
 
 #include "dberror.h"
+#include "schema.h"
 #include "statement.h"
 #include "transactions.h"
 
@@ -417,6 +418,91 @@ QVariant Dataset::storable(const QVariant& value)
     }
 }
 
+namespace {
+
+// Characters as a database counts them: code points, not UTF-16 units.
+qsizetype characterCount(const QString& text)
+{
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < text.size(); ++i, ++count)
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+    return count;
+}
+
+// The first `characters` characters, never splitting a surrogate pair.
+QString firstCharacters(const QString& text, qsizetype characters)
+{
+    qsizetype i = 0;
+    for (qsizetype count = 0; i < text.size() && count < characters; ++i, ++count)
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+    return text.left(i);
+}
+
+bool longerThan(const QString& text, int characters)
+{
+    // A text of no more units than the limit cannot have more characters.
+    return text.size() > characters && characterCount(text) > characters;
+}
+
+} // namespace
+
+void Dataset::fitToColumns()
+{
+    // The declared text lengths of the update table's columns, by field.
+    struct Limit
+    {
+        int field;
+        int size;
+        bool cut;
+    };
+    QVector<Limit> limits;
+    for (int i = 0; i < m_fields.size(); ++i) {
+        const Schema::Column* c = Schema::column(m_table, m_fields.at(i));
+        if (c && c->type == Schema::ColumnType::Text && c->size > 0)
+            limits.append({i, c->size, c->overLong == Schema::OverLong::Cut});
+    }
+    if (limits.isEmpty())
+        return;
+
+    // What a row sends: every value of a new row, the changed values of an edited one.
+    auto sent = [](const Row& row, int field) {
+        const QVariant& v = row.values.at(field);
+        if (v.isNull())
+            return false;
+        return row.status == RowStatus::Inserted ||
+               (row.status == RowStatus::Modified && !(v == row.original.at(field) && !row.original.at(field).isNull()));
+    };
+    // Refusals first, so that a refused batch changes nothing locally either.
+    for (const Row& row : m_rows) {
+        if (row.status != RowStatus::Inserted && row.status != RowStatus::Modified)
+            continue;
+        for (const Limit& limit : limits) {
+            if (limit.cut || !sent(row, limit.field))
+                continue;
+            const QString text = row.values.at(limit.field).toString();
+            if (longerThan(text, limit.size))
+                throw DbError(QStringLiteral("%1 holds at most %2 characters; \"%3\" has %4.")
+                                  .arg(m_fields.at(limit.field))
+                                  .arg(limit.size)
+                                  .arg(text.left(60))
+                                  .arg(characterCount(text)));
+        }
+    }
+    for (Row& row : m_rows) {
+        if (row.status != RowStatus::Inserted && row.status != RowStatus::Modified)
+            continue;
+        for (const Limit& limit : limits) {
+            if (!limit.cut || !sent(row, limit.field))
+                continue;
+            const QString text = row.values.at(limit.field).toString();
+            if (longerThan(text, limit.size))
+                row.values[limit.field] = firstCharacters(text, limit.size);
+        }
+    }
+}
+
 void Dataset::applyUpdates()
 {
     requireOpen();
@@ -427,6 +513,8 @@ void Dataset::applyUpdates()
         throw DbError(QStringLiteral("Dataset %1 cannot be updated").arg(objectName()));
     if (!m_transactions)
         throw DbError(QStringLiteral("Dataset %1 has no transactions to write in").arg(objectName()));
+    // SQLite keeps texts of any length: the declared lengths are kept here, alike on every engine.
+    fitToColumns();
 
     const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     QVector<int> keyIdx;

@@ -99,7 +99,9 @@ public:
     bool hasPendingChanges() const;
     // Sends every pending change as one level of the connection's transactions: its own
     // transaction, or a savepoint inside a caller's. On failure nothing of the batch is
-    // written and the local changes stay pending. Throws DbError.
+    // written and the local changes stay pending. Texts longer than their column of the update
+    // table declares are cut for free texts and refused for keys, codes and paths (see
+    // Schema::OverLong); a refusal throws before anything is sent. Throws DbError.
     void applyUpdates();
     void cancelUpdates();
 
@@ -136,6 +138,7 @@ private:
         RowStatus status = RowStatus::Unchanged;
     };
 
+    void fitToColumns();
     void rebuildView(int keepRowIndex = -1);
     bool rowVisible(const Row& row) const;
     const QVector<QVariant>* currentValues() const;

@@ -14,12 +14,18 @@ constexpr int Version = 1;
 
 enum class ColumnType { Text, Short, Long, YesNo, Date, Memo };
 
+// What the data layer does with a text longer than its column holds: free texts (names, titles,
+// remarks) are cut; keys, codes, numbers, flags and file paths are refused, since a cut one
+// would name something else.
+enum class OverLong { Refuse, Cut };
+
 struct Column
 {
     const char* name;
     ColumnType type;
     int size;          // characters for text columns
     const char* label; // grid caption; empty when none
+    OverLong overLong = OverLong::Refuse;
 };
 
 struct Table

@@ -100,6 +100,90 @@ private slots:
         QCOMPARE(countIn(QStringLiteral("select count(*) from cj_person where pn_num='dup-ok'")), 0);
     }
 
+    // Texts longer than their column: free texts are cut, keys, numbers and paths refused, all
+    // counted in characters.
+    void overLongTexts_data()
+    {
+        QTest::addColumn<QString>("dataset");
+        QTest::addColumn<bool>("append"); // a new row, or an edit of the first one
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("stored"); // empty: refused
+
+        const QString pair = QStringLiteral("\U0001F600"); // one character, two UTF-16 units
+        const QString cjk20 = QString(20, QChar(0x734E));
+        QTest::newRow("number at its limit") << "qy_person" << true << "pn_num" << QString(20, u'9') << QString(20, u'9');
+        QTest::newRow("number too long") << "qy_person" << true << "pn_num" << QString(21, u'9') << "";
+        QTest::newRow("edited number too long") << "qy_person" << false << "pn_num" << QString(21, u'9') << "";
+        QTest::newRow("number of 11 wide characters") << "qy_person" << true << "pn_num" << pair.repeated(11)
+                                                      << pair.repeated(11);
+        QTest::newRow("phone too long") << "qy_person" << false << "pn_tel" << QString(21, u'5') << "";
+        QTest::newRow("photo path too long") << "qy_person" << true << "pn_photopath" << QString(201, u'p') << "";
+        QTest::newRow("remark cut") << "qy_person" << true << "pn_remark" << QString(25, u'r') << QString(20, u'r');
+        QTest::newRow("Chinese remark at its limit") << "qy_person" << false << "pn_remark" << cjk20 << cjk20;
+        QTest::newRow("Chinese remark cut") << "qy_person" << false << "pn_remark" << cjk20 + QStringLiteral("多")
+                                            << cjk20;
+        QTest::newRow("cut keeps a pair whole") << "qy_person" << true << "pn_remark"
+                                                << QString(19, u'r') + pair + pair << QString(19, u'r') + pair;
+        QTest::newRow("group name cut") << "qy_psnteam" << false << "ct_team" << QString(30, u'g') << QString(20, u'g');
+        QTest::newRow("group code too long") << "qy_psnteam" << true << "ct_index" << QStringLiteral("0000001") << "";
+    }
+    void overLongTexts()
+    {
+        QFETCH(QString, dataset);
+        QFETCH(bool, append);
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        QFETCH(QString, stored);
+        Dataset& set = *m_data->findChild<Dataset*>(dataset);
+        const QString table = set.updateTable();
+        if (append) {
+            set.append();
+            // A key of its own, unless the key is what is tried.
+            set.setValue(dataset == QLatin1String("qy_person") ? QStringLiteral("pn_num") : QStringLiteral("ct_index"),
+                         QStringLiteral("N1"));
+        } else {
+            set.first();
+        }
+        set.setValue(field, value);
+        set.post();
+        const QString sql = QStringLiteral("select count(*) from %1 where %2=?").arg(table, field);
+        if (stored.isEmpty()) {
+            try {
+                set.applyUpdates();
+                QFAIL("an over-long value was stored");
+            } catch (const DbError& e) {
+                QVERIFY2(e.message().contains(field) && e.message().contains(QStringLiteral("at most")),
+                         qPrintable(e.message()));
+            }
+            QVERIFY(set.hasPendingChanges());
+            QCOMPARE(set.asString(field), value);
+            QCOMPARE(countIn(sql, {value}), 0);
+        } else {
+            set.applyUpdates();
+            QCOMPARE(set.asString(field), stored); // the local set holds what was stored
+            QCOMPARE(countIn(sql, {stored}), 1);
+        }
+    }
+
+    // Only what a batch sends is measured: a long value stored before stays as it is when
+    // another column of its row changes.
+    void storedLongValuesPassUntouched()
+    {
+        const QString longNumber(25, u'7');
+        m_data->exec(QStringLiteral("insert into cj_person(pn_file,pn_team,pn_num,pn_remark) values(?,'01',?,?)"),
+                     {m_project, longNumber, QString(30, u'r')});
+        Dataset& person = *m_data->qy_person;
+        person.open(QStringLiteral("select * from cj_person where pn_file=? order by pn_num"), {m_project});
+        QVERIFY(person.locate(QStringLiteral("pn_num"), longNumber));
+        person.setValue(QStringLiteral("pn_tel"), QStringLiteral("555"));
+        person.applyUpdates();
+        QCOMPARE(countIn(QStringLiteral("select count(*) from cj_person where pn_num=? and pn_tel='555' and "
+                                        "length(pn_remark)=30"),
+                         {longNumber}),
+                 1);
+    }
+
     void filterThenLocate_data()
     {
         QTest::addColumn<QString>("filter");
