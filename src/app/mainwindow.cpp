@@ -345,6 +345,8 @@ void TFmain::connectActions()
             if (m_cycle->state().rolling)
                 m_cycle->CancelRolling();
             handler();
+            // The space bar must reach the draw again as soon as the dialog is gone.
+            activateWindow();
         });
     };
     dialog("at_jx_addok", [this] {
