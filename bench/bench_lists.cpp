@@ -23,29 +23,6 @@
 
 namespace {
 
-// Answers every question with Yes and every chooser with nothing.
-class YesPrompter final : public Prompter
-{
-public:
-    Answer message(BoxKind kind, const QString&, const QString& code, const QVariantList&) override
-    {
-        lastCode = code;
-        return kind == BoxKind::Warning || kind == BoxKind::Information ? Answer::Ok : Answer::Yes;
-    }
-    Answer plainMessage(BoxKind, const QString&, const QString&) override { return Answer::Ok; }
-    void error(const QString& text) override { lastCode = text; }
-    std::optional<QString> input(const QString&, const QString&, const QVariantList&, const QString&) override
-    {
-        return std::nullopt;
-    }
-    QString openFile(const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFile(const QString&, const QString&, const QString&, const QString&) override { return {}; }
-    QString folder(const QString&, const QString&) override { return {}; }
-    std::optional<QFont> font(const QFont&) override { return std::nullopt; }
-    std::optional<QColor> colour(const QColor&) override { return std::nullopt; }
-    QString lastCode;
-};
-
 QApplication& application()
 {
     return benchApplication();
@@ -72,7 +49,7 @@ struct ListBench
     void discard() { data->qy_person->cancelUpdates(); }
 
     QTemporaryDir dir;
-    YesPrompter prompter;
+    SilentPrompter prompter;
     std::unique_ptr<TFdata> data;
     std::unique_ptr<TFmdmana> dialog;
 };

@@ -24,13 +24,18 @@ inline QApplication& benchApplication()
     return app;
 }
 
-// Answers every box with Yes and every chooser with nothing.
+// Answers every question with Yes, every other box with OK and every chooser with nothing;
+// remembers the last box's code (or error text).
 class SilentPrompter final : public Prompter
 {
 public:
-    Answer message(BoxKind, const QString&, const QString&, const QVariantList&) override { return Answer::Yes; }
+    Answer message(BoxKind kind, const QString&, const QString& code, const QVariantList&) override
+    {
+        lastCode = code;
+        return kind == BoxKind::Warning || kind == BoxKind::Information ? Answer::Ok : Answer::Yes;
+    }
     Answer plainMessage(BoxKind, const QString&, const QString&) override { return Answer::Ok; }
-    void error(const QString&) override {}
+    void error(const QString& text) override { lastCode = text; }
     std::optional<QString> input(const QString&, const QString&, const QVariantList&, const QString&) override
     {
         return std::nullopt;
@@ -40,6 +45,7 @@ public:
     QString folder(const QString&, const QString&) override { return {}; }
     std::optional<QFont> font(const QFont&) override { return std::nullopt; }
     std::optional<QColor> colour(const QColor&) override { return std::nullopt; }
+    QString lastCode;
 };
 
 // "000001", "000002", ...

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/mainwindow.h"
+#include "common/recordingsound.h"
 #include "common/sampleproject.h"
 #include "common/scriptedprompter.h"
 #include "common/testfolder.h"
@@ -8,31 +9,8 @@
 #include "engine/drawcycle.h"
 #include "engine/randomsource.h"
 #include "screen/drawpanel.h"
-#include "screen/soundplayer.h"
 
 #include <memory>
-
-// Records what the draw asked of the sound.
-class RecordingSound final : public SoundPlayer
-{
-public:
-    QStringList calls;
-    void playLooping(const QString& path) override
-    {
-        calls << QStringLiteral("loop:") + path;
-        m_file = path;
-    }
-    void stop() override
-    {
-        calls << QStringLiteral("stop");
-        m_file.clear();
-    }
-    bool hasFile() const override { return !m_file.isEmpty(); }
-    void playOnce(const QString& path) override { calls << QStringLiteral("once:") + path; }
-
-private:
-    QString m_file;
-};
 
 // The main window over the sample project, logged in as ADMIN, with a seeded chance and a
 // recording sound: the draw screen as the operator meets it.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/recordingsound.h"
 #include "common/sampleproject.h"
 #include "common/scriptedprompter.h"
 #include "common/testfolder.h"
@@ -9,7 +10,6 @@
 #include "engine/drawcycle.h"
 #include "engine/randomsource.h"
 #include "screen/displaysettings.h"
-#include "screen/soundplayer.h"
 
 #include <QSignalSpy>
 #include <QVector>
@@ -86,28 +86,6 @@ public:
     void setWinnersLineShown(bool s) override { lineShown = s; }
     void restartWinnersLine() override { ++lineRestarts; }
     void scrollWinnersLine() override { ++lineSteps; }
-};
-
-// Records what the draw asked of the sound.
-class RecordingSound final : public SoundPlayer
-{
-public:
-    QStringList calls;
-    void playLooping(const QString& path) override
-    {
-        calls << QStringLiteral("loop:") + path;
-        m_file = path;
-    }
-    void stop() override
-    {
-        calls << QStringLiteral("stop");
-        m_file.clear();
-    }
-    bool hasFile() const override { return !m_file.isEmpty(); }
-    void playOnce(const QString& path) override { calls << QStringLiteral("once:") + path; }
-
-private:
-    QString m_file;
 };
 
 // The draw engine alone: a program folder with the sample project, logged in as ADMIN, a fake
