@@ -96,6 +96,7 @@ void Dataset::openInMemory(const QStringList& fields)
         m_buffer.clear();
         m_pos = -1;
         m_eof = true;
+        resolveColumns();
     });
 }
 
@@ -138,6 +139,15 @@ void Dataset::setDisplayLabel(const QString& field, const QString& label)
 void Dataset::setDisplayFormat(const QString& field, const QString& format)
 {
     m_displayFormats.insert(field.toLower(), format);
+    resolveColumns();
+}
+
+void Dataset::resolveColumns()
+{
+    m_boundFilter = m_filter.bind([this](const QString& field) { return fieldIndex(field); });
+    m_columnFormats.resize(m_fields.size());
+    for (int i = 0; i < m_fields.size(); ++i)
+        m_columnFormats[i] = m_displayFormats.value(m_fields.at(i).toLower());
 }
 
 void Dataset::setFieldVisible(const QString& field, bool visible)
@@ -237,8 +247,13 @@ QVariant Dataset::valueAt(int row, int column) const
 
 QString Dataset::displayText(int row, const QString& field) const
 {
-    const QVariant v = valueAt(row, field);
-    const QString format = displayFormat(field);
+    return displayText(row, fieldIndex(field));
+}
+
+QString Dataset::displayText(int row, int column) const
+{
+    const QVariant v = valueAt(row, column);
+    const QString format = m_columnFormats.value(column);
     if (!format.isEmpty() && !v.isNull()) {
         QDateTime dt = v.toDateTime();
         if (!dt.isValid())
@@ -672,11 +687,12 @@ bool Dataset::rowVisible(const Row& row) const
         return false;
     if (m_filter.isEmpty())
         return true;
-    return m_filter.matches([&](const QString& field) { return rawValue(row.values, fieldIndex(field)); });
+    return m_boundFilter.matches(row.values);
 }
 
 void Dataset::rebuildView(int keepRowIndex)
 {
+    resolveColumns();
     const int previous = (m_pos >= 0 && m_pos < m_view.size()) ? m_view[m_pos] : -1;
     const int wanted = keepRowIndex >= 0 ? keepRowIndex : previous;
     m_view.clear();

@@ -82,6 +82,7 @@ public:
     QVariant valueAt(int row, const QString& field) const;
     QVariant valueAt(int row, int column) const;
     QString displayText(int row, const QString& field) const;
+    QString displayText(int row, int column) const;
     // Sets a value; in browse state this starts editing the current row first.
     void setValue(const QString& field, const QVariant& value);
 
@@ -139,6 +140,9 @@ private:
     };
 
     void fitToColumns();
+    // Looks up, once, what rows are tested and shown with: the filter's columns and the
+    // display format of each column. Called whenever the fields, the filter or a format change.
+    void resolveColumns();
     void rebuildView(int keepRowIndex = -1);
     bool rowVisible(const Row& row) const;
     const QVector<QVariant>* currentValues() const;
@@ -165,6 +169,8 @@ private:
     State m_state = State::Inactive;
     QVector<QVariant> m_buffer;
     DatasetFilter m_filter;
+    DatasetFilter::Bound m_boundFilter;
+    QVector<QString> m_columnFormats; // by field index
     int m_bulk = 0;
     bool m_bulkDirty = false;
 };

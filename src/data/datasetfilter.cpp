@@ -201,3 +201,52 @@ bool DatasetFilter::matches(const std::function<QVariant(const QString&)>& value
     }
     return true;
 }
+
+DatasetFilter::Bound DatasetFilter::bind(const std::function<int(const QString&)>& columnOf) const
+{
+    Bound bound;
+    bound.m_items.reserve(m_terms.size());
+    for (const Term& term : m_terms) {
+        Bound::Item item;
+        item.column = columnOf(term.field);
+        item.op = term.op;
+        item.text = term.value.typeId() == QMetaType::QString;
+        item.wanted = term.value.toString();
+        item.blank = item.text && item.wanted.trimmed().isEmpty();
+        item.number = term.value.toDouble();
+        bound.m_items.append(item);
+    }
+    return bound;
+}
+
+bool DatasetFilter::Bound::matches(const QVector<QVariant>& values) const
+{
+    static const QVariant null;
+    for (const Item& item : m_items) {
+        const QVariant& v = item.column >= 0 && item.column < values.size() ? values[item.column] : null;
+        bool ok = false;
+        if (item.op == Term::Op::Like) {
+            ok = !v.isNull() && likeMatch(v.toString(), item.wanted);
+        } else {
+            // The rules of equalValues, with the wanted value prepared.
+            bool equal = false;
+            if (item.blank) {
+                equal = isBlank(v);
+            } else if (item.text) {
+                // Texts are compared in place, other values as their text.
+                if (v.typeId() == QMetaType::QString)
+                    equal = !v.isNull() && *static_cast<const QString*>(v.constData()) == item.wanted;
+                else
+                    equal = !v.isNull() && v.toString() == item.wanted;
+            } else if (!v.isNull()) {
+                bool isNumber = false;
+                const double d = v.toDouble(&isNumber);
+                equal = isNumber && d == item.number;
+            }
+            ok = item.op == Term::Op::Equal ? equal : !equal;
+        }
+        if (!ok)
+            return false;
+    }
+    return true;
+}

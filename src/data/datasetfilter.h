@@ -32,6 +32,30 @@ public:
     // `valueOf` gives a row's value of a field name.
     bool matches(const std::function<QVariant(const QString&)>& valueOf) const;
 
+    // The filter bound to one record layout: each term's column looked up and its value
+    // prepared once, so that testing a row looks nothing up. Matches as matches() does.
+    class Bound
+    {
+    public:
+        // `values` is a row in the layout the filter was bound to.
+        bool matches(const QVector<QVariant>& values) const;
+
+    private:
+        friend class DatasetFilter;
+        struct Item
+        {
+            int column = -1; // -1: not in the layout, read as NULL
+            Term::Op op = Term::Op::Equal;
+            bool text = false;    // a quoted value
+            bool blank = false;   // a quoted value of only spaces
+            QString wanted;       // the quoted value, or the like pattern
+            double number = 0;    // the unquoted value
+        };
+        QVector<Item> m_items;
+    };
+    // `columnOf` gives a field's index in the layout (-1 when unknown).
+    Bound bind(const std::function<int(const QString&)>& columnOf) const;
+
     static bool likeMatch(const QString& text, const QString& pattern);
 
 private:

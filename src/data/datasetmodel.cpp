@@ -23,18 +23,25 @@ void DatasetModel::setColumns(const QStringList& fields)
     beginResetModel();
     m_columns = fields;
     m_explicitColumns = true;
+    refreshColumns();
     endResetModel();
 }
 
 void DatasetModel::refreshColumns()
 {
-    if (m_explicitColumns || !m_dataset)
+    if (!m_dataset)
         return;
-    m_columns.clear();
-    const QStringList fields = m_dataset->fieldNames();
-    for (const QString& f : fields)
-        if (m_dataset->isFieldVisible(f))
-            m_columns << f;
+    if (!m_explicitColumns) {
+        m_columns.clear();
+        const QStringList fields = m_dataset->fieldNames();
+        for (const QString& f : fields)
+            if (m_dataset->isFieldVisible(f))
+                m_columns << f;
+    }
+    // Cells read their field by index: the names are looked up once per layout, not per cell.
+    m_fieldIndexes.resize(m_columns.size());
+    for (int i = 0; i < m_columns.size(); ++i)
+        m_fieldIndexes[i] = m_dataset->fieldIndex(m_columns.at(i));
 }
 
 int DatasetModel::columnOf(const QString& field) const
@@ -59,7 +66,7 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || !m_dataset)
         return {};
-    const QString field = m_columns.value(index.column());
+    const int field = m_fieldIndexes.value(index.column(), -1);
     if (role == Qt::DisplayRole)
         return m_dataset->displayText(index.row(), field);
     if (role == Qt::EditRole)

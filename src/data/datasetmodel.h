@@ -36,6 +36,7 @@ private:
 
     QPointer<Dataset> m_dataset;
     QStringList m_columns;
+    QVector<int> m_fieldIndexes; // the dataset's index of each column's field
     bool m_explicitColumns = false;
     bool m_readOnly = false;
 };

@@ -305,6 +305,108 @@ private slots:
         QVERIFY(person.hasPendingChanges());
     }
 
+    // The filter forms on a small in-memory set, with NULLs, blanks, numbers stored as text
+    // and a field the set does not have.
+    void filterForms_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("shown"); // ids of the rows shown
+        QTest::newRow("text equal") << "code='01'" << "1 2 3";
+        QTest::newRow("text not equal takes NULL") << "code<>'01'" << "4 5 6";
+        QTest::newRow("blank takes NULL and spaces") << "lock=''" << "1 2 3 6";
+        QTest::newRow("not blank") << "lock<>''" << "4 5";
+        QTest::newRow("equality minds case") << "lock='Y'" << "4";
+        QTest::newRow("number against numbers and text") << "n=3" << "1 2 3";
+        QTest::newRow("number not equal takes NULL and words") << "n<>3" << "4 5 6";
+        QTest::newRow("like ignores case") << "code like 'a%'" << "5";
+        QTest::newRow("like one character") << "code like '0_'" << "1 2 3 4";
+        QTest::newRow("like never takes NULL") << "code like '%' and lock<>''" << "4 5";
+        QTest::newRow("terms joined") << "code='01' and lock='' and n=3" << "1 2 3";
+        QTest::newRow("field name in capitals") << "CODE='02'" << "4";
+        QTest::newRow("unknown field is NULL: blank") << "missing=''" << "1 2 3 4 5 6";
+        QTest::newRow("unknown field is NULL: no value") << "missing='x'" << "";
+    }
+    void filterForms()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QString, shown);
+        Dataset set(QStringLiteral("forms"));
+        set.openInMemory({QStringLiteral("id"), QStringLiteral("code"), QStringLiteral("lock"), QStringLiteral("n")});
+        const QVariant null;
+        const QVariantList rows[] = {
+            {1, QStringLiteral("01"), null, 3},
+            {2, QStringLiteral("01"), QString(QLatin1String("")), 3.0},
+            {3, QStringLiteral("01"), QStringLiteral(" "), QStringLiteral("3")},
+            {4, QStringLiteral("02"), QStringLiteral("Y"), null},
+            {5, QStringLiteral("A1x"), QStringLiteral("y"), 4},
+            {6, null, QString(QLatin1String("")), QStringLiteral("abc")},
+        };
+        auto ids = [&set] {
+            QStringList out;
+            for (int i = 0; i < set.recordCount(); ++i)
+                out << set.valueAt(i, 0).toString();
+            return out.join(QLatin1Char(' '));
+        };
+        // Rows posted into a filtered set are tested as they come; a new filter tests them all.
+        set.setFilter(filter);
+        for (const QVariantList& row : rows) {
+            set.append();
+            for (int i = 0; i < row.size(); ++i)
+                set.setValue(set.fieldNames().at(i), row.at(i));
+            set.post();
+        }
+        QCOMPARE(ids(), shown);
+        set.clearFilter();
+        QCOMPARE(set.recordCount(), 6);
+        set.setFilter(filter);
+        QCOMPARE(ids(), shown);
+    }
+
+    // A filter kept while the set changes its columns follows the new layout.
+    void filterFollowsANewLayout()
+    {
+        Dataset set(QStringLiteral("layout"));
+        set.openInMemory({QStringLiteral("a"), QStringLiteral("b")});
+        set.setFilter(QStringLiteral("b='x'"));
+        set.openInMemory({QStringLiteral("b"), QStringLiteral("a")});
+        set.append();
+        set.setValue(QStringLiteral("a"), QStringLiteral("x"));
+        set.setValue(QStringLiteral("b"), QStringLiteral("y"));
+        set.post();
+        QCOMPARE(set.recordCount(), 0);
+        set.append();
+        set.setValue(QStringLiteral("b"), QStringLiteral("x"));
+        set.post();
+        QCOMPARE(set.recordCount(), 1);
+    }
+
+    // The grid reads each cell by its field, also after the set is read again in another column
+    // order, and shows date formats set at any time.
+    void modelCellsFollowTheFieldsAndFormats()
+    {
+        Dataset& person = *m_data->qy_person;
+        DatasetModel model(&person);
+        model.setColumns({QStringLiteral("pn_num"), QStringLiteral("pn_team")});
+        QCOMPARE(model.data(model.index(0, 0)).toString(), QStringLiteral("0001"));
+        QCOMPARE(model.data(model.index(0, 1), Qt::EditRole).toString(), QStringLiteral("01"));
+        person.open(QStringLiteral("select pn_team, pn_file, pn_num from cj_person where pn_file=? order by pn_num"),
+                    {m_project});
+        QCOMPARE(model.data(model.index(0, 0)).toString(), QStringLiteral("0001"));
+        QCOMPARE(model.data(model.index(0, 1)).toString(), QStringLiteral("01"));
+
+        Dataset& win = *m_data->qy_win_rut;
+        m_data->exec(QStringLiteral("insert into win_rut(jw_file,jw_num,jw_idxsort,jw_createdate) "
+                                    "values(?,'0001',1,'2030-05-06 07:08:00')"),
+                     {m_project});
+        win.open(QStringLiteral("select jw_num, jw_createdate from win_rut"));
+        DatasetModel winners(&win);
+        win.setDisplayFormat(QStringLiteral("JW_CREATEDATE"), QStringLiteral("dd.MM.yyyy HH:mm"));
+        const int column = winners.columnOf(QStringLiteral("jw_createdate"));
+        QCOMPARE(winners.data(winners.index(0, column)).toString(), QStringLiteral("06.05.2030 07:08"));
+        QCOMPARE(win.displayText(0, QStringLiteral("jw_createdate")), QStringLiteral("06.05.2030 07:08"));
+        QCOMPARE(win.displayText(0, QStringLiteral("jw_num")), QStringLiteral("0001"));
+    }
+
     void filterRejectsWhatItCannotParse()
     {
         QVERIFY_THROWS_EXCEPTION(DbError, m_data->qy_person->setFilter(QStringLiteral("pn_team = ")));
