@@ -19,16 +19,22 @@
 
 namespace {
 
-// A new password is typed without showing it.
-class PasswordDelegate final : public QStyledItemDelegate
+// Text stops at what its column holds; a new password is typed without showing it.
+class UserCellDelegate final : public QStyledItemDelegate
 {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-        if (auto* line = qobject_cast<QLineEdit*>(editor))
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        const auto* grid = qobject_cast<const UserGridModel*>(index.model());
+        if (!line || !grid)
+            return editor;
+        if (grid->isPasswordColumn(index.column()))
             line->setEchoMode(QLineEdit::Password);
+        else if (const int max = grid->maxLength(index.column()); max > 0)
+            line->setMaxLength(max);
         return editor;
     }
 };
@@ -55,7 +61,7 @@ TFuser::TFuser(TFdata& data, Prompter& prompter, QWidget* parent)
                          QStringLiteral("ur_flaglty"), QStringLiteral("ur_flagnote"), QStringLiteral("ur_remark"),
                          QStringLiteral("ur_stop")});
     m_ui->cgdtvuser->setModel(m_grid);
-    m_ui->cgdtvuser->setItemDelegateForColumn(2, new PasswordDelegate(m_ui->cgdtvuser));
+    m_ui->cgdtvuser->setItemDelegate(new UserCellDelegate(m_ui->cgdtvuser));
     m_ui->cgdtvuser->horizontalHeader()->setStretchLastSection(true);
     m_ui->cgdtvuser->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_ui->cgdtvuser->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -127,8 +133,25 @@ void TFuser::btnokClick()
     // A failing batch stores nothing (it is one transaction) and throws; the changes stay in
     // the grid to be corrected or saved again.
     m_data.qy_user->post();
+    if (!checkAccounts())
+        return;
     m_data.qy_user->applyUpdates();
     accept();
+}
+
+bool TFuser::checkAccounts()
+{
+    // The account name is the key the login looks a user up by: a row needs one.
+    const Dataset& users = *m_data.qy_user;
+    for (int row = 0; row < users.recordCount(); ++row) {
+        if (!users.valueAt(row, QStringLiteral("ur_no")).toString().trimmed().isEmpty())
+            continue;
+        m_ui->cgdtvuser->setCurrentIndex(m_grid->index(row, 0));
+        m_ui->cgdtvuser->setFocus();
+        m_prompter.message(Prompter::BoxKind::Warning, QStringLiteral("010"), QStringLiteral("0010"));
+        return false;
+    }
+    return true;
 }
 
 void TFuser::done(int result)

@@ -4,6 +4,7 @@
 #include "auth/passwords.h"
 #include "data/dataset.h"
 #include "data/datasetmodel.h"
+#include "data/schema.h"
 #include "prompt/prompter.h"
 #include "ui/guardedslot.h"
 
@@ -24,6 +25,19 @@ bool UserGridModel::isFlagColumn(int column) const
 {
     const QString f = fieldAt(column);
     return f == QLatin1String("ur_flaglty") || f == QLatin1String("ur_flagnote") || f == QLatin1String("ur_stop");
+}
+
+bool UserGridModel::isPasswordColumn(int column) const
+{
+    return fieldAt(column) == QLatin1String("ur_pw");
+}
+
+int UserGridModel::maxLength(int column) const
+{
+    if (isPasswordColumn(column))
+        return 0;
+    const Schema::Column* c = Schema::column(QStringLiteral("sys_user"), fieldAt(column));
+    return c && c->type == Schema::ColumnType::Text ? c->size : 0;
 }
 
 QVariant UserGridModel::data(const QModelIndex& index, int role) const
@@ -64,12 +78,18 @@ bool UserGridModel::store(const QModelIndex& index, const QVariant& value)
         const QString old = users->valueAt(index.row(), QStringLiteral("ur_no")).toString();
         if (old == Accounts::Admin)
             return false; // the administrator keeps its account name
-        return QIdentityProxyModel::setData(index, value.toString().trimmed().toUpper(), Qt::EditRole);
+        // Cut after the upper case, which can lengthen a name ("ß" becomes "SS").
+        QString account = value.toString().trimmed().toUpper();
+        if (const int max = maxLength(index.column()); max > 0)
+            account = account.left(max).trimmed();
+        return QIdentityProxyModel::setData(index, account, Qt::EditRole);
     }
     if (field == QLatin1String("ur_pw"))
         return QIdentityProxyModel::setData(index, Passwords::hash(value.toString()), Qt::EditRole);
     if (isFlagColumn(index.column()))
         return QIdentityProxyModel::setData(index, value.toBool() ? 1 : 0, Qt::EditRole);
+    if (const int max = maxLength(index.column()); max > 0 && value.typeId() == QMetaType::QString)
+        return QIdentityProxyModel::setData(index, value.toString().left(max), Qt::EditRole);
     return QIdentityProxyModel::setData(index, value, Qt::EditRole);
 }
 

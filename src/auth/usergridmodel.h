@@ -7,8 +7,9 @@ class Prompter;
 
 // The user grid's view of the user dataset: rights and the disabled flag read "Y", passwords
 // are masked and a typed password is stored hashed, accounts are upper case and "ADMIN" stays
-// "ADMIN". An edit that fails (hashing, the dataset) shows the error box and leaves the row as
-// it was.
+// "ADMIN". Text is kept within its column (an account within 20 characters, the most the login
+// keeps of it). An edit that fails (hashing, the dataset) shows the error box and leaves the row
+// as it was.
 class UserGridModel final : public QIdentityProxyModel
 {
     Q_OBJECT
@@ -23,7 +24,10 @@ public:
     // Flips a Yes/No cell (double click or space in the grid).
     void toggle(const QModelIndex& index);
     bool isFlagColumn(int column) const;
+    bool isPasswordColumn(int column) const;
     QString fieldAt(int column) const;
+    // The characters a text column holds; 0 for the flags and the password, which is stored hashed.
+    int maxLength(int column) const;
 
 private:
     bool store(const QModelIndex& index, const QVariant& value);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -15,6 +16,7 @@ ListGridView::ListGridView(QWidget* parent)
     verticalHeader()->hide();
     setAlternatingRowColors(true);
     setWordWrap(false);
+    setItemDelegate(new LimitedTextDelegate(this));
 }
 
 QWidget* ListGridView::openEditor() const
@@ -92,4 +94,15 @@ QSize ButtonCellDelegate::sizeHint(const QStyleOptionViewItem& option, const QMo
 {
     Q_UNUSED(index);
     return {option.fontMetrics.height() + 14, option.fontMetrics.height() + 8};
+}
+
+QWidget* LimitedTextDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                           const QModelIndex& index) const
+{
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+        if (const int max = index.data(ListGridView::MaxLengthRole).toInt(); max > 0)
+            line->setMaxLength(max);
+    }
+    return editor;
 }

@@ -12,6 +12,10 @@ class ListGridView final : public QTableView
     Q_DISABLE_COPY_MOVE(ListGridView)
 
 public:
+    // The most characters a cell's editor takes, as the model gives it for the cell (an int;
+    // none or 0: no limit), so that typing stops at the length of the column behind the cell.
+    static constexpr int MaxLengthRole = Qt::UserRole + 1;
+
     explicit ListGridView(QWidget* parent = nullptr);
 
     // Commits the cell editor, if one is open. Returns true when there was one.
@@ -41,4 +45,15 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+};
+
+// Edits text cells in a line edit that stops at the cell's ListGridView::MaxLengthRole.
+class LimitedTextDelegate final : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
 };

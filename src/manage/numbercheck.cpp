@@ -44,6 +44,15 @@ Result check(const QStringList& numbers, int codePage)
         }
     }
 
+    for (int i = 0; i < numbers.size(); ++i) {
+        if (numbers.at(i).size() > MaxLength) {
+            result.kind = Result::Kind::TooLong;
+            result.row = i;
+            result.value = numbers.at(i);
+            return result;
+        }
+    }
+
     QVector<QByteArray> keys;
     keys.reserve(trimmed.size());
     QHash<QByteArray, int> counts;

@@ -20,6 +20,8 @@ TFmdmana::TFmdmana(TFdata& data, Prompter& prompter, QWidget* parent)
     , m_personModel(new PersonGridModel(data.qy_person, prompter, this))
 {
     m_ui->setupUi(this);
+    // The find box takes no more than a number can hold.
+    m_ui->edtnum->setMaxLength(personColumnLength(kNum));
     setObjectName(QStringLiteral("Fmdmana"));
     FormTexts::localise(this, QStringLiteral("Fmdmana"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
@@ -540,6 +542,8 @@ void TFmdmana::pasteColumn(const QString& field, const QString& questionCode)
     if (text.isEmpty())
         return;
     const QStringList tokens = PasteText::tokens(text);
+    // Cut to what the column holds, as typing into the cell would be.
+    const int length = personColumnLength(field);
     // Row after row in the grid's order, from the focused row; the last row takes what is left,
     // so it ends with the last token.
     const int last = m_personModel->rowCount() - 1;
@@ -548,7 +552,8 @@ void TFmdmana::pasteColumn(const QString& field, const QString& questionCode)
     Dataset& set = persons();
     for (const QString& token : tokens) {
         set.setPosition(m_personModel->datasetRow(row));
-        set.setValue(field, PasteText::trimmed(token));
+        const QString value = PasteText::trimmed(token);
+        set.setValue(field, length > 0 ? value.left(length) : value);
         set.post();
         row = std::min(row + 1, last);
     }
@@ -579,6 +584,7 @@ bool TFmdmana::saveList()
     clearSorting();
     const int remembered = set.position();
     NumberCheck::Result result;
+    QString failedGroup;
     int total = 0;
     {
         BulkEdit bulk(*this);
@@ -590,12 +596,21 @@ bool TFmdmana::saveList()
         for (int i = 0; i < total; ++i)
             numbers.append(set.valueAt(i, kNum).toString());
         result = NumberCheck::check(numbers, m_data.codePage());
+        if (result.row >= 0)
+            failedGroup = set.valueAt(result.row, kTeam).toString();
         applyPersonFilter();
         set.first();
     }
 
     if (result.kind == NumberCheck::Result::Kind::Empty) {
         m_prompter.message(Kind::Warning, kCaptionTip, QStringLiteral("0078"));
+        return false;
+    }
+    if (result.kind == NumberCheck::Result::Kind::TooLong) {
+        // The operator sees the row before the box tells what is wrong with it.
+        showPerson(failedGroup, result.value);
+        m_prompter.error(QStringLiteral("號碼「%1」超過%2個字，請修改後再儲存。")
+                             .arg(result.value, QString::number(NumberCheck::MaxLength)));
         return false;
     }
     if (result.kind == NumberCheck::Result::Kind::Duplicate) {
@@ -611,6 +626,15 @@ bool TFmdmana::saveList()
     m_saved = true;
     set.setPosition(remembered);
     return true;
+}
+
+void TFmdmana::showPerson(const QString& groupCode, const QString& number)
+{
+    if (groupCode != selectedGroupCode() && groups().locate(kGroupCode, groupCode))
+        selectGroupRow(groups().position());
+    // A drawn person is not in the view; the group is all there is to show then.
+    if (persons().locate(kNum, number))
+        focusNumberColumn();
 }
 
 void TFmdmana::writeList(int total)

@@ -37,7 +37,7 @@ public:
     // (groups, persons, prizes opened). Returns true when persons or groups were written.
     static bool showList(TFdata& data, Prompter& prompter, QWidget* parent);
 
-    // Save: the empty and duplicate checks over every person of the project, then the batch
+    // Save: the empty, length and duplicate checks over every person of the project, then the batch
     // and the project's person count in one transaction. False when a check or the database
     // refused (the error box has been shown); the changes then stay to be corrected.
     bool Save();
@@ -135,6 +135,8 @@ private:
     bool writeExcel(const QString& file, QString* error) const;
 
     bool saveList();
+    // Selects the group and focuses the shown row holding `number`, for a box about that row.
+    void showPerson(const QString& groupCode, const QString& number);
     void writeList(int total);
     void storePersonCount(int total);
     // What closing asks and does; false when the dialog stays open.

@@ -14,6 +14,7 @@
 #include "data/datasetmodel.h"
 #include "data/dberror.h"
 #include "data/paths.h"
+#include "data/schema.h"
 #include "data/statements.h"
 #include "i18n/formtexts.h"
 #include "i18n/windowregistry.h"
@@ -78,6 +79,13 @@ inline QString cutToBytes(const QString& text, int maxBytes, int codePage)
         i += step;
     }
     return text.left(i);
+}
+
+// The characters a text column of the persons holds.
+inline int personColumnLength(const QString& field)
+{
+    const Schema::Column* c = Schema::column(QStringLiteral("cj_person"), field);
+    return c ? c->size : 0;
 }
 
 inline QString withExtension(const QString& file, const QString& extension)

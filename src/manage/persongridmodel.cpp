@@ -1,6 +1,8 @@
 #include "persongridmodel.h"
 
 #include "data/dataset.h"
+#include "data/schema.h"
+#include "manage/listgridview.h"
 #include "ui/guardedslot.h"
 
 #include <QCollator>
@@ -39,6 +41,13 @@ QString PersonGridModel::fieldOf(int column)
     default:
         return {};
     }
+}
+
+int PersonGridModel::maxLength(int column)
+{
+    const QString field = fieldOf(column);
+    const Schema::Column* c = field.isEmpty() ? nullptr : Schema::column(QStringLiteral("cj_person"), field);
+    return c && c->type == Schema::ColumnType::Text ? c->size : 0;
 }
 
 int PersonGridModel::datasetRow(int gridRow) const
@@ -90,6 +99,8 @@ QVariant PersonGridModel::data(const QModelIndex& index, int role) const
     }
     if (role == Qt::DisplayRole || role == Qt::EditRole)
         return m_persons->valueAt(datasetRow(index.row()), fieldOf(column)).toString();
+    if (role == ListGridView::MaxLengthRole)
+        return maxLength(column);
     return {};
 }
 

@@ -24,6 +24,8 @@ public:
     PersonGridModel(Dataset* persons, Prompter& prompter, QObject* parent = nullptr);
 
     static QString fieldOf(int column);
+    // The characters the column's field holds; 0 for the button columns.
+    static int maxLength(int column);
 
     // Grid row <-> dataset row (the dataset's position numbering).
     int datasetRow(int gridRow) const;

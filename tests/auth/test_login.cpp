@@ -6,11 +6,13 @@
 #include "common/testfolder.h"
 #include "data/datamodule.h"
 #include "data/inifile.h"
+#include "data/statements.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QtTest>
 
@@ -30,6 +32,15 @@ private:
         data().exec(QStringLiteral("insert into sys_user(ur_no,ur_name,ur_pw,ur_flaglty,ur_flagnote,ur_stop) "
                                    "values(?,?,?,1,0,?)"),
                     {no, name, hashed ? Passwords::hash(password) : password, stop});
+    }
+
+    QStringList storedAccounts()
+    {
+        QSqlQuery q = data().exec(QStringLiteral("select ur_no from sys_user order by ur_no"));
+        QStringList out;
+        while (q.next())
+            out << q.value(0).toString();
+        return out;
     }
 
     // Shows the login, types the account and password, presses OK; returns the dialog result.
@@ -224,6 +235,91 @@ private slots:
         QMetaObject::invokeMethod(grid, "doubleClicked", Q_ARG(QModelIndex, model->index(0, 6)));
         QCOMPARE(model->data(model->index(0, 6)).toString(), QString());
         QCOMPARE(model->data(model->index(0, 2)).toString(), QStringLiteral("******"));
+    }
+
+    void userEditorsKeepTextWithinTheColumn_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("an account stops at 20 characters")
+            << 0 << QString(25, QLatin1Char('a')) << QString(20, QLatin1Char('A'));
+        // Upper case makes two letters of one: the account is cut again after it.
+        QTest::newRow("an account that upper case lengthens is cut")
+            << 0 << QString(11, QChar(0x00DF)) << QString(20, QLatin1Char('S'));
+        QTest::newRow("a name stops at 50 characters") << 1 << QString(60, QLatin1Char('n')) << QString(50, QLatin1Char('n'));
+        QTest::newRow("a remark stops at 50 characters")
+            << 5 << QString(60, QLatin1Char('r')) << QString(50, QLatin1Char('r'));
+    }
+    void userEditorsKeepTextWithinTheColumn()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        addUser(QStringLiteral("ACC"), QStringLiteral("n"), QStringLiteral("pw"), false);
+        data().account = Accounts::Admin;
+        data().qy_user->open(Statements::users);
+        TFuser dialog(data(), prompter());
+        dialog.show();
+        auto* grid = dialog.findChild<QTableView*>(QStringLiteral("cgdtvuser"));
+        const QModelIndex cell = grid->model()->index(0, column); // ACC sorts before ADMIN
+        QCOMPARE(cell.siblingAtColumn(0).data().toString(), QStringLiteral("ACC"));
+        grid->setFocus();
+        grid->setCurrentIndex(cell);
+        grid->edit(cell);
+        auto* editor = grid->viewport()->findChild<QLineEdit*>();
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents(); // the view closes its editor through a queued call
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnok")), Qt::LeftButton);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        const QString field = column == 0 ? QStringLiteral("ur_no") : column == 1 ? QStringLiteral("ur_name")
+                                                                                   : QStringLiteral("ur_remark");
+        const QString key = column == 0 ? stored : QStringLiteral("ACC");
+        QCOMPARE(data().scalar(QStringLiteral("select %1 from sys_user where ur_no=?").arg(field), {key}).toString(),
+                 stored);
+    }
+
+    void userSaveRefusesARowWithoutAnAccount_data()
+    {
+        QTest::addColumn<QString>("account"); // typed over ACC; empty: a new row left without one
+        QTest::newRow("a new row without an account") << QString();
+        QTest::newRow("an account blanked out") << QStringLiteral("   ");
+    }
+    void userSaveRefusesARowWithoutAnAccount()
+    {
+        QFETCH(QString, account);
+        addUser(QStringLiteral("ACC"), QStringLiteral("n"), QStringLiteral("pw"), false);
+        data().account = Accounts::Admin;
+        data().qy_user->open(Statements::users);
+        const QStringList before = storedAccounts();
+        TFuser dialog(data(), prompter());
+        dialog.show();
+        auto* grid = dialog.findChild<QTableView*>(QStringLiteral("cgdtvuser"));
+        QAbstractItemModel* model = grid->model();
+        int row = 0;
+        if (account.isEmpty()) {
+            dialog.btnaddClick();
+            row = data().qy_user->position();
+            QVERIFY(model->setData(model->index(row, 1), QStringLiteral("Nobody yet")));
+        } else {
+            QVERIFY(model->setData(model->index(row, 0), account));
+        }
+        grid->setCurrentIndex(model->index(row == 0 ? 1 : 0, 1));
+
+        prompter().expect(QStringLiteral("0010"));
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnok")), Qt::LeftButton);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(storedAccounts(), before);
+        QCOMPARE(grid->currentIndex(), model->index(row, 0));
+
+        // Named, the row is saved.
+        QVERIFY(model->setData(model->index(row, 0), QStringLiteral("eve")));
+        dialog.btnokClick();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(storedAccounts().contains(QStringLiteral("EVE")));
     }
 
     void savingStoresHashesAndCancellingChangesNothing()

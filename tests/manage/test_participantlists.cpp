@@ -3,8 +3,10 @@
 #include "data/codepage.h"
 #include "data/dataset.h"
 
+#include "manage/persongridmodel.h"
 #include "manage/picturelabel.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -194,8 +196,6 @@ private slots:
         QTest::addColumn<QString>("duplicate"); // empty: Save passes
         QTest::newRow("a number of another group") << 1 << s("0001") << s("0001");
         QTest::newRow("a drawn person's number") << 0 << s("0012") << s("0012");
-        QTest::newRow("numbers differing after their 20th byte")
-            << 1 << s("ABCDEFGHIJKLMNOPQRST1\r\nABCDEFGHIJKLMNOPQRST2") << s("ABCDEFGHIJKLMNOPQRST1");
         QTest::newRow("names differing after their 20th code-page byte")
             << 1 << s("一二三四五六七八九十甲\r\n一二三四五六七八九十乙") << s("一二三四五六七八九十甲");
         QTest::newRow("the first row whose value comes again is named")
@@ -232,6 +232,123 @@ private slots:
         // The view is back on the group, and its pasted rows are still there to be corrected.
         QCOMPARE(f.dialog().selectedGroupCode(), group == 0 ? QStringLiteral("01") : QStringLiteral("02"));
         QVERIFY(f.data().qy_person->hasPendingChanges());
+    }
+
+    void saveRefusesNumbersLongerThanTheColumn_data()
+    {
+        QTest::addColumn<QString>("source"); // "paste" or "photo"
+        QTest::addColumn<QString>("added");
+        QTest::addColumn<QString>("refused"); // empty: Save passes
+        QTest::newRow("21 characters pasted") << "paste" << s("ABCDEFGHIJKLMNOPQRSTU") << s("ABCDEFGHIJKLMNOPQRSTU");
+        QTest::newRow("20 characters pasted") << "paste" << s("ABCDEFGHIJKLMNOPQRST") << QString();
+        QTest::newRow("21 Chinese characters") << "paste" << s("一二三四五六七八九十甲乙丙丁戊己庚辛壬癸子")
+                                               << s("一二三四五六七八九十甲乙丙丁戊己庚辛壬癸子");
+        QTest::newRow("20 Chinese characters, 40 code-page bytes")
+            << "paste" << s("一二三四五六七八九十甲乙丙丁戊己庚辛壬癸") << QString();
+        QTest::newRow("numbers differing after their 20th character are too long, not the same")
+            << "paste" << s("ABCDEFGHIJKLMNOPQRST1\nABCDEFGHIJKLMNOPQRST2") << s("ABCDEFGHIJKLMNOPQRST1");
+        QTest::newRow("too long is told before a duplicate")
+            << "paste" << s("0001\nABCDEFGHIJKLMNOPQRSTU") << s("ABCDEFGHIJKLMNOPQRSTU");
+        QTest::newRow("a photo named with 21 characters") << "photo" << s("P2345678901234567890X")
+                                                          << s("P2345678901234567890X");
+    }
+    void saveRefusesNumbersLongerThanTheColumn()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, added);
+        QFETCH(QString, refused);
+        ListFixture f;
+        const QStringList before = f.stored();
+        // Added to the guests, then the view goes back to the staff.
+        f.selectGroup(1);
+        if (source == QLatin1String("photo")) {
+            const QString folder = f.projectFolder() + QStringLiteral("number/");
+            QDir().mkpath(folder);
+            QFile file(folder + added + QStringLiteral(".jpg"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.close();
+            f.prompter().answerPath(folder);
+            f.prompter().expect(QStringLiteral("0081"), Answer::Yes);
+            f.click("BitBtn2");
+        } else {
+            ListFixture::setClipboard(added);
+            f.prompter().expect(QStringLiteral("0082"), Answer::Yes);
+            f.click("btnpaster");
+        }
+        f.selectGroup(0);
+
+        if (refused.isEmpty()) {
+            QVERIFY(f.dialog().Save());
+            QVERIFY(f.stored(QStringLiteral("02")).contains(added));
+            return;
+        }
+        f.prompter().expectError(refused);
+        QVERIFY(!f.dialog().Save());
+        QCOMPARE(f.stored(), before);
+        QVERIFY(f.data().qy_person->hasPendingChanges());
+        // The grid shows the refused row: its group is selected and the row is the current one.
+        QCOMPARE(f.dialog().selectedGroupCode(), QStringLiteral("02"));
+        QCOMPARE(f.data().qy_person->asString(QStringLiteral("pn_num")), refused);
+        const QModelIndex current = f.widget<QTableView>("cgpsn")->currentIndex();
+        QVERIFY(current.isValid());
+        QCOMPARE(current.siblingAtColumn(PersonGridModel::Number).data().toString(), refused);
+    }
+
+    void cellEditorsStopAtTheColumnLength_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("length");
+        QTest::newRow("number") << int(PersonGridModel::Number) << 20;
+        QTest::newRow("verification") << int(PersonGridModel::Verify) << 30;
+        QTest::newRow("telephone") << int(PersonGridModel::Telephone) << 20;
+    }
+    void cellEditorsStopAtTheColumnLength()
+    {
+        QFETCH(int, column);
+        QFETCH(int, length);
+        ListFixture f;
+        auto* grid = f.widget<QTableView>("cgpsn");
+        const QModelIndex cell = grid->model()->index(2, column);
+        grid->setFocus();
+        grid->setCurrentIndex(cell);
+        grid->edit(cell);
+        auto* editor = grid->viewport()->findChild<QLineEdit*>();
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, QString(40, QLatin1Char('7')));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents(); // the view closes its editor through a queued call
+        QCOMPARE(f.shown(PersonGridModel::fieldOf(column)).at(2), QString(length, QLatin1Char('7')));
+        QVERIFY(f.dialog().Save());
+    }
+
+    void pastedColumnsAreCutToTheColumn_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<int>("length");
+        QTest::newRow("telephone") << "btnpastertel" << "pn_tel" << "0083" << 20;
+        QTest::newRow("verification") << "btnpastername" << "pn_verify" << "0086" << 30;
+    }
+    void pastedColumnsAreCutToTheColumn()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, field);
+        QFETCH(QString, question);
+        QFETCH(int, length);
+        ListFixture f;
+        f.focusPerson(0);
+        ListFixture::setClipboard(QString(40, QLatin1Char('9')) + QStringLiteral("\nshort"));
+        f.prompter().expect(question, Answer::Yes);
+        f.click(button.toLatin1().constData());
+        QCOMPARE(f.shown(field).mid(0, 2), (QStringList{QString(length, QLatin1Char('9')), QStringLiteral("short")}));
+        QVERIFY(f.dialog().Save());
+        QCOMPARE(f.data()
+                     .scalar(QStringLiteral("select %1 from cj_person where pn_file=? and pn_num='0001'").arg(field),
+                             {f.project()})
+                     .toString(),
+                 QString(length, QLatin1Char('9')));
     }
 
     void saveStoresTheProjectTotal()

@@ -68,6 +68,8 @@ private slots:
     void typedQuantityBelowOneStoresOne();
     void countsAboveTheirLimitsAreRefused_data();
     void countsAboveTheirLimitsAreRefused();
+    void textEditorsStopAtTheColumnLength_data();
+    void textEditorsStopAtTheColumnLength();
     void footersCountAndSum();
     void nextChecksTheStep_data();
     void nextChecksTheStep();
@@ -581,6 +583,36 @@ void TestPrizeWizard::countsAboveTheirLimitsAreRefused()
     QCOMPARE(prizes.valueAt(0, field).toInt(), before);
     QCOMPARE(prizes.valueAt(0, QStringLiteral("jx_count")).toInt(), countBefore);
     QCOMPARE(prizes.state(), Dataset::State::Browse);
+}
+
+void TestPrizeWizard::textEditorsStopAtTheColumnLength_data()
+{
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("length");
+    QTest::newRow("level") << 1 << QStringLiteral("jx_level") << 20;
+    QTest::newRow("prize goods") << 2 << QStringLiteral("jx_caption") << 50;
+    QTest::newRow("guest") << 3 << QStringLiteral("jx_jiabin") << 80;
+}
+
+void TestPrizeWizard::textEditorsStopAtTheColumnLength()
+{
+    QFETCH(int, step);
+    QFETCH(QString, field);
+    QFETCH(int, length);
+    auto wizard = openWizard();
+    goToStep(*wizard, step);
+    QTableView* view = wizard->grid(step);
+    const QModelIndex cell = wizard->gridModel(step)->index(1, wizard->gridModel(step)->columnOf(field));
+    view->setCurrentIndex(cell);
+    view->edit(cell);
+    auto* editor = view->viewport()->findChild<QLineEdit*>();
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, QString(length + 10, QLatin1Char('x')));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents(); // the view closes its editor through a queued call
+    QCOMPARE(m_data->qy_jianpin->valueAt(1, field).toString(), QString(length, QLatin1Char('x')));
 }
 
 void TestPrizeWizard::footersCountAndSum()
