@@ -34,6 +34,12 @@ private:
                     {no, name, hashed ? Passwords::hash(password) : password, stop});
     }
 
+    void addProject(const QString& id, const QString& name, bool current)
+    {
+        data().exec(QStringLiteral("insert into cj_item(lt_file,lt_name,lt_currflag,lt_remark) values(?,?,?,'')"),
+                    {id, name, current});
+    }
+
     QStringList storedAccounts()
     {
         QSqlQuery q = data().exec(QStringLiteral("select ur_no from sys_user order by ur_no"));
@@ -60,6 +66,11 @@ private slots:
     {
         m_folder = std::make_unique<TestFolder>(false);
         m_folder->createData();
+        // The test's own accounts and project, whatever a fresh database brings with it.
+        for (const char* table : {"win_rut", "cj_person", "cj_psnteam", "cj_jianpin", "cj_item", "sys_user"})
+            data().exec(QStringLiteral("delete from %1").arg(QLatin1String(table)));
+        addUser(Accounts::Admin, QStringLiteral("Administrator"), QString(), false);
+        addProject(QStringLiteral("2001001"), QStringLiteral("Staff party"), true);
     }
     void cleanup() { m_folder.reset(); }
 
@@ -88,8 +99,8 @@ private slots:
         QCOMPARE(login(dialog, typed, password), int(QDialog::Accepted));
         QCOMPARE(data().account, account);
         QVERIFY(data().userName.size() <= 20);
-        QVERIFY(!data().currentProject.isEmpty());
-        // The demo project is marked current: no 0014 (the prompter fails on any box).
+        QCOMPARE(data().currentProject, QStringLiteral("2001001"));
+        // The project is marked current: no 0014 (the prompter fails on any box).
         const IniFile& ini = data().settings();
         QCOMPARE(ini.readString(QStringLiteral("Login"), QStringLiteral("User")), typed.toUpper());
         QCOMPARE(ini.readString(QStringLiteral("Login"), QStringLiteral("Account")), QStringLiteral("1"));
@@ -127,16 +138,31 @@ private slots:
         QVERIFY(actual == expected || (actual && expected->isAncestorOf(actual)));
     }
 
+    void projectPositionAndMarks_data()
+    {
+        QTest::addColumn<int>("position"); // [Login] Account
+        QTest::addColumn<QString>("project");
+        QTest::addColumn<bool>("notCurrent"); // 0014 tells that it is not the current one
+        QTest::newRow("beyond the list: the first, the newest") << 9 << "2099001" << true;
+        QTest::newRow("zero: the first") << 0 << "2099001" << true;
+        QTest::newRow("the second, marked current") << 2 << "2001001" << false;
+    }
     void projectPositionAndMarks()
     {
-        // A second project, not marked current, newer than the demo one.
-        data().exec(QStringLiteral("insert into cj_item(lt_file,lt_name,lt_currflag) values('2099001','Later',0)"));
-        data().settings().writeInteger(QStringLiteral("Login"), QStringLiteral("Account"), 9);
+        QFETCH(int, position);
+        QFETCH(QString, project);
+        QFETCH(bool, notCurrent);
+        // A second project, not marked current, newer than the test's own.
+        addProject(QStringLiteral("2099001"), QStringLiteral("Later"), false);
+        data().settings().writeInteger(QStringLiteral("Login"), QStringLiteral("Account"), position);
         TFlogin dialog(data(), prompter(), 0);
-        prompter().expect(QStringLiteral("0014"));
+        if (notCurrent)
+            prompter().expect(QStringLiteral("0014"));
         QCOMPARE(login(dialog, QStringLiteral("ADMIN"), QString()), int(QDialog::Accepted));
-        QCOMPARE(data().currentProject, QStringLiteral("2099001")); // beyond the list: the first (newest)
-        QCOMPARE(dialog.findChild<QComboBox*>(QStringLiteral("cbcbzt"))->itemText(0), QStringLiteral("2099001-Later"));
+        QCOMPARE(data().currentProject, project);
+        auto* projects = dialog.findChild<QComboBox*>(QStringLiteral("cbcbzt"));
+        QCOMPARE(projects->itemText(0), QStringLiteral("2099001-Later"));
+        QCOMPARE(projects->itemText(1), QStringLiteral("2001001+Staff party"));
     }
 
     void noProjectLogsInWithoutOne()

@@ -5,10 +5,14 @@
 #include "i18n/languagedialog.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QTest>
 
 #include <memory>
+
+#include <unistd.h>
 
 class TestLanguage : public QObject
 {
@@ -20,6 +24,8 @@ private slots:
     void showingSelectsTheStoredLanguage();
     void okWritesTheChoiceAndInforms_data();
     void okWritesTheChoiceAndInforms();
+    void okWithAnUnwritableFileKeepsTheDialogOpen_data();
+    void okWithAnUnwritableFileKeepsTheDialogOpen();
     void exitWritesNothing();
     void windowHarvestsOnceThenReadsBack();
     void shippedPackGivesTheLanguagesCaption_data();
@@ -120,6 +126,55 @@ void TestLanguage::okWritesTheChoiceAndInforms()
     QCOMPARE(shown->caption, QStringLiteral("010"));
     // Nothing is reloaded: the running program keeps its language.
     QCOMPARE(data.language, QStringLiteral("GB"));
+}
+
+void TestLanguage::okWithAnUnwritableFileKeepsTheDialogOpen_data()
+{
+    QTest::addColumn<bool>("readOnly"); // else a folder takes the file's place
+    QTest::newRow("a read-only file") << true;
+    QTest::newRow("a folder in the file's place") << false;
+}
+
+void TestLanguage::okWithAnUnwritableFileKeepsTheDialogOpen()
+{
+    QFETCH(bool, readOnly);
+    TestFolder folder(false);
+    folder.writeFile(QStringLiteral("cntcj.ini"), settings(QStringLiteral("big5")));
+    TFdata& data = folder.createData();
+    TFlanguage dialog;
+    dialog.show();
+    combo(dialog)->setCurrentIndex(0);
+    const QString ini = folder.file(QStringLiteral("cntcj.ini"));
+    const QString away = folder.file(QStringLiteral("cntcj.away"));
+    const QByteArray before = folder.readFile(QStringLiteral("cntcj.ini"));
+    const QFileDevice::Permissions permissions = QFile::permissions(ini);
+    if (readOnly) {
+        QVERIFY(QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::ReadUser));
+        // Root writes to a read-only file all the same.
+        if (::access(QFile::encodeName(ini).constData(), W_OK) == 0)
+            QSKIP("a read-only file is writable for this user (root)");
+    } else {
+        QVERIFY(QFile::rename(ini, away));
+        QVERIFY(QDir().mkdir(ini));
+    }
+
+    folder.prompter().expectError(QStringLiteral("cntcj.ini"));
+    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOk")), Qt::LeftButton);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+
+    if (readOnly) {
+        QVERIFY(QFile::setPermissions(ini, permissions));
+    } else {
+        QVERIFY(QDir().rmdir(ini));
+        QVERIFY(QFile::rename(away, ini));
+    }
+    QCOMPARE(folder.readFile(QStringLiteral("cntcj.ini")), before);
+    // Once the file can be written, the same dialog writes it.
+    folder.prompter().expect(QStringLiteral("0002"));
+    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOk")), Qt::LeftButton);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(data.settings().readString(QStringLiteral("Setup"), QStringLiteral("Language")), QStringLiteral("gb"));
 }
 
 void TestLanguage::exitWritesNothing()
