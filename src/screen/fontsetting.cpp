@@ -58,14 +58,14 @@ QColor FontSetting::qcolor() const
 
 FontSetting FontSetting::fromQFont(const QFont& font, const QColor& colour, int charset)
 {
-    FontSetting spec;
+    FontSetting setting;
     const QStringList families = font.families();
-    spec.name = families.isEmpty() ? font.family() : families.constFirst();
-    spec.charset = charset;
-    spec.style = (font.bold() ? Bold : 0) | (font.italic() ? Italic : 0) | (font.underline() ? Underline : 0) |
-                 (font.strikeOut() ? StrikeOut : 0);
-    spec.color = WinColor::fromQColor(colour);
+    setting.name = families.isEmpty() ? font.family() : families.constFirst();
+    setting.charset = charset;
+    setting.style = (font.bold() ? Bold : 0) | (font.italic() ? Italic : 0) | (font.underline() ? Underline : 0) |
+                    (font.strikeOut() ? StrikeOut : 0);
+    setting.color = WinColor::fromQColor(colour);
     // Pixel-sized fonts have no point size; keep the default rather than store -1.
-    spec.size = font.pointSize() > 0 ? font.pointSize() : DefaultSize;
-    return spec;
+    setting.size = font.pointSize() > 0 ? font.pointSize() : DefaultSize;
+    return setting;
 }

@@ -687,17 +687,17 @@ private slots:
 
     void fontsConvert()
     {
-        const FontSetting spec{QStringLiteral("Noto Sans CJK TC"), 136, FontSetting::Bold | FontSetting::Underline, 0x0000FF,
-                            24};
-        const QFont font = spec.toQFont();
+        const FontSetting stored{QStringLiteral("Noto Sans CJK TC"), 136, FontSetting::Bold | FontSetting::Underline,
+                                 0x0000FF, 24};
+        const QFont font = stored.toQFont();
         QVERIFY(font.bold());
         QVERIFY(!font.italic());
         QVERIFY(font.underline());
         QCOMPARE(font.pointSize(), 24);
-        QCOMPARE(spec.qcolor(), QColor(255, 0, 0));
-        QCOMPARE(FontSetting::fromQFont(font, spec.qcolor(), 136), spec);
+        QCOMPARE(stored.qcolor(), QColor(255, 0, 0));
+        QCOMPARE(FontSetting::fromQFont(font, stored.qcolor(), 136), stored);
 
-        FontSetting broken = spec;
+        FontSetting broken = stored;
         broken.size = -8;
         QCOMPARE(broken.toQFont().pointSize(), FontSetting::DefaultSize);
     }
