@@ -124,6 +124,7 @@ private slots:
     void seedScenesLoad();
     void sceneFilePathIgnoresCase();
     void writeReplacesFile();
+    void regressionFolderMatchesTheTable();
     void regressionInputs_data();
     void regressionInputs();
 };
@@ -701,29 +702,119 @@ void TestSceneFile::writeReplacesFile()
     QVERIFY(!readSceneFile(dir.filePath(QStringLiteral("missing.qxt")), read).ok());
 }
 
+namespace {
+
+// What each file of the regression folder (the fuzzer's seeds and the inputs that once broke
+// the reader) must give: the start of the error, or no error and these warnings in order.
+// `sameBytes`: what was read writes back as the very file.
+struct RegressionInput
+{
+    const char* file;
+    const char* error;
+    QStringList warnings;
+    bool sameBytes;
+};
+
+const QList<RegressionInput>& regressionTable()
+{
+    static const QList<RegressionInput> table = {
+        {"valid-empty.qxt", "", {}, true},
+        {"valid-lines-pictures.qxt", "", {}, true},
+        {"broken-base64.qxt", "", {QStringLiteral("dlleft left as it was: broken base64")}, false},
+        {"wrong-part-names.qxt",
+         "",
+         {QStringLiteral("No <lblltyname> element: the part is left as it was."),
+          QStringLiteral("No <btnsas> element: the part is left as it was.")},
+         false},
+        {"huge-counts.qxt",
+         "",
+         {QStringLiteral("dlleft left as it was: the stream ends too early"),
+          QStringLiteral("fullimg left as it was: the preview claims more bytes than the stream holds"),
+          QStringLiteral("piclogo left as it was: the picture block claims more bytes than the stream holds"),
+          QStringLiteral("picby1 left as it was: the picture claims more bytes than its block holds")},
+         false},
+        {"huge-values.qxt",
+         "",
+         {QStringLiteral("Design screen size 0 x 768: not moved for this screen on that axis.")},
+         false},
+        {"truncated-in-part.qxt", "Not a readable scene file", {}, false},
+        {"truncated-in-stream.qxt", "Not a readable scene file", {}, false},
+        {"wrong-root.qxt", "Not a scene file: the document element is not <root>.", {}, false},
+        {"empty.qxt", "Not a readable scene file", {}, false},
+        {"stream-lines.bin", "Not a readable scene file", {}, false},
+        {"stream-bitmap.bin", "Not a readable scene file", {}, false},
+        {"stream-png.bin", "Not a readable scene file", {}, false},
+        {"stream-preview.bin", "Not a readable scene file", {}, false},
+    };
+    return table;
+}
+
+} // namespace
+
+void TestSceneFile::regressionFolderMatchesTheTable()
+{
+    QStringList listed;
+    for (const RegressionInput& input : regressionTable())
+        listed << QString::fromLatin1(input.file);
+    listed.sort();
+    const QStringList present = QDir(QStringLiteral(SCENE_REGRESSIONS_DIR)).entryList(QDir::Files, QDir::Name);
+    QCOMPARE(present, listed);
+}
+
 void TestSceneFile::regressionInputs_data()
 {
     QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QStringList>("warnings");
+    QTest::addColumn<bool>("sameBytes");
     const QDir dir(QStringLiteral(SCENE_REGRESSIONS_DIR));
-    const QStringList files = dir.entryList(QDir::Files, QDir::Name);
-    for (const QString& name : files)
-        QTest::newRow(qPrintable(name)) << dir.filePath(name);
-    if (files.isEmpty())
-        QTest::newRow("seed") << QStringLiteral(BELMOR_ASSETS_DIR "/skip_big5/default.sys");
+    for (const RegressionInput& input : regressionTable())
+        QTest::newRow(input.file) << dir.filePath(QString::fromLatin1(input.file)) << QString::fromLatin1(input.error)
+                                  << input.warnings << input.sameBytes;
 }
 
-// Inputs that once broke the reader: each reads without harm, and what it reads writes and
-// reads back the same.
 void TestSceneFile::regressionInputs()
 {
     QFETCH(QString, path);
+    QFETCH(QString, error);
+    QFETCH(QStringList, warnings);
+    QFETCH(bool, sameBytes);
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
+    const QByteArray bytes = file.readAll();
+
+    // What the reader starts from; a refused file leaves all of it.
+    SceneDocument before = emptyScene();
+    before.leftLines = {"kept"};
+    before.logo = {"TBitmap", "BMkept"};
+    before.part(0).caption = "kept";
+    SceneDocument refused = before;
+    if (!error.isEmpty()) {
+        const SceneReadResult result = readScene(bytes, refused);
+        QVERIFY2(result.error.startsWith(error), qPrintable(result.error));
+        QCOMPARE(refused, before);
+        return;
+    }
     SceneDocument scene;
-    const SceneReadResult result = readSceneFile(path, scene, QSize(1920, 1080));
-    QVERIFY(result.ok() || !result.error.isEmpty());
+    const SceneReadResult result = readScene(bytes, scene);
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    QCOMPARE(result.warnings, warnings);
     const QByteArray written = writeScene(scene);
-    SceneDocument again;
-    QVERIFY(readScene(written, again).ok());
-    QCOMPARE(writeScene(again), written);
+    QCOMPARE(written == bytes, sameBytes);
+
+    // What was read writes out in a form that reads back to the same file, also when the
+    // parts were moved for another screen.
+    for (const QSize screen : {QSize(), QSize(1920, 1080)}) {
+        SceneDocument read = before;
+        QVERIFY(readScene(bytes, read, screen).ok());
+        const QByteArray first = writeScene(read);
+        SceneDocument again;
+        const SceneReadResult second = readScene(first, again);
+        QVERIFY2(second.ok(), qPrintable(second.error));
+        QVERIFY(second.missingParts.isEmpty());
+        QCOMPARE(again, read);
+        QCOMPARE(writeScene(again), first);
+    }
 }
 
 QTEST_MAIN(TestSceneFile)
