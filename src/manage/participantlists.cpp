@@ -609,8 +609,7 @@ bool TFmdmana::saveList()
     if (result.kind == NumberCheck::Result::Kind::TooLong) {
         // The operator sees the row before the box tells what is wrong with it.
         showPerson(failedGroup, result.value);
-        m_prompter.error(QStringLiteral("號碼「%1」超過%2個字，請修改後再儲存。")
-                             .arg(result.value, QString::number(NumberCheck::MaxLength)));
+        m_prompter.message(Kind::Warning, kCaptionTip, QStringLiteral("0156"), {result.value, NumberCheck::MaxLength});
         return false;
     }
     if (result.kind == NumberCheck::Result::Kind::Duplicate) {

@@ -282,8 +282,9 @@ private slots:
             QVERIFY(f.stored(QStringLiteral("02")).contains(added));
             return;
         }
-        f.prompter().expectError(refused);
+        f.prompter().expect(QStringLiteral("0156"));
         QVERIFY(!f.dialog().Save());
+        QCOMPARE(f.prompter().last()->args, (QVariantList{refused, 20}));
         QCOMPARE(f.stored(), before);
         QVERIFY(f.data().qy_person->hasPendingChanges());
         // The grid shows the refused row: its group is selected and the row is the current one.
