@@ -26,7 +26,16 @@ QWidget* QtPrompter::parent() const
 
 Prompter::Answer QtPrompter::show(BoxKind kind, const QString& caption, const QString& text)
 {
-    QMessageBox box(parent());
+    QWidget* owner = parent();
+    // The window the box came from gets the keyboard back when it closes (the space bar of the
+    // draw screen must work at once).
+    const QPointer<QWidget> returnTo = owner ? owner->window() : nullptr;
+    const auto answer = [&](Answer a) {
+        if (returnTo)
+            returnTo->activateWindow();
+        return a;
+    };
+    QMessageBox box(owner);
     box.setWindowTitle(caption);
     box.setText(text);
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
@@ -72,16 +81,18 @@ Prompter::Answer QtPrompter::show(BoxKind kind, const QString& caption, const QS
     box.setDefaultButton(defaultButton);
     switch (box.exec()) {
     case QMessageBox::Yes:
-        return Answer::Yes;
+        return answer(Answer::Yes);
     case QMessageBox::No:
-        return Answer::No;
+        return answer(Answer::No);
     case QMessageBox::Cancel:
-        return Answer::Cancel;
+        return answer(Answer::Cancel);
     case QMessageBox::Ok:
-        return Answer::Ok;
+        return answer(Answer::Ok);
     default:
         // Closing a question box by its frame is not a Yes.
-        return (buttons & QMessageBox::Cancel) ? Answer::Cancel : (buttons & QMessageBox::No) ? Answer::No : Answer::Ok;
+        return answer((buttons & QMessageBox::Cancel) ? Answer::Cancel
+                      : (buttons & QMessageBox::No)   ? Answer::No
+                                                       : Answer::Ok);
     }
 }
 
