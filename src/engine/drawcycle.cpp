@@ -13,8 +13,9 @@
 #include "screen/soundplayer.h"
 
 #include <QDir>
-#include <QHash>
-#include <QSet>
+
+#include <algorithm>
+#include <vector>
 
 DrawCycle::DrawCycle(TFdata& data, Prompter& prompter, Board& board, SoundPlayer& sound, RandomSource& random,
                      QObject* parent)
