@@ -14,3 +14,12 @@ foreach(lib ${BELMOR_WINDOW_LIBRARIES})
     target_sources(belmor-harvest PRIVATE $<TARGET_OBJECTS:${lib}>)
 endforeach()
 set_target_properties(belmor-harvest PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${BELMOR_TOOLS_DIR})
+
+# Synthesises the shipped sounds (16-bit PCM WAV); plain C++, no Qt.
+add_executable(belmor-soundgen ${CMAKE_CURRENT_LIST_DIR}/soundgen/main.cpp)
+set_target_properties(belmor-soundgen PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${BELMOR_TOOLS_DIR})
+
+# Draws the shipped board backgrounds (1920 x 1080 JPEG).
+add_executable(belmor-bggen ${CMAKE_CURRENT_LIST_DIR}/bggen/main.cpp)
+target_link_libraries(belmor-bggen PRIVATE Qt6::Gui)
+set_target_properties(belmor-bggen PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${BELMOR_TOOLS_DIR})

@@ -132,6 +132,11 @@ DisplaySettings::DisplaySettings()
     noticeFonts.note = designNoticeTitleFont();
     noticeFonts.level = designNoticeFont();
     noticeFonts.num = designNoticeFont();
+    // The sounds shipped in the program folder's Sound folder; an empty value in the file means silence.
+    sound.sound_bg = QStringLiteral("Sound\\music.wav");
+    sound.sound_pdr = QStringLiteral("Sound\\roll.wav");
+    sound.sound_nt = QStringLiteral("Sound\\music.wav");
+    sound.sound_win = QStringLiteral("Sound\\win.wav");
 }
 
 FontSetting DisplaySettings::designNumberFont()
@@ -236,10 +241,10 @@ void DisplaySettings::read(const IniFile& ini, const QString& language)
     area.area_picwin = ini.readBool(sArea, key("area_picwin"), d.area.area_picwin);
     area.area_lvmode = cut(ini.readString(sArea, key("area_lvmode")), Area::TitleSuffixLength);
 
-    sound.sound_pdr = ini.readString(sSound, key("sound_pdr"));
-    sound.sound_win = ini.readString(sSound, key("sound_win"));
-    sound.sound_bg = ini.readString(sSound, key("sound_bg"));
-    sound.sound_nt = ini.readString(sSound, key("sound_nt"));
+    sound.sound_pdr = ini.readString(sSound, key("sound_pdr"), d.sound.sound_pdr);
+    sound.sound_win = ini.readString(sSound, key("sound_win"), d.sound.sound_win);
+    sound.sound_bg = ini.readString(sSound, key("sound_bg"), d.sound.sound_bg);
+    sound.sound_nt = ini.readString(sSound, key("sound_nt"), d.sound.sound_nt);
 
     winbutton = ini.readInteger(sPosition, key("winbutton"), d.winbutton);
     hint_help_add = ini.readBool(sHint, key("hint_help_add"), d.hint_help_add);

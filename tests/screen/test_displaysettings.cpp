@@ -130,13 +130,13 @@ private:
         row(
             "area", "area_lvmode", [](const S& s) { return s.area.area_lvmode; }, QString(), false);
         row(
-            "sound", "sound_bg", [](const S& s) { return s.sound.sound_bg; }, QString(), false);
+            "sound", "sound_bg", [](const S& s) { return s.sound.sound_bg; }, QStringLiteral("Sound\\music.wav"), false);
         row(
-            "sound", "sound_pdr", [](const S& s) { return s.sound.sound_pdr; }, QString(), false);
+            "sound", "sound_pdr", [](const S& s) { return s.sound.sound_pdr; }, QStringLiteral("Sound\\roll.wav"), false);
         row(
-            "sound", "sound_nt", [](const S& s) { return s.sound.sound_nt; }, QString(), false);
+            "sound", "sound_nt", [](const S& s) { return s.sound.sound_nt; }, QStringLiteral("Sound\\music.wav"), false);
         row(
-            "sound", "sound_win", [](const S& s) { return s.sound.sound_win; }, QString(), false);
+            "sound", "sound_win", [](const S& s) { return s.sound.sound_win; }, QStringLiteral("Sound\\win.wav"), false);
         row(
             "position", "winbutton", [](const S& s) { return s.winbutton; }, 5, true);
         row(
@@ -260,6 +260,16 @@ private slots:
             write(section, key, value);
             QVERIFY2(get(S::load(*m_ini, QStringLiteral("big5"))) == expected, qPrintable(value));
         }
+    }
+
+    // A missing sound key plays the shipped sound; a key left empty in the file means silence.
+    void anEmptySoundKeyIsSilence()
+    {
+        const QStringList keys = {QStringLiteral("sound_bg"), QStringLiteral("sound_pdr"), QStringLiteral("sound_nt"),
+                                  QStringLiteral("sound_win")};
+        for (const QString& k : keys)
+            write(QStringLiteral("sound"), k, QString());
+        QCOMPARE(S::load(*m_ini, QStringLiteral("big5")).sound, S::Sound());
     }
 
     void theFontsOfTheWindowsAreTheDefaults()

@@ -1,0 +1,163 @@
+#include "data/paths.h"
+#include "screen/displaysettings.h"
+
+#include <QAudioOutput>
+#include <QFile>
+#include <QMediaPlayer>
+#include <QSignalSpy>
+#include <QUrl>
+#include <QtEndian>
+#include <QtTest>
+
+#include <cmath>
+#include <cstdlib>
+
+// Plays the sounds of the built program folder through the real QMediaPlayer and QAudioOutput.
+// Qt 6.4 on Debian plays through GStreamer. Headless, no audio device is needed: every real
+// audio sink gets rank NONE (GST_PLUGIN_FEATURE_RANK), so autoaudiosink takes its fake sink,
+// which still runs on the clock and ends the stream as a device would. A desktop running
+// PulseAudio stays silent too.
+
+namespace {
+
+QString soundFile(const QString& name)
+{
+    return QStringLiteral(BELMOR_ASSETS_DIR "/Sound/") + name;
+}
+
+struct Pcm
+{
+    int channels = 0;
+    int rate = 0;
+    int bits = 0;
+    QList<qint16> samples;
+};
+
+// The canonical 44-byte header the generator writes, then 16-bit samples.
+Pcm readWav(const QString& path)
+{
+    Pcm pcm;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return pcm;
+    const QByteArray bytes = f.readAll();
+    if (bytes.size() < 44 || !bytes.startsWith("RIFF") || bytes.mid(8, 8) != "WAVEfmt " || bytes.mid(36, 4) != "data")
+        return pcm;
+    const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
+    if (qFromLittleEndian<quint16>(data + 20) != 1) // PCM
+        return pcm;
+    pcm.channels = qFromLittleEndian<quint16>(data + 22);
+    pcm.rate = static_cast<int>(qFromLittleEndian<quint32>(data + 24));
+    pcm.bits = qFromLittleEndian<quint16>(data + 34);
+    const quint32 length = qFromLittleEndian<quint32>(data + 40);
+    if (length + 44 != static_cast<quint32>(bytes.size()) || length % 2)
+        return pcm;
+    for (quint32 i = 0; i < length; i += 2)
+        pcm.samples.append(qFromLittleEndian<qint16>(data + 44 + i));
+    return pcm;
+}
+
+} // namespace
+
+class TestShippedSounds : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        // Read when the first player loads the backend, which is later than this.
+        qputenv("QT_MEDIA_BACKEND", "gstreamer");
+        qputenv("GST_PLUGIN_FEATURE_RANK", "pulsesink:NONE,pipewiresink:NONE,alsasink:NONE,jackaudiosink:NONE,"
+                                           "osssink:NONE,oss4sink:NONE,openalsink:NONE");
+    }
+
+    void sounds_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("loop");
+        QTest::newRow("roll") << QStringLiteral("roll.wav") << true;
+        QTest::newRow("music") << QStringLiteral("music.wav") << true;
+        QTest::newRow("win") << QStringLiteral("win.wav") << false;
+        QTest::newRow("start") << QStringLiteral("start.wav") << false;
+    }
+
+    // A loop joins its end to its start without a jump larger than its ordinary steps, and a
+    // one-shot sound starts and ends on silence: either would click otherwise.
+    void sounds()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, loop);
+        const Pcm pcm = readWav(soundFile(name));
+        QCOMPARE(pcm.channels, 1);
+        QCOMPARE(pcm.bits, 16);
+        QVERIFY(pcm.rate >= 22050);
+        QVERIFY(pcm.samples.size() > pcm.rate / 4);
+
+        double sum = 0;
+        double steps = 0;
+        int peak = 0;
+        for (qsizetype i = 0; i < pcm.samples.size(); ++i) {
+            sum += double(pcm.samples[i]) * pcm.samples[i];
+            peak = std::max(peak, std::abs(int(pcm.samples[i])));
+            if (i > 0)
+                steps += std::abs(pcm.samples[i] - pcm.samples[i - 1]);
+        }
+        const double rms = std::sqrt(sum / double(pcm.samples.size()));
+        QVERIFY2(rms > 1000, "the sound is close to silence");
+        QVERIFY2(peak < 32767, "the sound clips");
+
+        const int first = pcm.samples.first();
+        const int last = pcm.samples.last();
+        if (loop) {
+            const double meanStep = steps / double(pcm.samples.size() - 1);
+            QVERIFY2(std::abs(last - first) <= meanStep, qPrintable(QStringLiteral("joins %1 to %2").arg(last).arg(first)));
+            QVERIFY(std::abs(first) < peak / 20);
+        } else {
+            QVERIFY(std::abs(first) <= 1);
+            QVERIFY(std::abs(last) <= 1);
+        }
+    }
+
+    // A fresh install names the shipped files in every sound setting.
+    void theDefaultsNameTheShippedSounds()
+    {
+        const DisplaySettings::Sound sound = DisplaySettings().sound;
+        for (const QString& stored : {sound.sound_bg, sound.sound_pdr, sound.sound_nt, sound.sound_win}) {
+            QVERIFY(!stored.isEmpty());
+            QVERIFY2(!Paths::isAbsoluteStored(stored), qPrintable(stored));
+            QVERIFY2(QFile::exists(QStringLiteral(BELMOR_ASSETS_DIR "/") + Paths::toFileSystem(stored)), qPrintable(stored));
+        }
+    }
+
+    void plays_data() { sounds_data(); }
+
+    // Each sound plays to its end without an error.
+    void plays()
+    {
+        QFETCH(QString, name);
+        QMediaPlayer player;
+        QAudioOutput output;
+        player.setAudioOutput(&output);
+        QSignalSpy errors(&player, &QMediaPlayer::errorOccurred);
+        bool playing = false;
+        connect(&player, &QMediaPlayer::playbackStateChanged, this, [&playing](QMediaPlayer::PlaybackState state) {
+            playing = playing || state == QMediaPlayer::PlayingState;
+        });
+
+        player.setSource(QUrl::fromLocalFile(soundFile(name)));
+        player.play();
+        QTRY_VERIFY_WITH_TIMEOUT(playing, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(player.mediaStatus(), QMediaPlayer::EndOfMedia, 60000);
+        QVERIFY2(errors.isEmpty(), qPrintable(player.errorString()));
+        QCOMPARE(player.error(), QMediaPlayer::NoError);
+        const Pcm pcm = readWav(soundFile(name));
+        QVERIFY(pcm.rate > 0);
+        const qint64 expected = qint64(pcm.samples.size()) * 1000 / pcm.rate;
+        QVERIFY2(std::abs(player.duration() - expected) <= 50,
+                 qPrintable(QStringLiteral("%1 ms, the file holds %2 ms").arg(player.duration()).arg(expected)));
+    }
+};
+
+QTEST_MAIN(TestShippedSounds)
+#include "test_shippedsounds.moc"
