@@ -2,7 +2,9 @@
 
 #include "screen/soundplayer.h"
 
+#include <QHash>
 #include <QObject>
+#include <QUrl>
 
 class QAudioOutput;
 class QMediaPlayer;
@@ -29,4 +31,5 @@ private:
     QMediaPlayer* m_once = nullptr;
     QAudioOutput* m_onceOutput = nullptr;
     QString m_file;
+    QHash<QMediaPlayer*, QUrl> m_reported; // the file each player last logged as unplayable
 };

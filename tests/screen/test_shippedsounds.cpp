@@ -1,10 +1,12 @@
 #include "data/paths.h"
 #include "screen/displaysettings.h"
+#include "screen/qtsoundplayer.h"
 
 #include <QAudioOutput>
 #include <QFile>
 #include <QMediaPlayer>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <QtEndian>
 #include <QtTest>
@@ -55,6 +57,27 @@ Pcm readWav(const QString& path)
     for (quint32 i = 0; i < length; i += 2)
         pcm.samples.append(qFromLittleEndian<qint16>(data + 44 + i));
     return pcm;
+}
+
+QStringList& soundLines()
+{
+    static QStringList lines;
+    return lines;
+}
+
+QtMessageHandler& previousHandler()
+{
+    static QtMessageHandler handler = nullptr;
+    return handler;
+}
+
+// Keeps the sound player's log lines; everything else goes on to Qt Test.
+void collectSoundLines(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (context.category && QByteArray(context.category) == "belmor.sound")
+        soundLines() << text;
+    else if (previousHandler())
+        previousHandler()(type, context, text);
 }
 
 } // namespace
@@ -156,6 +179,39 @@ private slots:
         const qint64 expected = qint64(pcm.samples.size()) * 1000 / pcm.rate;
         QVERIFY2(std::abs(player.duration() - expected) <= 50,
                  qPrintable(QStringLiteral("%1 ms, the file holds %2 ms").arg(player.duration()).arg(expected)));
+    }
+    void anUnplayableSoundLeavesOneLogLineAndNothingElse_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // empty: no file at all
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("missing") << QByteArray() << "No sound file:";
+        QTest::newRow("broken") << QByteArray(4096, 'x') << "Cannot play";
+    }
+    void anUnplayableSoundLeavesOneLogLineAndNothingElse()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, logged);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("sound.wav"));
+        if (!content.isEmpty()) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        soundLines().clear();
+        const QtMessageHandler previous = qInstallMessageHandler(collectSoundLines);
+        previousHandler() = previous;
+        {
+            QtSoundPlayer player;
+            // Nothing is thrown and nothing waits: the draw that asked goes on.
+            player.playOnce(file);
+            player.playLooping(file);
+            // The line may come at once (no file) or when the player gives up on the stream.
+            QTRY_COMPARE_WITH_TIMEOUT(soundLines().size(), 2, 10000);
+        }
+        qInstallMessageHandler(previous);
+        for (const QString& line : std::as_const(soundLines()))
+            QVERIFY2(line.startsWith(logged) && line.contains(QStringLiteral("sound.wav")), qPrintable(line));
     }
 };
 
