@@ -14,6 +14,8 @@
 #include "i18n/formtexts.h"
 #include "manage/prizewizard.h"
 #include "manage/participantlists.h"
+#include "manage/winnerlist.h"
+#include "manage/listcheck.h"
 #include "i18n/windowregistry.h"
 #include "screen/displaysettings.h"
 #include "screen/drawpanel.h"
@@ -359,6 +361,11 @@ void TFmain::connectActions()
             m_cycle->afterListEdit();
         }
     });
+    dialog("at_md_win", [this] {
+        if (TFmdwin::showWinners(m_data, m_prompter, this))
+            m_cycle->afterWinnersInvalidated();
+    });
+    dialog("at_md_all", [this] { TFmdcheck::showAll(m_data, m_prompter, this); });
     dialog("at_file_language", [this] { TFlanguage::execute(this); });
     dialog("at_file_user", [this] { at_file_userExecute(); });
     dialog("at_file_itemnew",

@@ -77,6 +77,9 @@ public:
     void afterPrizeSetup(bool saved);
     bool beforeListEdit();
     void afterListEdit();
+    // After wins were declared invalid: the winner records are read again, so that what the
+    // engine holds and appends to matches the database.
+    void afterWinnersInvalidated();
 
     // --- the draw ---
     void at_startExecute();

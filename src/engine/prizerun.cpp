@@ -540,3 +540,8 @@ void DrawCycle::afterListEdit()
 {
     BuildEligiblePool();
 }
+
+void DrawCycle::afterWinnersInvalidated()
+{
+    m_data.qy_win_rut->open(Statements::winners, {m_data.currentProject});
+}

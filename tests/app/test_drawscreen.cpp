@@ -2,6 +2,7 @@
 
 #include "manage/prizegrid.h"
 #include "manage/prizewizard.h"
+#include "manage/winnerlist.h"
 #include "screen/numbercells.h"
 
 #include <QAction>
@@ -13,6 +14,7 @@
 #include <QTimer>
 #include <QImage>
 #include <QMenu>
+#include <QPushButton>
 #include <QtTest>
 
 namespace {
@@ -236,6 +238,8 @@ private slots:
         QTest::addColumn<QString>("onClosing"); // asked when the window closes, answered No
         QTest::newRow("prize setup") << "at_jx_addok" << "" << "";
         QTest::newRow("participant lists") << "at_md_mana" << "" << "0080";
+        QTest::newRow("winner list") << "at_md_win" << "" << "";
+        QTest::newRow("list check") << "at_md_all" << "" << "";
         QTest::newRow("language") << "at_file_language" << "" << "";
         QTest::newRow("users") << "at_file_user" << "" << "";
         QTest::newRow("new project") << "at_file_itemnew" << "0030" << "";
@@ -270,6 +274,31 @@ private slots:
         f.cycle().timelotteryTimer();
         f.main->action(QStringLiteral("at_sas"))->trigger();
         QCOMPARE(f.count(QStringLiteral("select count(*) from win_rut")), 5);
+    }
+
+    void anInvalidWinReachesTheWinnerRecordsOfTheEngine()
+    {
+        MainFixture f;
+        f.load();
+        const QStringList first = f.drawOnce();
+        QVERIFY(!first.isEmpty());
+        f.prompter().expect(QStringLiteral("0109"), Prompter::Answer::Yes);
+        QTimer::singleShot(0, [] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (auto* d = qobject_cast<TFmdwin*>(w); d && d->isVisible()) {
+                    d->findChild<QPushButton*>(QStringLiteral("btninvalid"))->click();
+                    d->reject();
+                }
+            }
+        });
+        f.main->action(QStringLiteral("at_md_win"))->trigger();
+        const Dataset& records = *f.data->qy_win_rut;
+        QCOMPARE(records.valueAt(0, QStringLiteral("jw_num")).toString(), first.first());
+        QCOMPARE(records.valueAt(0, QStringLiteral("jw_invalid")).toString(), QStringLiteral("Y"));
+        // The next draw records after it as usual, and the invalid win stays invalid.
+        f.drawOnce();
+        QCOMPARE(f.count(QStringLiteral("select count(*) from win_rut where jw_invalid='Y'")), 1);
+        QCOMPARE(f.count(QStringLiteral("select count(*) from win_rut")), records.recordCount());
     }
 
     void aHeldSpaceBarCountsOnce()

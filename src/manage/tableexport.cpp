@@ -1,0 +1,112 @@
+#include "manage/tableexport.h"
+
+#include "data/codepage.h"
+#include "prompt/prompter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryFile>
+
+#include <xlsxwriter.h>
+
+namespace TableExport {
+
+namespace {
+
+QString withSuffix(const QString& file, const QString& suffix)
+{
+    const QFileInfo info(file);
+    if (info.suffix().compare(suffix, Qt::CaseInsensitive) == 0)
+        return file;
+    const QString base = info.suffix().isEmpty() ? info.fileName() : info.completeBaseName();
+    return info.dir().filePath(base + QLatin1Char('.') + suffix);
+}
+
+} // namespace
+
+QString askFile(Prompter& prompter, const QString& title, const QString& filter, const QString& suffix,
+                const QString& proposed)
+{
+    const QString chosen = prompter.saveFile(title, filter, suffix, proposed);
+    if (chosen.isEmpty())
+        return {};
+    const QString file = withSuffix(chosen, suffix);
+    if (QFileInfo::exists(file) &&
+        prompter.message(Prompter::BoxKind::QuestionNoFirst, QStringLiteral("010"), QStringLiteral("0026"),
+                         {QFileInfo(file).fileName()}) != Prompter::Answer::Yes)
+        return {};
+    return file;
+}
+
+bool writeWorkbook(const QString& file, const Sheet& sheet, QString* error)
+{
+    QTemporaryFile scratch(QFileInfo(file).dir().filePath(QStringLiteral("XXXXXX.xlsx.part")));
+    if (!scratch.open()) {
+        *error = QStringLiteral("%1: %2").arg(file, scratch.errorString());
+        return false;
+    }
+    const QByteArray scratchName = QFile::encodeName(scratch.fileName());
+    scratch.close();
+
+    lxw_workbook* book = workbook_new(scratchName.constData());
+    if (!book) {
+        *error = QStringLiteral("%1: cannot create the workbook").arg(file);
+        return false;
+    }
+    lxw_worksheet* page = workbook_add_worksheet(book, nullptr);
+    lxw_format* head = workbook_add_format(book);
+    format_set_bold(head);
+    format_set_bottom(head, LXW_BORDER_THIN);
+    lxw_format* text = workbook_add_format(book);
+    format_set_num_format(text, "@");
+    lxw_format* heading = workbook_add_format(book);
+    format_set_num_format(heading, "@");
+    format_set_bold(heading);
+
+    for (int c = 0; c < sheet.headers.size(); ++c) {
+        const auto column = static_cast<lxw_col_t>(c);
+        worksheet_set_column(page, column, column, sheet.widths.value(c, 20), text);
+        worksheet_write_string(page, 0, column, sheet.headers.at(c).toUtf8().constData(), head);
+    }
+    for (int r = 0; r < sheet.rows.size(); ++r) {
+        const QStringList& cells = sheet.rows.at(r);
+        lxw_format* format = sheet.headingRows.contains(r) ? heading : text;
+        for (int c = 0; c < cells.size(); ++c)
+            worksheet_write_string(page, static_cast<lxw_row_t>(r + 1), static_cast<lxw_col_t>(c),
+                                   cells.at(c).toUtf8().constData(), format);
+    }
+    worksheet_freeze_panes(page, 1, 0);
+    const lxw_error result = workbook_close(book);
+    if (result != LXW_NO_ERROR) {
+        QFile::remove(scratch.fileName());
+        *error = QStringLiteral("%1: %2").arg(file, QString::fromUtf8(lxw_strerror(result)));
+        return false;
+    }
+    QFile::remove(file);
+    if (!QFile::rename(scratch.fileName(), file)) {
+        QFile::remove(scratch.fileName());
+        *error = QStringLiteral("%1: cannot be written").arg(file);
+        return false;
+    }
+    scratch.setAutoRemove(false);
+    return true;
+}
+
+bool writeLines(const QString& file, const QStringList& lines, int codePage, QString* error)
+{
+    QByteArray content;
+    for (const QString& line : lines) {
+        content += CodePage::encode(line, codePage);
+        content += "\r\n";
+    }
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(content) != content.size() || !out.commit()) {
+        *error = QStringLiteral("%1: %2").arg(file, out.errorString());
+        return false;
+    }
+    return true;
+}
+
+} // namespace TableExport

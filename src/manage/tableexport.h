@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+class Prompter;
+
+// The exports the list windows share: asking for the target file, an Excel workbook of one sheet
+// and a text file of lines in the code page.
+namespace TableExport {
+
+// The save chooser with `title`, `filter` and the proposed name; the file gets `suffix` when
+// the operator typed another one, and an existing file asks 0026 (No first) before it is
+// replaced. Empty when the operator cancelled or kept the existing file.
+QString askFile(Prompter& prompter, const QString& title, const QString& filter, const QString& suffix,
+                const QString& proposed);
+
+// One sheet: a bold header line, then the rows as text cells (numbers such as "0012" stay text).
+struct Sheet
+{
+    QStringList headers;
+    QList<int> widths; // column widths in characters, by column; 20 where none is given
+    QList<QStringList> rows;
+    QSet<int> headingRows; // rows written bold, such as the title rows of groups
+};
+
+// Writes the workbook next to `file` and puts it in place when complete, so that a failure
+// leaves an existing file as it was. False with `error` set when it could not be written.
+bool writeWorkbook(const QString& file, const Sheet& sheet, QString* error);
+
+// One line per entry, each ended by CR LF, in `codePage`; written whole or not at all.
+bool writeLines(const QString& file, const QStringList& lines, int codePage, QString* error);
+
+} // namespace TableExport
