@@ -3,12 +3,14 @@
 #include "data/dataset.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTreeView>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 namespace {
@@ -399,6 +401,26 @@ void setUpGroupedGrid(QTreeView* view, GroupedGridModel* model)
     QObject::connect(model, &GroupedGridModel::rebuilt, view, [view, model] {
         view->setRootIsDecorated(model->isGrouped());
         view->expandAll();
+        // Group titles stand indented in the first column: it widens to show them whole.
+        if (!model->isGrouped())
+            return;
+        QFont bold = view->font();
+        bold.setBold(true);
+        const QFontMetrics metrics(bold);
+        int wanted = 0;
+        const std::function<void(const QModelIndex&, int)> measure = [&](const QModelIndex& parent, int depth) {
+            for (int r = 0; r < model->rowCount(parent); ++r) {
+                const QModelIndex index = model->index(r, 0, parent);
+                if (!model->isGroupRow(index))
+                    return; // the rows of a group are all data rows
+                wanted = std::max(wanted, metrics.horizontalAdvance(index.data().toString()) +
+                                              view->indentation() * (depth + 1) + 16);
+                measure(index, depth + 1);
+            }
+        };
+        measure({}, 0);
+        if (wanted > view->columnWidth(0))
+            view->setColumnWidth(0, wanted);
     });
     view->expandAll();
 }
@@ -412,7 +434,8 @@ TableExport::Sheet shownSheet(const QTreeView* view, const GroupedGridModel* mod
             continue;
         shown << c;
         sheet.headers << model->headerData(c, Qt::Horizontal).toString();
-        sheet.widths << std::max(10, view->columnWidth(c) / std::max(1, view->fontMetrics().averageCharWidth()));
+        // Screen pixels to Excel characters, with room for wide (CJK) characters.
+        sheet.widths << std::max(10, view->columnWidth(c) / std::max(1, view->fontMetrics().averageCharWidth()) + 4);
     }
     QSet<int> headings;
     const QList<QStringList> lines = model->shownLines(&headings);

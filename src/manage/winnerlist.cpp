@@ -69,7 +69,12 @@ TFmdwin::TFmdwin(TFdata& data, Prompter& prompter, QWidget* parent)
     connectControls();
 }
 
-TFmdwin::~TFmdwin() = default;
+TFmdwin::~TFmdwin()
+{
+    // The winner view is shared with the notice: it is left unfiltered.
+    if (winners().isOpen() && winners().isFiltered())
+        winners().clearFilter();
+}
 
 bool TFmdwin::showWinners(TFdata& data, Prompter& prompter, QWidget* parent)
 {
