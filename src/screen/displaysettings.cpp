@@ -210,15 +210,16 @@ void DisplaySettings::read(const IniFile& ini, const QString& language, const Di
         desgin.skip = d.desgin.skip;
 
     const QString sWords = wordsSection(language);
-    words.value_edt_prefix = ini.readString(sWords, key("value_edt_prefix"));
-    words.value_edt_unit = ini.readString(sWords, key("value_edt_unit"));
-    words.value_edt_ok = ini.readString(sWords, key("value_edt_ok"));
-    words.value_edt_remain = ini.readString(sWords, key("value_edt_remain"));
-    words.value_edt_gongxi = ini.readString(sWords, key("value_edt_gongxi"));
-    words.value_edt_jiangpin = ini.readString(sWords, key("value_edt_jiangpin"));
-    words.value_edt_notelty = ini.readString(sWords, key("value_edt_notelty"));
-    words.value_edt_notewin = ini.readString(sWords, key("value_edt_notewin"));
-    words.value_edt_jianbin = cut(ini.readString(sWords, key("value_edt_jianbin")), Words::GuestPrefixLength);
+    words.value_edt_prefix = ini.readString(sWords, key("value_edt_prefix"), d.words.value_edt_prefix);
+    words.value_edt_unit = ini.readString(sWords, key("value_edt_unit"), d.words.value_edt_unit);
+    words.value_edt_ok = ini.readString(sWords, key("value_edt_ok"), d.words.value_edt_ok);
+    words.value_edt_remain = ini.readString(sWords, key("value_edt_remain"), d.words.value_edt_remain);
+    words.value_edt_gongxi = ini.readString(sWords, key("value_edt_gongxi"), d.words.value_edt_gongxi);
+    words.value_edt_jiangpin = ini.readString(sWords, key("value_edt_jiangpin"), d.words.value_edt_jiangpin);
+    words.value_edt_notelty = ini.readString(sWords, key("value_edt_notelty"), d.words.value_edt_notelty);
+    words.value_edt_notewin = ini.readString(sWords, key("value_edt_notewin"), d.words.value_edt_notewin);
+    words.value_edt_jianbin =
+        cut(ini.readString(sWords, key("value_edt_jianbin"), d.words.value_edt_jianbin), Words::GuestPrefixLength);
 
     speed.speed_number = SettingRanges::speed_number.read(ini, sSpeed, d.speed.speed_number);
     speed.speed_win_open = ini.readBool(sSpeed, key("speed_win_open"), d.speed.speed_win_open);
@@ -252,7 +253,7 @@ void DisplaySettings::read(const IniFile& ini, const QString& language, const Di
     area.area_jb = ini.readBool(sArea, key("area_jb"), d.area.area_jb);
     area.area_picnum = ini.readBool(sArea, key("area_picnum"), d.area.area_picnum);
     area.area_picwin = ini.readBool(sArea, key("area_picwin"), d.area.area_picwin);
-    area.area_lvmode = cut(ini.readString(sArea, key("area_lvmode")), Area::TitleSuffixLength);
+    area.area_lvmode = cut(ini.readString(sArea, key("area_lvmode"), d.area.area_lvmode), Area::TitleSuffixLength);
 
     sound.sound_pdr = ini.readString(sSound, key("sound_pdr"), d.sound.sound_pdr);
     sound.sound_win = ini.readString(sSound, key("sound_win"), d.sound.sound_win);
