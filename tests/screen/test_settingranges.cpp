@@ -1,3 +1,5 @@
+#include "common/testfolder.h"
+#include "data/datamodule.h"
 #include "data/inifile.h"
 #include "screen/displaysettings.h"
 #include "screen/settingranges.h"
@@ -93,6 +95,15 @@ private slots:
         QCOMPARE(s.speed.speed_number, 20);
         QCOMPARE(s.win.num_qty, 2);
         QCOMPARE(SettingRanges::num_qty.read(ini, QStringLiteral("win"), 2), 2);
+    }
+
+    // cntcj.ini's one number that the program reads at start: a code page it does not know gives
+    // the language's own (the login dialog holds [Login] Account to its list).
+    void anUnknownCodePageIsTheLanguages()
+    {
+        TestFolder folder(false);
+        folder.writeFile(QStringLiteral("cntcj.ini"), "[Setup]\r\nLanguage=big5\r\nCodePage=2147483647\r\n");
+        QCOMPARE(folder.createData().codePage(), 950);
     }
 
     void clamp_data()
