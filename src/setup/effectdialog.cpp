@@ -14,6 +14,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -94,7 +95,9 @@ TFeffectfont::TFeffectfont(const TextEffect& effect, const FontSetting& font, Pr
                 check->setText(QString::fromUtf8(look.label));
                 form->addRow(check);
             } else {
-                form->addRow(QString::fromUtf8(look.label), editor);
+                auto* label = new QLabel(QString::fromUtf8(look.label), box);
+                label->setObjectName(QStringLiteral("lbl") + QLatin1String(look.name));
+                form->addRow(label, editor);
             }
             m_editors.at(static_cast<std::size_t>(look.field)) = editor;
         }
