@@ -41,6 +41,14 @@ QString baseName(const QString& storedPath)
     return QFileInfo(Paths::toFileSystem(storedPath)).completeBaseName();
 }
 
+// The nine words in the order of the word boxes.
+std::array<QString*, 9> wordFields(DisplaySettings::Words& w)
+{
+    return {&w.value_edt_prefix,   &w.value_edt_unit,   &w.value_edt_ok,      &w.value_edt_remain,
+            &w.value_edt_gongxi,   &w.value_edt_jiangpin, &w.value_edt_notelty, &w.value_edt_notewin,
+            &w.value_edt_jianbin};
+}
+
 QString fileName(const QString& storedPath)
 {
     return QFileInfo(Paths::toFileSystem(storedPath)).fileName();
@@ -142,12 +150,9 @@ void TFsetup::LoadSetupValues()
     m_values.read(*ini, m_data.language, initial);
     const DisplaySettings& v = m_values;
 
-    for (std::size_t i = 0; i < m_words.size(); ++i) {
-        const QString* words[] = {&v.words.value_edt_prefix,   &v.words.value_edt_unit,    &v.words.value_edt_ok,
-                                  &v.words.value_edt_remain,   &v.words.value_edt_gongxi,  &v.words.value_edt_jiangpin,
-                                  &v.words.value_edt_notelty,  &v.words.value_edt_notewin, &v.words.value_edt_jianbin};
+    const auto words = wordFields(m_values.words);
+    for (std::size_t i = 0; i < m_words.size(); ++i)
         m_words[i]->setText(*words[i]);
-    }
 
     m_speed_number->setValue(v.speed.speed_number);
     m_speed_win_open->setChecked(v.speed.speed_win_open);
@@ -218,9 +223,7 @@ DisplaySettings TFsetup::shownValues() const
 {
     DisplaySettings v = m_values; // keeps the fonts and effects and what the dialog does not show
 
-    QString* words[] = {&v.words.value_edt_prefix,   &v.words.value_edt_unit,    &v.words.value_edt_ok,
-                        &v.words.value_edt_remain,   &v.words.value_edt_gongxi,  &v.words.value_edt_jiangpin,
-                        &v.words.value_edt_notelty,  &v.words.value_edt_notewin, &v.words.value_edt_jianbin};
+    const auto words = wordFields(v.words);
     for (std::size_t i = 0; i < m_words.size(); ++i)
         *words[i] = m_words[i]->text();
 
