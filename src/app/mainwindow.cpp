@@ -20,6 +20,7 @@
 #include "screen/displaysettings.h"
 #include "screen/drawpanel.h"
 #include "screen/qtsoundplayer.h"
+#include "setup/setupdialog.h"
 #include "ui/guardedslot.h"
 
 #include <QAction>
@@ -367,6 +368,7 @@ void TFmain::connectActions()
     });
     dialog("at_md_all", [this] { TFmdcheck::showAll(m_data, m_prompter, this); });
     dialog("at_file_language", [this] { TFlanguage::execute(this); });
+    dialog("at_file_setup", [this] { at_file_setupExecute(); });
     dialog("at_file_user", [this] { at_file_userExecute(); });
     dialog("at_file_itemnew",
            [this] { m_projects->at_file_itemnewExecute(action(QStringLiteral("at_file_itemnew"))->text()); });
@@ -413,6 +415,30 @@ void TFmain::LoadDisplaySettings()
         m_cycle->timerunwth.start();
     else
         m_cycle->timerunwth.stop();
+}
+
+void TFmain::at_file_setupExecute()
+{
+    if (!TFsetup::mayOpen(m_data, m_prompter))
+        return;
+    // The dialog tests sounds of its own: the board's sound is silent meanwhile.
+    const bool soundWasOn = m_cycle->soundOn();
+    m_cycle->SwitchSound('0', false);
+    bool confirmed = false;
+    {
+        TFsetup setup(m_data, m_prompter, std::make_unique<QtSoundPlayer>(), this);
+        if (setupShown)
+            setupShown(setup);
+        confirmed = setup.exec() == QDialog::Accepted;
+    }
+    if (confirmed) {
+        LoadDisplaySettings();
+        // The statistics line of the prize in front takes the new words at once.
+        const RunState& run = m_cycle->state();
+        if (!run.drawnIndex().isEmpty())
+            m_drawPanel->setProgressText(m_cycle->settings().words.statisticsLine(run.level, run.quantity, run.drawn));
+    }
+    trigger(soundWasOn ? QStringLiteral("at_soundopen") : QStringLiteral("at_soundclose"));
 }
 
 void TFmain::resizeEvent(QResizeEvent* event)

@@ -16,6 +16,7 @@ class QMenu;
 class RandomSource;
 class SoundPlayer;
 class TFdata;
+class TFsetup;
 class Prompter;
 
 // The main window: a container for the draw screen (panmain), the action table and the menu
@@ -59,6 +60,9 @@ public:
     // Runs one action's handler by name; returns false for an unknown action.
     bool trigger(const QString& name);
 
+    // Called with the setup dialog before it is shown (tests answer it from here).
+    std::function<void(TFsetup&)> setupShown;
+
     // Run on the first showing, after the project is loaded.
     std::function<void()> onFirstShow;
 
@@ -68,6 +72,8 @@ signals:
 public slots:
     void at_file_exitExecute();
     void at_file_userExecute();
+    // The setup dialog; on OK the display settings are read again. Sound comes back as it was.
+    void at_file_setupExecute();
 
 protected:
     void showEvent(QShowEvent* event) override;

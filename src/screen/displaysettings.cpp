@@ -4,6 +4,7 @@
 #include "data/inifile.h"
 #include "data/paths.h"
 #include "inibatch.h"
+#include "settingranges.h"
 #include "wincolor.h"
 
 #include <algorithm>
@@ -64,6 +65,14 @@ FontSetting font(const QString& face, int charset, int style, int color, int siz
 }
 
 const QString designFace = QStringLiteral("Noto Sans CJK TC");
+
+// A font read from the file, held to the ranges its chooser allows.
+void holdFont(FontSetting& f, const SettingRange& size)
+{
+    f.size = size.clamp(f.size);
+    f.charset = SettingRanges::fontCharset.clamp(f.charset);
+    f.style = SettingRanges::fontStyle.clamp(f.style);
+}
 
 } // namespace
 
@@ -179,7 +188,11 @@ DisplaySettings DisplaySettings::load(const IniFile& ini, const QString& languag
 
 void DisplaySettings::read(const IniFile& ini, const QString& language)
 {
-    const DisplaySettings d; // the defaults
+    read(ini, language, DisplaySettings());
+}
+
+void DisplaySettings::read(const IniFile& ini, const QString& language, const DisplaySettings& d)
+{
     // Fonts and effects are read over their current values.
     BoardFonts currentFonts = fonts;
     NoticeFonts currentNoticeFonts = noticeFonts;
@@ -197,24 +210,25 @@ void DisplaySettings::read(const IniFile& ini, const QString& language)
         desgin.skip = d.desgin.skip;
 
     const QString sWords = wordsSection(language);
-    words.value_edt_prefix = ini.readString(sWords, key("value_edt_prefix"));
-    words.value_edt_unit = ini.readString(sWords, key("value_edt_unit"));
-    words.value_edt_ok = ini.readString(sWords, key("value_edt_ok"));
-    words.value_edt_remain = ini.readString(sWords, key("value_edt_remain"));
-    words.value_edt_gongxi = ini.readString(sWords, key("value_edt_gongxi"));
-    words.value_edt_jiangpin = ini.readString(sWords, key("value_edt_jiangpin"));
-    words.value_edt_notelty = ini.readString(sWords, key("value_edt_notelty"));
-    words.value_edt_notewin = ini.readString(sWords, key("value_edt_notewin"));
-    words.value_edt_jianbin = cut(ini.readString(sWords, key("value_edt_jianbin")), Words::GuestPrefixLength);
+    words.value_edt_prefix = ini.readString(sWords, key("value_edt_prefix"), d.words.value_edt_prefix);
+    words.value_edt_unit = ini.readString(sWords, key("value_edt_unit"), d.words.value_edt_unit);
+    words.value_edt_ok = ini.readString(sWords, key("value_edt_ok"), d.words.value_edt_ok);
+    words.value_edt_remain = ini.readString(sWords, key("value_edt_remain"), d.words.value_edt_remain);
+    words.value_edt_gongxi = ini.readString(sWords, key("value_edt_gongxi"), d.words.value_edt_gongxi);
+    words.value_edt_jiangpin = ini.readString(sWords, key("value_edt_jiangpin"), d.words.value_edt_jiangpin);
+    words.value_edt_notelty = ini.readString(sWords, key("value_edt_notelty"), d.words.value_edt_notelty);
+    words.value_edt_notewin = ini.readString(sWords, key("value_edt_notewin"), d.words.value_edt_notewin);
+    words.value_edt_jianbin =
+        cut(ini.readString(sWords, key("value_edt_jianbin"), d.words.value_edt_jianbin), Words::GuestPrefixLength);
 
-    speed.speed_number = ini.readInteger(sSpeed, key("speed_number"), d.speed.speed_number);
+    speed.speed_number = SettingRanges::speed_number.read(ini, sSpeed, d.speed.speed_number);
     speed.speed_win_open = ini.readBool(sSpeed, key("speed_win_open"), d.speed.speed_win_open);
-    speed.speed_win = ini.readInteger(sSpeed, key("speed_win"), d.speed.speed_win);
+    speed.speed_win = SettingRanges::speed_win.read(ini, sSpeed, d.speed.speed_win);
     speed.speed_auto_open = ini.readBool(sSpeed, key("speed_auto_open"), d.speed.speed_auto_open);
-    speed.speed_auto = ini.readInteger(sSpeed, key("speed_auto"), d.speed.speed_auto);
-    speed.speed_notice = ini.readInteger(sSpeed, key("speed_notice"), d.speed.speed_notice);
-    speed.speed_dlfade = ini.readInteger(sSpeed, key("speed_dlfade"), d.speed.speed_dlfade);
-    speed.speed_dlline = ini.readInteger(sSpeed, key("speed_dlline"), d.speed.speed_dlline);
+    speed.speed_auto = SettingRanges::speed_auto.read(ini, sSpeed, d.speed.speed_auto);
+    speed.speed_notice = SettingRanges::speed_notice.read(ini, sSpeed, d.speed.speed_notice);
+    speed.speed_dlfade = SettingRanges::speed_dlfade.read(ini, sSpeed, d.speed.speed_dlfade);
+    speed.speed_dlline = SettingRanges::speed_dlline.read(ini, sSpeed, d.speed.speed_dlline);
 
     const auto mask = [&](const char* name, const QString& fallback) {
         return cut(ini.readString(sNumber, key(name), fallback), Number::MaskTextLength);
@@ -224,53 +238,58 @@ void DisplaySettings::read(const IniFile& ini, const QString& language)
     number.num_replace_str2 = mask("num_replace_str2", d.number.num_replace_str2);
     number.num_replace_str3 = mask("num_replace_str3", d.number.num_replace_str3);
     number.num_privacy_open = ini.readBool(sNumber, key("num_privacy_open"), d.number.num_privacy_open);
-    number.num_privacy_start = ini.readInteger(sNumber, key("num_privacy_start"), d.number.num_privacy_start);
-    number.num_privacy_sum = ini.readInteger(sNumber, key("num_privacy_sum"), d.number.num_privacy_sum);
+    number.num_privacy_start = SettingRanges::num_privacy_start.read(ini, sNumber, d.number.num_privacy_start);
+    number.num_privacy_sum = SettingRanges::num_privacy_sum.read(ini, sNumber, d.number.num_privacy_sum);
     number.num_lottery_open = ini.readBool(sNumber, key("num_lottery_open"), d.number.num_lottery_open);
-    number.num_lottery_start = ini.readInteger(sNumber, key("num_lottery_start"), d.number.num_lottery_start);
-    number.num_lottery_sum = ini.readInteger(sNumber, key("num_lottery_sum"), d.number.num_lottery_sum);
+    number.num_lottery_start = SettingRanges::num_lottery_start.read(ini, sNumber, d.number.num_lottery_start);
+    number.num_lottery_sum = SettingRanges::num_lottery_sum.read(ini, sNumber, d.number.num_lottery_sum);
     number.num_result_open = ini.readBool(sNumber, key("num_result_open"), d.number.num_result_open);
-    number.num_result_start = ini.readInteger(sNumber, key("num_result_start"), d.number.num_result_start);
-    number.num_result_sum = ini.readInteger(sNumber, key("num_result_sum"), d.number.num_result_sum);
+    number.num_result_start = SettingRanges::num_result_start.read(ini, sNumber, d.number.num_result_start);
+    number.num_result_sum = SettingRanges::num_result_sum.read(ini, sNumber, d.number.num_result_sum);
 
-    area.area_max = ini.readInteger(sArea, key("area_max"), d.area.area_max);
+    area.area_max = SettingRanges::area_max.read(ini, sArea, d.area.area_max);
     area.area_jpn = ini.readBool(sArea, key("area_jpn"), d.area.area_jpn);
     area.area_jpi = ini.readBool(sArea, key("area_jpi"), d.area.area_jpi);
     area.area_jb = ini.readBool(sArea, key("area_jb"), d.area.area_jb);
     area.area_picnum = ini.readBool(sArea, key("area_picnum"), d.area.area_picnum);
     area.area_picwin = ini.readBool(sArea, key("area_picwin"), d.area.area_picwin);
-    area.area_lvmode = cut(ini.readString(sArea, key("area_lvmode")), Area::TitleSuffixLength);
+    area.area_lvmode = cut(ini.readString(sArea, key("area_lvmode"), d.area.area_lvmode), Area::TitleSuffixLength);
 
     sound.sound_pdr = ini.readString(sSound, key("sound_pdr"), d.sound.sound_pdr);
     sound.sound_win = ini.readString(sSound, key("sound_win"), d.sound.sound_win);
     sound.sound_bg = ini.readString(sSound, key("sound_bg"), d.sound.sound_bg);
     sound.sound_nt = ini.readString(sSound, key("sound_nt"), d.sound.sound_nt);
 
-    winbutton = ini.readInteger(sPosition, key("winbutton"), d.winbutton);
+    winbutton = SettingRanges::winbutton.read(ini, sPosition, d.winbutton);
     hint_help_add = ini.readBool(sHint, key("hint_help_add"), d.hint_help_add);
 
     const QString sBoardFonts = boardFontSection(language);
     fonts.num.load(ini, sBoardFonts, key("num"));
     fonts.win.load(ini, sBoardFonts, key("win"));
+    holdFont(fonts.num, SettingRanges::boardFontSize);
+    holdFont(fonts.win, SettingRanges::boardFontSize);
 
     const QString sNoticeFonts = noticeFontSection(language);
     noticeFonts.note_title = ini.readString(sNoticeFonts, key("note_title"), d.noticeFonts.note_title);
     noticeFonts.note.load(ini, sNoticeFonts, key("note"));
     noticeFonts.level.load(ini, sNoticeFonts, key("level"));
     noticeFonts.num.load(ini, sNoticeFonts, key("num"));
+    holdFont(noticeFonts.note, SettingRanges::noticeFontSize);
+    holdFont(noticeFonts.level, SettingRanges::noticeFontSize);
+    holdFont(noticeFonts.num, SettingRanges::noticeFontSize);
 
     noticeEffects.note.load(ini, sEffectNote);
     noticeEffects.level.load(ini, sEffectLevel);
     noticeEffects.num.load(ini, sEffectNum);
 
-    win.height_note = ini.readInteger(sWin, key("height_note"), d.win.height_note);
-    win.height_level = ini.readInteger(sWin, key("height_level"), d.win.height_level);
-    win.height_num = ini.readInteger(sWin, key("height_num"), d.win.height_num);
-    win.height_img = ini.readInteger(sWin, key("height_img"), d.win.height_img);
+    win.height_note = SettingRanges::height_note.read(ini, sWin, d.win.height_note);
+    win.height_level = SettingRanges::height_level.read(ini, sWin, d.win.height_level);
+    win.height_num = SettingRanges::height_num.read(ini, sWin, d.win.height_num);
+    win.height_img = SettingRanges::height_img.read(ini, sWin, d.win.height_img);
     win.lvl_lv = ini.readBool(sWin, key("lvl_lv"), d.win.lvl_lv);
     win.lvl_qty = ini.readBool(sWin, key("lvl_qty"), d.win.lvl_qty);
     win.lvl_jp = ini.readBool(sWin, key("lvl_jp"), d.win.lvl_jp);
-    win.num_qty = ini.readInteger(sWin, key("num_qty"), d.win.num_qty);
+    win.num_qty = SettingRanges::num_qty.read(ini, sWin, d.win.num_qty);
     switch (firstChar(ini.readString(sWin, key("num_prefix")), QLatin1Char('0')).unicode()) {
     case '1':
         win.num_prefix = OrderPrefix::WholeNotice;
@@ -288,8 +307,8 @@ void DisplaySettings::read(const IniFile& ini, const QString& language)
     win.bg_nums = ini.readInteger(sWin, key("bg_nums"), d.win.bg_nums);
     win.bg_numd = ini.readInteger(sWin, key("bg_numd"), d.win.bg_numd);
     win.bg_trant = ini.readBool(sWin, key("bg_trant"), d.win.bg_trant);
-    win.win_gauge = ini.readInteger(sWin, key("win_gauge"), d.win.win_gauge);
-    win.win_distance = ini.readInteger(sWin, key("win_distance"), d.win.win_distance);
+    win.win_gauge = SettingRanges::win_gauge.read(ini, sWin, d.win.win_gauge);
+    win.win_distance = SettingRanges::win_distance.read(ini, sWin, d.win.win_distance);
     // "0" (the dialog with nothing chosen) and anything unknown mean the first mode.
     switch (firstChar(ini.readString(sWin, key("notemode")), QLatin1Char('1')).unicode()) {
     case '2':

@@ -18,7 +18,8 @@ class TFdata;
 // (each write reaches the disk at once); nothing caches it between readers.
 //
 // Value kinds: integers in decimal; booleans "1"/"0", any non-zero integer reading as true; a value
-// that is not a whole number reads as the default. Colours are Windows colour values (wincolor.h).
+// that is not a whole number reads as the default; a stored number is held to its range
+// (settingranges.h). Colours are Windows colour values (wincolor.h).
 // Three sections end in the language code of cntcj.ini ("value_big5", "win_big5", "Font_big5").
 struct DisplaySettings
 {
@@ -234,6 +235,8 @@ struct DisplaySettings
     // The same over this value: fonts and effects whose keys are absent keep their current values
     // (pass the controls' own fonts this way); every other key takes its default.
     void read(const IniFile& ini, const QString& language);
+    // The same with other defaults for absent keys (the setup dialog shows its own first values).
+    void read(const IniFile& ini, const QString& language, const DisplaySettings& defaults);
 
     // --- writing, one group of keys each; false when the file could not be written ---
     bool saveDesign(IniFile& ini) const;

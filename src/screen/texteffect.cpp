@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 namespace {
 
@@ -61,6 +62,16 @@ QString TextEffect::iniKey(Field f)
 QString TextEffect::propertyName(Field f)
 {
     return QLatin1String(info(f).property);
+}
+
+int TextEffect::lowest(Field f)
+{
+    return info(f).kind == Kind::Colour ? std::numeric_limits<int>::min() : info(f).low;
+}
+
+int TextEffect::highest(Field f)
+{
+    return info(f).kind == Kind::Colour ? std::numeric_limits<int>::max() : info(f).high;
 }
 
 int TextEffect::value(Field f) const

@@ -104,6 +104,9 @@ struct TextEffect
     static QString iniKey(Field f);
     // The property path used by the scene files after their "eft_" prefix ("Shadow.Alpha").
     static QString propertyName(Field f);
+    // The range setValue keeps a number in (colours: any value).
+    static int lowest(Field f);
+    static int highest(Field f);
 
     // Booleans as 0/1. setValue keeps numbers inside the effect's ranges; a gradient style or
     // texture mode outside its list becomes the first entry.

@@ -233,7 +233,10 @@ private slots:
             other = expected.toBool() ? QStringLiteral("0") : QStringLiteral("1");
             break;
         case QMetaType::Int:
-            other = expected.toInt() == 2 ? QStringLiteral("4") : QStringLiteral("2");
+            // A number inside the key's range (or list of choices) that is not its default.
+            other = QString::number(expected.toInt() >= 0 && expected.toInt() < 4 ? expected.toInt() + 1
+                                    : expected.toInt() == 4                        ? 5
+                                                                                    : 4);
             break;
         default:
             other = QStringLiteral("x");
@@ -422,9 +425,9 @@ private slots:
                                          << QVariant(true);
         QTest::newRow("bool 0 is false") << speed << QStringLiteral("speed_win_open") << QStringLiteral("0") << winOpen
                                          << QVariant(false);
-        QTest::newRow("an interval outside the dialog's range is used as read")
+        QTest::newRow("an interval above the dialog's range is held to its top")
             << speed << QStringLiteral("speed_number") << QStringLiteral("5000")
-            << Getter([](const S& s) { return s.speed.rollingInterval(); }) << QVariant(5000);
+            << Getter([](const S& s) { return s.speed.rollingInterval(); }) << QVariant(1000);
         QTest::newRow("an empty background is the default one")
             << QStringLiteral("desgin") << QStringLiteral("bg") << QString() << designBg
             << QVariant(QStringLiteral("default"));
@@ -483,10 +486,10 @@ private slots:
                                 << Getter([](const S& s) { return s.speed.fadeDelay(); }) << 3;
         QTest::newRow("auto stop 0") << QStringLiteral("speed_auto") << QStringLiteral("0") << autoStop << 3000;
         QTest::newRow("auto stop does not overflow")
-            << QStringLiteral("speed_auto") << QString::number(most) << autoStop << most;
+            << QStringLiteral("speed_auto") << QString::number(most) << autoStop << 1000 * 1000;
         QTest::newRow("couplet line 0") << QStringLiteral("speed_dlline") << QStringLiteral("0") << line << 60000;
         QTest::newRow("couplet line does not overflow")
-            << QStringLiteral("speed_dlline") << QStringLiteral("50000") << line << most;
+            << QStringLiteral("speed_dlline") << QStringLiteral("50000") << line << 10000 * 60000;
     }
 
     void nothingDividesByZero()
@@ -503,9 +506,9 @@ private slots:
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<int>("cells");
-        QTest::newRow("zero") << QStringLiteral("0") << 1;
-        QTest::newRow("negative") << QStringLiteral("-4") << 1;
-        QTest::newRow("above the dialog's range") << QStringLiteral("500") << 500;
+        QTest::newRow("zero") << QStringLiteral("0") << 3;
+        QTest::newRow("negative") << QStringLiteral("-4") << 3;
+        QTest::newRow("above the dialog's range") << QStringLiteral("500") << 180;
     }
 
     void cellsPerRowIsAtLeastOne()
@@ -526,12 +529,12 @@ private slots:
         QCOMPARE(s.noticeEffects.num.gradual.style, TextEffect::GradualStyle::LeftToRight);
         QCOMPARE(s.noticeEffects.num.texture.mode, TextEffect::TextureMode::Tiled);
         QCOMPARE(s.noticeEffects.num.alpha, TextEffect().alpha);
-        QCOMPARE(s.win.cellsPerRow(), 1);
-        QCOMPARE(s.win.height_num, -100); // used as read; the notice clamps sizes
+        QCOMPARE(s.win.cellsPerRow(), 3);
+        QCOMPARE(s.win.height_num, 3); // held to the dialog's range
         QVERIFY(s.fonts.num.toQFont().pointSize() > 0);
         QVERIFY(s.speed.rollingInterval() > 0);
-        // The mask set still gives a value, masking from the first character.
-        QCOMPARE(s.number.rolling().apply(QStringLiteral("12345")), QStringLiteral("*12345"));
+        // Start and count are held to their lowest values: the first character is masked.
+        QCOMPARE(s.number.rolling().apply(QStringLiteral("12345")), QStringLiteral("*2345"));
     }
 
     void theScrollingLine_data()

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "screen/fontsetting.h"
+#include "screen/texteffect.h"
+
+#include <QDialog>
+
+#include <array>
+
+class ColourList;
+class EffectLabel;
+class Prompter;
+class QWidget;
+
+// The effects font dialog: every value of a text effect (opacity, blur, noise, spray, angle,
+// outline, mirrors, shadow, gradient, texture) with a preview of a sample text in the font it
+// belongs to. The caller copies effect() back only when the operator confirms.
+class TFeffectfont final : public QDialog
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TFeffectfont)
+
+public:
+    TFeffectfont(const TextEffect& effect, const FontSetting& font, Prompter& prompter, QWidget* parent = nullptr);
+    ~TFeffectfont() override;
+
+    TextEffect effect() const { return m_effect; }
+    // The control that edits one value (a spin box, check box, list or colour list).
+    QWidget* editor(TextEffect::Field field) const { return m_editors.at(static_cast<std::size_t>(field)); }
+
+private:
+    QWidget* createEditor(TextEffect::Field field, Prompter& prompter);
+    void setValue(TextEffect::Field field, int value);
+
+    TextEffect m_effect;
+    std::array<QWidget*, TextEffect::FieldCount> m_editors{};
+    EffectLabel* m_preview = nullptr;
+};
