@@ -68,6 +68,8 @@ signals:
 public slots:
     void at_file_exitExecute();
     void at_file_userExecute();
+    // The help window; also what a new project opens when the setting says so.
+    void at_help_useExecute();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -85,6 +87,8 @@ private:
     // The prize menu mirrors the engine's prize buttons.
     void rebuildPrizeMenu();
     void syncPrizeButton(const QString& index);
+    // The sound and subtitle buttons follow the engine's switches.
+    void syncSwitches();
     void FormShow();
     // Runs an action handler, turning a database failure into the error box.
     void guarded(const std::function<void()>& handler);
