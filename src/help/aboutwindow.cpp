@@ -78,7 +78,6 @@ TFsysabout::TFsysabout(QWidget* parent)
     texts->addSpacing(10);
     texts->addWidget(line(this, "lbldesc", u("公司年會及慶典的抽獎軟件:號碼或照片抽獎,場景設計,中獎通告."), 9));
     texts->addWidget(line(this, "lblmail", u("電郵: support@belmor-lottery.example.org"), 9));
-    texts->addWidget(line(this, "lblphone", u("電話: +886-2-0000-0000"), 9));
     m_lblweb = line(this, "lblweb", u("網站: ") + webSite().toString(), 9);
     m_lblweb->setCursor(Qt::PointingHandCursor);
     m_lblweb->setStyleSheet(QStringLiteral("color: #1a4fb0; text-decoration: underline;"));

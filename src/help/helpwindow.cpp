@@ -25,7 +25,7 @@ BELMOR_REGISTER_WINDOW(Fcjhelp, [] { return new TFcjhelp; })
 namespace {
 
 constexpr int kWidth = 720;
-constexpr int kHeight = 640;
+constexpr int kHeight = 750;
 constexpr int kIndent = 26;
 
 // One group of help lines into `layout`, small text on the window's own background.

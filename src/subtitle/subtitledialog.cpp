@@ -86,6 +86,8 @@ void TFsubtitle::FormShow()
     // Without a project there is nothing to save the texts to.
     m_ui->btnok->setEnabled(hasRow);
     m_ui->cpctitle->setCurrentIndex(0);
+    // The operator types at once into the first subtitle.
+    m_ui->mm1->setFocus();
     refreshCount();
 }
 
