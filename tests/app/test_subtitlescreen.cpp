@@ -1,5 +1,5 @@
-// The subtitle dialog: loading the project's subtitles, the line counter, saving, the question
-// before cancelling, and the line taking saved subtitles at once.
+// The subtitle dialog (loading, the line counter, saving, the question before cancelling), the
+// scrolling line on the real board and the menu buttons of the sound and subtitle switches.
 #include "app/mainfixture.h"
 #include "common/whenshown.h"
 #include "subtitle/subtitledialog.h"
@@ -12,7 +12,7 @@
 #include <QTabWidget>
 #include <QtTest>
 
-class TestSubtitleDialog : public QObject
+class TestSubtitleScreen : public QObject
 {
     Q_OBJECT
 
@@ -192,7 +192,36 @@ private slots:
         QVERIFY(!subtitles->isChecked());
         QVERIFY(!f.cycle().subtitlesShown());
     }
+
+    // The line sits above the bottom gap, starts at 20, moves ten pixels a tick and comes back
+    // in at the window's right edge once wholly gone at the left.
+    void theLineScrollsAcrossTheBottom()
+    {
+        MainFixture f;
+        f.folder.writeFile(QStringLiteral("cjstp.ini"), "[speed]\r\nspeed_win_open=1\r\n[position]\r\nwinbutton=8\r\n");
+        f.main->resize(800, 600);
+        f.main->LoadDisplaySettings();
+        setSubtitles(f, {QStringLiteral("Scrolling")}, {true, false, false});
+        f.main->action(QStringLiteral("at_subtitleopen"))->trigger();
+        auto* line = f.main->findChild<QLabel*>(QStringLiteral("lblwinhint"));
+        QVERIFY(line);
+        QCOMPARE(line->text(), QStringLiteral(" Scrolling"));
+        QCOMPARE(line->x(), 20);
+        QCOMPARE(line->y(), f.main->panmain()->height() - line->height() - 8);
+        f.cycle().timerunwthTimer();
+        QCOMPARE(line->x(), 10);
+        int ticks = 1;
+        while (line->x() > -line->width() + 10 && ticks < 10000) {
+            f.cycle().timerunwthTimer();
+            ++ticks;
+        }
+        QVERIFY(line->x() > -line->width());
+        f.cycle().timerunwthTimer();
+        QCOMPARE(line->x(), f.main->width());
+        f.cycle().timerunwthTimer();
+        QCOMPARE(line->x(), f.main->width() - 10);
+    }
 };
 
-QTEST_MAIN(TestSubtitleDialog)
-#include "test_subtitledialog.moc"
+QTEST_MAIN(TestSubtitleScreen)
+#include "test_subtitlescreen.moc"
