@@ -10,6 +10,8 @@
 #include "engine/drawcycle.h"
 #include "manage/projectactions.h"
 #include "engine/randomsource.h"
+#include "help/aboutwindow.h"
+#include "help/helpwindow.h"
 #include "i18n/languagedialog.h"
 #include "i18n/formtexts.h"
 #include "manage/prizewizard.h"
@@ -21,6 +23,7 @@
 #include "screen/drawpanel.h"
 #include "screen/qtsoundplayer.h"
 #include "setup/setupdialog.h"
+#include "subtitle/subtitledialog.h"
 #include "ui/guardedslot.h"
 
 #include <QAction>
@@ -255,6 +258,7 @@ void TFmain::createEngine()
         m_drawPanel->setProjectTitles(name, title);
     };
     m_projects->helpAfterNewProject = [this] { return m_cycle->settings().hint_help_add; };
+    m_projects->openHelp = [this] { at_help_useExecute(); };
 }
 
 void TFmain::buildCycle()
@@ -273,6 +277,7 @@ void TFmain::buildCycle()
             [this] { action(QStringLiteral("at_jx_addok"))->trigger(); });
     connect(m_cycle, &DrawCycle::prizeMenuChanged, this, &TFmain::rebuildPrizeMenu);
     connect(m_cycle, &DrawCycle::prizeButtonChanged, this, &TFmain::syncPrizeButton);
+    connect(m_cycle, &DrawCycle::switchesChanged, this, &TFmain::syncSwitches);
     rebuildPrizeMenu();
 }
 
@@ -374,18 +379,15 @@ void TFmain::connectActions()
            [this] { m_projects->at_file_itemnewExecute(action(QStringLiteral("at_file_itemnew"))->text()); });
     dialog("at_file_itempros", [this] { m_projects->at_file_itemprosExecute(); });
     dialog("at_file_itemopen", [this] { m_projects->at_file_itemopenExecute(); });
-    on("at_soundopen", [this] {
-        m_cycle->setSoundOn(true);
-        m_cycle->SwitchSound(m_cycle->state().rolling ? '2' : '1', true);
-        action(QStringLiteral("at_soundopen"))->setChecked(true);
-        action(QStringLiteral("at_soundclose"))->setChecked(false);
+    on("at_soundopen", [this] { m_cycle->at_soundopenExecute(); });
+    on("at_soundclose", [this] { m_cycle->at_soundcloseExecute(); });
+    on("at_subtitleopen", [this] { m_cycle->at_subtitleopenExecute(); });
+    dialog("at_file_subtitle", [this] {
+        if (TFsubtitle::at_file_subtitleExecute(m_data, m_prompter, this))
+            m_cycle->subtitlesSaved();
     });
-    on("at_soundclose", [this] {
-        m_cycle->setSoundOn(false);
-        m_cycle->SwitchSound('0', false);
-        action(QStringLiteral("at_soundopen"))->setChecked(false);
-        action(QStringLiteral("at_soundclose"))->setChecked(true);
-    });
+    dialog("at_help_use", [this] { at_help_useExecute(); });
+    dialog("at_help_about", [this] { TFsysabout::at_help_aboutExecute(this); });
 }
 
 void TFmain::LoadDisplaySettings()
@@ -409,9 +411,11 @@ void TFmain::LoadDisplaySettings()
     if (!settings.sound.sound_bg.isEmpty() && QFileInfo(background).isFile() && !m_cycle->state().rolling)
         m_cycle->SwitchSound('1', true);
 
-    // The winners line is shown and scrolls only when wanted and switched on.
-    m_drawPanel->setWinnersLineShown(settings.winLineVisible());
-    if (settings.winLineVisible())
+    // The winners line is shown and scrolls only when wanted and switched on; subtitles that
+    // are on stay on.
+    const bool line = settings.winLineVisible() || m_cycle->subtitlesShown();
+    m_drawPanel->setWinnersLineShown(line);
+    if (line)
         m_cycle->timerunwth.start();
     else
         m_cycle->timerunwth.stop();
@@ -438,7 +442,26 @@ void TFmain::at_file_setupExecute()
         if (!run.drawnIndex().isEmpty())
             m_drawPanel->setProgressText(m_cycle->settings().words.statisticsLine(run.level, run.quantity, run.drawn));
     }
-    trigger(soundWasOn ? QStringLiteral("at_soundopen") : QStringLiteral("at_soundclose"));
+    m_cycle->restoreSoundSwitch(soundWasOn);
+}
+
+void TFmain::syncSwitches()
+{
+    // Exactly one sound button is down; the subtitle button is down while subtitles show.
+    action(QStringLiteral("at_soundopen"))->setChecked(m_cycle->soundOn());
+    action(QStringLiteral("at_soundclose"))->setChecked(!m_cycle->soundOn());
+    action(QStringLiteral("at_subtitleopen"))->setChecked(m_cycle->subtitlesShown());
+}
+
+void TFmain::at_help_useExecute()
+{
+    DisplaySettings settings = m_cycle->settings();
+    bool hint = settings.hint_help_add;
+    TFcjhelp::at_help_useExecute(m_data, m_prompter, hint, this);
+    if (hint != settings.hint_help_add) {
+        settings.hint_help_add = hint;
+        m_cycle->setSettings(settings);
+    }
 }
 
 void TFmain::resizeEvent(QResizeEvent* event)

@@ -74,6 +74,8 @@ public slots:
     void at_file_userExecute();
     // The setup dialog; on OK the display settings are read again. Sound comes back as it was.
     void at_file_setupExecute();
+    // The help window; also what a new project opens when the setting says so.
+    void at_help_useExecute();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -91,6 +93,8 @@ private:
     // The prize menu mirrors the engine's prize buttons.
     void rebuildPrizeMenu();
     void syncPrizeButton(const QString& index);
+    // The sound and subtitle buttons follow the engine's switches.
+    void syncSwitches();
     void FormShow();
     // Runs an action handler, turning a database failure into the error box.
     void guarded(const std::function<void()>& handler);

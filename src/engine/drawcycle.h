@@ -104,7 +104,25 @@ public:
     // Kind '0' stops; '1' background, '2' rolling, '3' notice; play false only stops.
     void SwitchSound(char kind, bool play);
     bool soundOn() const { return m_soundOn; }
-    void setSoundOn(bool on) { m_soundOn = on; }
+    void setSoundOn(bool on);
+    // The sound switch (at_soundopen, at_soundclose); both do nothing while the designer is open.
+    void at_soundopenExecute();
+    void at_soundcloseExecute();
+    // Puts the switch back as it was before something silenced everything (the setup dialog):
+    // through at_soundopen or at_soundclose.
+    void restoreSoundSwitch(bool on);
+    // The winner notice opened (the notice sound) or closed (the background sound), if on.
+    void noticeSound(bool open);
+
+    // --- subtitles on the scrolling line ---
+    bool subtitlesShown() const { return m_subtitlesShown; }
+    const QString& subtitleText() const { return m_subtitleText; }
+    // Builds the subtitle text from the current project row.
+    void BuildSubtitleText();
+    // Switches the line between the winners and the subtitles (at_subtitleopen).
+    void at_subtitleopenExecute();
+    // The subtitles were saved: the text is built again and shown at once when subtitles are on.
+    void subtitlesSaved();
 
     // Hooks for the windows that come with other rooms.
     std::function<void(int notice)> openNotice; // the winner notice of a notice state
@@ -125,6 +143,8 @@ signals:
     void prizeButtonChanged(const QString& index);
     // A start found no prize defined: the prize setup should open.
     void prizeSetupRequested();
+    // The sound switch or the subtitle switch changed: the menu buttons follow.
+    void switchesChanged();
 
 private:
     bool requireDrawRight();
@@ -157,6 +177,7 @@ private:
     int m_cellCapacity = 0;
     bool m_soundOn = true;
     bool m_subtitlesShown = false;
+    QString m_subtitleText;
     int m_failRecordAt = 0;
     std::vector<char> m_taken; // scratch marks for distinct picks
 };

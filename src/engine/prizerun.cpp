@@ -57,7 +57,9 @@ void DrawCycle::LoadProject()
     m_run.drawNumber = 1;
     m_board.clearCells();
     setStartEnabled(true);
+    BuildSubtitleText();
     m_subtitlesShown = false;
+    emit switchesChanged();
     BuildPrizeMenu();
     CreateNumberCells(m_data.scalar(Statements::maxPerDraw, {id}).toInt());
     m_board.setProjectTitles(projectValue("lt_name"), projectValue("lt_title"));

@@ -8,6 +8,7 @@
 #include "data/datamodule.h"
 #include "engine/drawcycle.h"
 #include "engine/randomsource.h"
+#include "manage/projectactions.h"
 #include "screen/drawpanel.h"
 
 #include <memory>
@@ -21,6 +22,8 @@ struct MainFixture
     std::unique_ptr<TFmain> main;
     RecordingSound* sound = nullptr;
     QString project;
+    // The help window a new project may open is modal: here its openings are counted instead.
+    int helpOpenings = 0;
 
     explicit MainFixture(std::uint64_t seed = 7)
     {
@@ -34,6 +37,7 @@ struct MainFixture
         sound = new RecordingSound;
         main->setSoundPlayer(sound);
         main->LoadDisplaySettings();
+        main->projectActions().openHelp = [this] { ++helpOpenings; };
     }
 
     DrawCycle& cycle() { return main->drawCycle(); }
