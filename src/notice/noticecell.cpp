@@ -23,14 +23,18 @@ void NoticeCell::paintEvent(QPaintEvent*)
             reader.setAutoTransform(true);
             const QSize full = reader.size();
             if (full.isValid() && !size().isEmpty())
-                reader.setScaledSize(full.scaled(size(), Qt::KeepAspectRatioByExpanding).boundedTo(full));
+                reader.setScaledSize(full.scaled(size(), Qt::KeepAspectRatio).boundedTo(full));
             const QImage image = reader.read();
             if (!image.isNull())
                 m_photo = QPixmap::fromImage(image);
         }
         if (!m_photo.isNull()) {
             painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-            painter.drawPixmap(rect(), m_photo);
+            // The whole photo, as large as the cell allows and centred: a face is never squeezed.
+            QSize fitted = m_photo.size().scaled(size(), Qt::KeepAspectRatio);
+            QRect target(QPoint(0, 0), fitted);
+            target.moveCenter(rect().center());
+            painter.drawPixmap(target, m_photo);
         }
     }
     if (!m_text.isEmpty())

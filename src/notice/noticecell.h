@@ -7,7 +7,7 @@
 #include <QWidget>
 
 // A heading or number cell of the winner notice: a back colour (unless transparent), an
-// optional photo stretched over the cell, and the text painted with the notice's effect. The
+// optional photo fitted into the cell, and the text painted with the notice's effect. The
 // photo is read the first time the cell is painted, so that a long notice opens at once.
 class NoticeCell final : public QWidget
 {

@@ -28,20 +28,18 @@ BELMOR_REGISTER_WINDOW(Fnotice, []() -> QWidget* {
 
 namespace {
 
-// The band behind the title: deep red fading to crimson, with a gold line at the bottom.
+// The band behind the title: gold, lighter in the middle, between two dark red lines.
 QPixmap bandPicture()
 {
     QPixmap picture(960, 64);
     QPainter p(&picture);
-    QLinearGradient red(0, 0, 0, 64);
-    red.setColorAt(0.0, QColor(150, 10, 18));
-    red.setColorAt(1.0, QColor(96, 0, 8));
-    p.fillRect(picture.rect(), red);
     QLinearGradient gold(0, 0, 960, 0);
-    gold.setColorAt(0.0, QColor(180, 120, 20));
-    gold.setColorAt(0.5, QColor(255, 214, 90));
-    gold.setColorAt(1.0, QColor(180, 120, 20));
-    p.fillRect(QRect(0, 60, 960, 4), gold);
+    gold.setColorAt(0.0, QColor(226, 168, 58));
+    gold.setColorAt(0.5, QColor(255, 226, 140));
+    gold.setColorAt(1.0, QColor(226, 168, 58));
+    p.fillRect(picture.rect(), gold);
+    p.fillRect(QRect(0, 0, 960, 3), QColor(120, 0, 10));
+    p.fillRect(QRect(0, 61, 960, 3), QColor(120, 0, 10));
     return picture;
 }
 
