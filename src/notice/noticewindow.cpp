@@ -97,6 +97,9 @@ TFnotice::TFnotice(TFdata& data, const QString& headingOverride, QWidget* parent
     imgnote->setPixmap(areaPicture());
     panshow = new QWidget(pannotice);
     panshow->setObjectName(QStringLiteral("panshow"));
+    // The sheet only moves: it takes no input, and switching that on and off at every tick would
+    // touch each of its cells.
+    panshow->setEnabled(false);
 
     timenotice.setObjectName(QStringLiteral("timenotice"));
     connect(&timenotice, &QTimer::timeout, this, &TFnotice::timenoticeTimer);
@@ -215,9 +218,7 @@ void TFnotice::resizeEvent(QResizeEvent* event)
 void TFnotice::timenoticeTimer()
 {
     const bool wrapped = m_scroll.tick();
-    panshow->setEnabled(false);
     panshow->move(panshow->x(), m_scroll.top);
-    panshow->setEnabled(true);
     if (m_once && wrapped) {
         timenotice.stop();
         emit passFinished();

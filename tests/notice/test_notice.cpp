@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QRadioButton>
 #include <QtTest>
 
@@ -94,6 +95,11 @@ private slots:
         QVERIFY(f.window()->actions().contains(f.main->action(QStringLiteral("at_sas"))));
         QVERIFY(f.window()->actions().contains(f.main->action(QStringLiteral("at_fullclose"))));
 
+        // Sound switched off and on again plays the notice's sound while it is open.
+        QVERIFY(f.main->trigger(QStringLiteral("at_soundclose")));
+        QVERIFY(f.main->trigger(QStringLiteral("at_soundopen")));
+        QVERIFY(f.lastSound().endsWith(QStringLiteral("Sound/notice.mp3")));
+
         QPointer<TFnotice> window = f.window();
         QVERIFY(f.press());
         QVERIFY(!f.notice().isOpen());
@@ -104,6 +110,34 @@ private slots:
 
         QVERIFY(f.press());
         QCOMPARE(f.cycle().state().button, int(RunState::Ready));
+    }
+
+    void theBandShowsTheBoardsLogo_data()
+    {
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("shown on the board") << true;
+        QTest::newRow("hidden on the board") << false;
+    }
+
+    void theBandShowsTheBoardsLogo()
+    {
+        QFETCH(bool, shown);
+        NoticeFixture f;
+        auto* logo = f.main->findChild<QLabel*>(QStringLiteral("imglogo"));
+        QVERIFY(logo);
+        QPixmap picture(80, 40);
+        picture.fill(Qt::red);
+        logo->setPixmap(picture);
+        logo->setVisible(shown);
+        f.notice().openForNoticeState(RunState::AllWinners);
+        TFnotice* window = f.window();
+        QCOMPARE(window->imglogo->isVisibleTo(window), shown);
+        QCOMPARE(window->imglogo->pixmap().size(), picture.size());
+        QCOMPARE(window->imglogo->x(), 20);
+        // The sheet is centred in the window and the band has its settings' height.
+        QCOMPARE(window->panshow->x(), (window->width() - window->panshow->width()) / 2);
+        QCOMPARE(window->pantop->height(), 65);
+        f.notice().at_noticecloseExecute();
     }
 
     void theSampleDrawsToTheEndWithTheSpaceBarAlone()
