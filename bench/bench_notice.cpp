@@ -7,12 +7,12 @@
 
 #include <benchmark/benchmark.h>
 
-static void BM_BuildNotice5000(benchmark::State& state)
+namespace {
+
+// A project with 5000 winners of one prize in 100 batches of 50.
+void addWinners(BigProject& project)
 {
-    benchApplication();
-    BigProject project(5000, 50);
     {
-        // 5000 winners of one prize in 100 batches of 50.
         Transaction t(*project.data);
         QSqlQuery q(project.data->database());
         q.prepare(QStringLiteral("insert into win_rut(jw_file,jw_num,jw_lvidx,jw_level,jw_idxtime,jw_idxsort,"
@@ -28,6 +28,15 @@ static void BM_BuildNotice5000(benchmark::State& state)
         t.commit();
     }
     project.open();
+}
+
+} // namespace
+
+static void BM_BuildNotice5000(benchmark::State& state)
+{
+    benchApplication();
+    BigProject project(5000, 50);
+    addWinners(project);
     int cells = 0;
     for (auto _ : state) {
         const QString heading = NoticeQuery::QueryNoticeWinners(*project.data, NoticeQuery::Kind::All);
@@ -41,3 +50,21 @@ static void BM_BuildNotice5000(benchmark::State& state)
         state.SkipWithError("the notice does not hold 5000 cells");
 }
 BENCHMARK(BM_BuildNotice5000)->Unit(benchmark::kMillisecond);
+
+// One tick of the scroll over a full screen of those 5000 cells, painted.
+static void BM_NoticeTick5000(benchmark::State& state)
+{
+    benchApplication();
+    BigProject project(5000, 50);
+    addWinners(project);
+    NoticeQuery::QueryNoticeWinners(*project.data, NoticeQuery::Kind::All);
+    TFnotice notice(*project.data, {}, nullptr, QRect(0, 0, 1920, 1080));
+    notice.show();
+    notice.timenotice.stop();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        notice.timenoticeTimer();
+        notice.repaint();
+    }
+}
+BENCHMARK(BM_NoticeTick5000)->Unit(benchmark::kMillisecond);
