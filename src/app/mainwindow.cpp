@@ -9,6 +9,7 @@
 #include "data/paths.h"
 #include "engine/drawcycle.h"
 #include "manage/projectactions.h"
+#include "notice/noticeactions.h"
 #include "engine/randomsource.h"
 #include "help/aboutwindow.h"
 #include "help/helpwindow.h"
@@ -247,6 +248,11 @@ void TFmain::createEngine()
     connect(m_drawPanel, &DrawPanel::closeClicked, this, [this] { guarded([this] { m_cycle->lblltycloseClick(); }); });
     m_ownSound = std::make_unique<QtSoundPlayer>();
     m_ownRandom = std::make_unique<SystemRandomSource>();
+    m_notice = new NoticeActions(m_data, m_prompter, this);
+    m_notice->cycle = [this] { return m_cycle; };
+    m_notice->windowActions = {action(QStringLiteral("at_sas")), action(QStringLiteral("at_noticeclose")),
+                               action(QStringLiteral("at_fullclose")), action(QStringLiteral("at_soundopen")),
+                               action(QStringLiteral("at_soundclose"))};
     buildCycle();
     m_projects = new ProjectActions(m_data, m_prompter, this, this);
     m_projects->cancelRolling = [this] {
@@ -272,6 +278,9 @@ void TFmain::buildCycle()
     m_cycle = new DrawCycle(m_data, m_prompter, *m_drawPanel, *m_ownSound, *m_ownRandom, this);
     m_cycle->setSettings(settings);
     m_cycle->noteCaption = [this] { return action(QStringLiteral("at_note"))->text(); };
+    m_cycle->openNotice = [this](int notice) { m_notice->openForNoticeState(notice); };
+    m_cycle->noticeClose = [this] { m_notice->at_noticecloseExecute(); };
+    m_cycle->noticeIsOpen = [this] { return m_notice->isOpen(); };
     // "No prize defined" opens the prize setup.
     connect(m_cycle, &DrawCycle::prizeSetupRequested, this,
             [this] { action(QStringLiteral("at_jx_addok"))->trigger(); });
@@ -345,6 +354,10 @@ void TFmain::connectActions()
     on("at_note", [this] { m_cycle->at_noteExecute(); });
     on("at_lty_board", [this] { m_cycle->at_lty_boardExecute(); });
     on("at_lty_succcurr", [this] { m_cycle->at_lty_succcurrExecute(); });
+    on("at_noticeopen", [this] { m_notice->at_noticeopenExecute(); });
+    on("at_noticeclose", [this] { m_notice->at_noticecloseExecute(); });
+    // Esc closes the notice (a full-screen board is left first, by its own handler).
+    on("at_fullclose", [this] { m_notice->at_noticecloseExecute(); });
 
     // Actions that open a dialog or a panel end a rolling draw first, unrecorded: nothing a
     // dialog changes may be sent with a draw, and no draw may roll on behind a dialog.

@@ -9,6 +9,7 @@
 
 class DrawCycle;
 class DrawPanel;
+class NoticeActions;
 class ProjectActions;
 class QAction;
 class QLabel;
@@ -40,6 +41,7 @@ public:
     DrawPanel& drawPanel() const { return *m_drawPanel; }
     DrawCycle& drawCycle() const { return *m_cycle; }
     ProjectActions& projectActions() const { return *m_projects; }
+    NoticeActions& notice() const { return *m_notice; }
     // Tests give the draw their own chance and sound before the first showing.
     void setRandomSource(RandomSource* random);
     void setSoundPlayer(SoundPlayer* sound);
@@ -112,4 +114,5 @@ private:
     DrawCycle* m_cycle = nullptr;
     QHash<QString, QAction*> m_prizeButtons; // by jx_index
     ProjectActions* m_projects = nullptr;
+    NoticeActions* m_notice = nullptr;
 };

@@ -125,7 +125,8 @@ public:
     void subtitlesSaved();
 
     // Hooks for the windows that come with other rooms.
-    std::function<void(int notice)> openNotice; // the winner notice of a notice state
+    // Opens the winner notice of a notice state, once at_note has checked the right and set the key.
+    std::function<void(int notice)> openNotice;
     std::function<void()> noticeClose;          // the space bar while the notice is open
     std::function<bool()> noticeIsOpen;
     std::function<bool()> designerOpen;

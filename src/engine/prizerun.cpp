@@ -396,6 +396,23 @@ void DrawCycle::at_lty_boardExecute()
 void DrawCycle::at_noteExecute()
 {
     if (openNotice) {
+        if (!m_data.noticeRight) {
+            warn("0149");
+            return;
+        }
+        if ((designerOpen && designerOpen()) || (noticeIsOpen && noticeIsOpen()))
+            return;
+        if (m_run.rolling)
+            CancelRolling();
+        // After the notice the key moves on; with every prize drawn it offers the notice again.
+        if (m_run.notice == RunState::LastDraw) {
+            setButtonCaption(text("0115"));
+            m_board.setMessage(text("0119"));
+        } else if (m_run.notice == RunState::FinishedPrize) {
+            setButtonCaption(text("0117"));
+            m_board.setMessage(m_data.CatalogueFormat(QStringLiteral("0120"), {m_run.level}));
+        }
+        m_run.button = m_run.notice == RunState::AllWinners ? RunState::NoticePending : RunState::Stopped;
         openNotice(m_run.notice);
         return;
     }
