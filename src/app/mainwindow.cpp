@@ -14,6 +14,7 @@
 #include "i18n/formtexts.h"
 #include "manage/prizewizard.h"
 #include "manage/participantlists.h"
+#include "maint/dbbackup.h"
 #include "i18n/windowregistry.h"
 #include "screen/displaysettings.h"
 #include "screen/drawpanel.h"
@@ -365,6 +366,13 @@ void TFmain::connectActions()
            [this] { m_projects->at_file_itemnewExecute(action(QStringLiteral("at_file_itemnew"))->text()); });
     dialog("at_file_itempros", [this] { m_projects->at_file_itemprosExecute(); });
     dialog("at_file_itemopen", [this] { m_projects->at_file_itemopenExecute(); });
+    dialog("at_help_backup", [this] {
+        if (!m_data.drawRight) {
+            m_prompter.message(Prompter::BoxKind::Warning, QStringLiteral("010"), QStringLiteral("0148"));
+            return;
+        }
+        TFdbbackup::showBackup(m_data, m_prompter, [this] { m_cycle->LoadProject(); }, this);
+    });
     on("at_soundopen", [this] {
         m_cycle->setSoundOn(true);
         m_cycle->SwitchSound(m_cycle->state().rolling ? '2' : '1', true);
