@@ -19,6 +19,7 @@
 #include "manage/participantlists.h"
 #include "manage/winnerlist.h"
 #include "manage/listcheck.h"
+#include "maint/dbbackup.h"
 #include "i18n/windowregistry.h"
 #include "screen/displaysettings.h"
 #include "screen/drawpanel.h"
@@ -398,6 +399,13 @@ void TFmain::connectActions()
     dialog("at_file_subtitle", [this] {
         if (TFsubtitle::at_file_subtitleExecute(m_data, m_prompter, this))
             m_cycle->subtitlesSaved();
+    });
+    dialog("at_help_backup", [this] {
+        if (!m_data.drawRight) {
+            m_prompter.message(Prompter::BoxKind::Warning, QStringLiteral("010"), QStringLiteral("0148"));
+            return;
+        }
+        TFdbbackup::showBackup(m_data, m_prompter, [this] { m_cycle->LoadProject(); }, this);
     });
     dialog("at_help_use", [this] { at_help_useExecute(); });
     dialog("at_help_about", [this] { TFsysabout::at_help_aboutExecute(this); });

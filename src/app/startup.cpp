@@ -5,6 +5,7 @@
 #include "ui/qtprompter.h"
 #include "auth/logindialog.h"
 #include "auth/passwords.h"
+#include "data/databasefaults.h"
 #include "data/datamodule.h"
 #include "data/paths.h"
 #include "i18n/messagecatalogue.h"
@@ -35,11 +36,15 @@ int run(int argc, char* argv[])
                             return dataPtr ? dataPtr->CatalogueFormat(code, args) : code;
                         });
     TFdata data(Paths::programFolder(), &prompter, &Passwords::hash);
-    // The data module has shown the fixed failure box; there is nothing to run without a database.
-    if (!data.isConnected())
-        return 1;
     LoadCatalogue(data);
     dataPtr = &data;
+    // A database that is missing, damaged or used by another copy is explained (and a missing
+    // one may be created anew); there is nothing to run without a database.
+    if (!data.isConnected()) {
+        splash->hide();
+        if (!DatabaseFaults::resolve(data, prompter))
+            return 1;
+    }
 
     auto main = std::make_unique<TFmain>(data, prompter);
     prompter.setParentWindow(main.get());

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QLockFile>
 #include <QSqlError>
 
 namespace {
@@ -71,6 +72,7 @@ TFdata::~TFdata()
             db.close();
     }
     QSqlDatabase::removeDatabase(m_connectionName);
+    m_lock.reset();
     if (g_instance == this)
         g_instance = nullptr;
 }
@@ -172,53 +174,6 @@ QString TFdata::databaseFileFromLink(const QString& linkName) const
     if (fsPath.startsWith(QLatin1Char('/')))
         return fsPath;
     return programFile(fsPath);
-}
-
-void TFdata::openConnection()
-{
-    const QString linkName =
-        m_settings->readString(kSetup, QStringLiteral("UDLCJ"), QStringLiteral("lumo.udl")).trimmed().left(30);
-    m_connected = false;
-    try {
-        const QString file = databaseFileFromLink(linkName.isEmpty() ? QStringLiteral("lumo.udl") : linkName);
-        const bool fresh = !QFileInfo::exists(file);
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
-        db.setDatabaseName(file);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
-        if (!db.open())
-            throw DbError(db.lastError().text());
-        // A file that is not a database opens fine and fails at the first statement.
-        QSqlQuery probe = Statement::exec(db, QStringLiteral("select count(*) from sqlite_master"));
-        if (!probe.next())
-            throw DbError(QStringLiteral("The database has no catalogue of its tables"));
-        const bool empty = probe.value(0).toInt() == 0;
-        probe.finish();
-        // Another program's database is left exactly as it is.
-        if (!fresh && !empty) {
-            const QString mismatch = Schema::mismatch(db);
-            if (!mismatch.isEmpty())
-                throw DbError(QStringLiteral("Not a database of this program: ") + mismatch);
-        }
-        exec(QStringLiteral("pragma foreign_keys = on"));
-        if (fresh || empty) {
-            if (!m_hashPassword)
-                throw DbError(QStringLiteral("No password hashing for the accounts of a new database"));
-            Schema::create(m_transactions);
-            Schema::seed(m_transactions, m_hashPassword(QString()), language);
-        }
-        m_connected = true;
-        m_connectionError.clear();
-    } catch (const std::exception& e) {
-        m_connected = false;
-        m_connectionError = QString::fromStdString(e.what());
-        // Nothing reaches a file that was refused.
-        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-        if (db.isOpen())
-            db.close();
-        if (m_prompter)
-            m_prompter->plainMessage(Prompter::BoxKind::Warning, QStringLiteral("System tip"),
-                                     QStringLiteral("Open the basic database failure!"));
-    }
 }
 
 QSqlDatabase TFdata::database() const

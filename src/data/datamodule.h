@@ -15,6 +15,7 @@
 
 class IniFile;
 class Prompter;
+class QLockFile;
 
 // The one object through which the program reaches its database and its settings: the
 // connection, one dataset per table or stored query, the application state (who is logged in,
@@ -64,6 +65,34 @@ public:
     bool isConnected() const { return m_connected; }
     // Why the database could not be opened; empty when connected.
     QString connectionError() const { return m_connectionError; }
+
+    // What kept the database closed at creation. Missing, Damaged and Locked are left to the
+    // creator to explain (see DatabaseFaults); Failed has shown the fixed failure box.
+    enum class OpenFault { None, Missing, Damaged, Locked, Failed };
+    enum class Damage { None, NotADatabase, CheckFailed, PartMissing };
+    OpenFault openFault() const { return m_openFault; }
+    Damage damage() const { return m_damage; }
+    // The database file the link names (absolute), whether or not it could be opened.
+    QString databaseFile() const { return m_databaseFile; }
+    // The copy of the program holding the database's lock, when the fault is Locked.
+    struct LockOwner
+    {
+        qint64 pid = 0;
+        QString host;
+        QString application;
+    };
+    LockOwner lockOwner() const { return m_lockOwner; }
+    // After a Missing fault: creates a new, empty database (the tables and the ADMIN account, no
+    // project) at the file the link names and connects. False, with connectionError(), when
+    // that fails.
+    bool createEmptyDatabase();
+    // Closes every dataset and the connection; the lock on the database stays held.
+    void Disconnect();
+    // Opens the same database file again (never creating one). False, with connectionError(),
+    // when it cannot be opened or is not a sound database of this program.
+    bool Reconnect();
+    // True when the program folder holds no database and no project folder: the very first start.
+    bool isFirstStart() const;
     QSqlDatabase database() const;
     QString connectionName() const { return m_connectionName; }
     // Runs a statement with bound values; throws DbError. Returns the executed query.
@@ -130,6 +159,14 @@ private:
     void createSettingsFile();
     void openConnection();
     QString databaseFileFromLink(const QString& linkName) const;
+    // Takes the lock file beside the database; false with lockOwner() set when another running
+    // copy holds it. A lock left by a copy that no longer runs is taken over.
+    bool lockDatabase(const QString& file);
+    // Opens `file` on the connection and checks it; throws DbError for a plain failure. Sets
+    // the Damaged fault and returns false for a file that is not a sound database of ours.
+    // `mayCreate`: an empty or new file gets the tables (and, `demo`, the demo project).
+    bool attach(const QString& file, bool mayCreate, bool demo);
+    void closeConnection();
     void installEventRules();
     void applySchemaLabels();
     // The datasets grids show, with the table or stored query their captions come from.
@@ -145,6 +182,11 @@ private:
     TransactionStack m_transactions;
     bool m_connected = false;
     QString m_connectionError;
+    OpenFault m_openFault = OpenFault::None;
+    Damage m_damage = Damage::None;
+    QString m_databaseFile;
+    LockOwner m_lockOwner;
+    std::unique_ptr<QLockFile> m_lock;
     int m_codePage = 950;
 };
 

@@ -305,7 +305,7 @@ const DemoTexts kSimplifiedDemo = {
 
 } // namespace
 
-void seed(TransactionStack& transactions, const QString& passwordHash, const QString& language)
+void seed(TransactionStack& transactions, const QString& passwordHash, const QString& language, bool demoProject)
 {
     const DemoTexts& texts =
         language.compare(QLatin1String("gb"), Qt::CaseInsensitive) == 0 ? kSimplifiedDemo : kTraditionalDemo;
@@ -317,6 +317,10 @@ void seed(TransactionStack& transactions, const QString& passwordHash, const QSt
              QStringLiteral("insert into sys_user(ur_no,ur_name,ur_pw,ur_remark,ur_flaglty,ur_flagnote,ur_stop) "
                             "values('ADMIN',?,?,'',1,1,0)"),
              {u(texts.admin), passwordHash});
+        if (!demoProject) {
+            level.commit();
+            return;
+        }
 
         const QDate today = QDate::currentDate();
         const QString id = QString::number(today.year()) + QStringLiteral("001");

@@ -53,7 +53,8 @@ QString mismatch(const QSqlDatabase& db);
 // What an installer delivers: the ADMIN account (empty password, both rights) and a demo project
 // a newcomer can draw at once, as one transaction. `passwordHash` is the stored form of the empty
 // password. The texts are Simplified for the language "gb", Traditional for any other. Throws
-// DbError.
-void seed(TransactionStack& transactions, const QString& passwordHash, const QString& language);
+// DbError. Without `demoProject` only the ADMIN account is written.
+void seed(TransactionStack& transactions, const QString& passwordHash, const QString& language,
+          bool demoProject = true);
 
 } // namespace Schema

@@ -25,6 +25,7 @@ DrawCycle::DrawCycle(TFdata& data, Prompter& prompter, Board& board, SoundPlayer
     , m_board(board)
     , m_sound(sound)
     , m_random(random)
+    , m_winnersFiles(data, prompter)
 {
     timelottery.setObjectName(QStringLiteral("timelottery"));
     timeauto.setObjectName(QStringLiteral("timeauto"));
@@ -274,7 +275,7 @@ void DrawCycle::at_stopExecute()
     removeWinnersFromPool();
     const QString file = m_data.programFolder + m_data.currentProject + QStringLiteral("/win/") +
                          QString::number(m_run.drawNumber) + QStringLiteral(".txt");
-    if (!DrawRecord::writeWinnersFile(file, m_run.level, m_run.winners, m_data.codePage()))
+    if (!m_winnersFiles.write(file, m_run.level, m_run.winners))
         m_prompter.error(QStringLiteral("The draw is recorded, but its winners file could not be written:\n%1")
                              .arg(QDir::toNativeSeparators(file)));
 

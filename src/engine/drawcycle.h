@@ -2,6 +2,7 @@
 
 #include "engine/board.h"
 #include "engine/runstate.h"
+#include "engine/winnersfiles.h"
 #include "screen/displaysettings.h"
 
 #include <QList>
@@ -181,4 +182,5 @@ private:
     QString m_subtitleText;
     int m_failRecordAt = 0;
     std::vector<char> m_taken; // scratch marks for distinct picks
+    WinnersFiles m_winnersFiles;
 };

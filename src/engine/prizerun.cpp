@@ -40,6 +40,8 @@ void DrawCycle::LoadProject()
     m_data.qy_psnteam->open(Statements::groups, {id});
     m_data.qy_person->open(Statements::persons, {id});
     m_data.qy_win_rut->open(Statements::winners, {id});
+    // A draw recorded without its file (a crash between the two) gets it now.
+    m_winnersFiles.restore();
     // The prize pictures the prize dialogs offer.
     m_data.prizePictureNames = QStringList{QString()};
     if (!id.isEmpty()) {

@@ -5,6 +5,8 @@
 #include "data/statements.h"
 #include "engine/randomsource.h"
 
+#include <QFileInfo>
+
 namespace ProjectStore {
 
 QString nextProjectId(TFdata& data, const QDate& day)
@@ -13,7 +15,13 @@ QString nextProjectId(TFdata& data, const QDate& day)
     const QVariant last = data.scalar(Statements::lastSerialOfYear, {year});
     bool ok = false;
     const int serial = last.isNull() ? 0 : last.toString().trimmed().toInt(&ok);
-    return year + QStringLiteral("%1").arg((ok ? serial : 0) + 1, 3, 10, QLatin1Char('0'));
+    // A folder left by a project of another (or a lost) database keeps its id: the new project
+    // must not take over its pictures and winners files.
+    int next = (ok ? serial : 0) + 1;
+    auto id = [&year](int n) { return year + QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')); };
+    while (next < 999 && QFileInfo::exists(data.programFolder + id(next)))
+        ++next;
+    return id(next);
 }
 
 void createProject(TFdata& data, const QString& id, const ProjectFields& fields, bool copyPrizes, bool copyLists,

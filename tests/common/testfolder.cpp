@@ -19,7 +19,9 @@ void copyAssets(const QString& from, const QString& to)
     while (it.hasNext()) {
         const QString source = it.next();
         const QFileInfo info(source);
+        // A lock file there belongs to a copy of the program running in the build folder.
         if (info.isExecutable() || info.fileName() == QLatin1String("lumo.mdb") ||
+            info.fileName() == QLatin1String("lumo.mdb.lock") ||
             info.fileName() == QLatin1String("cntcj.ini") || info.fileName() == QLatin1String("cjstp.ini"))
             continue;
         const QString rel = QDir(from).relativeFilePath(source);

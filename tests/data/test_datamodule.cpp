@@ -123,20 +123,23 @@ private slots:
         QVERIFY(!folder.readFile(QStringLiteral("cntcj.ini")).contains("Login"));
     }
 
-    void unreadableDatabaseWarnsAndStartUpGoesOn()
+    // A file that is not a database is refused without a word from the data module: start-up
+    // explains it (DatabaseFaults) with the catalogue's texts, in one box.
+    void unreadableDatabaseIsRefusedQuietly()
     {
         TestFolder folder(false);
         folder.writeFile(QStringLiteral("lumo.mdb"), QByteArray(4096, 'x'));
-        folder.prompter().expectPlain(QStringLiteral("Open the basic database failure!"));
         TFdata& data = folder.createData();
         QVERIFY(!data.isConnected());
-        QCOMPARE(folder.prompter().last()->caption, QStringLiteral("System tip"));
-        QCOMPARE(folder.prompter().last()->kind, Prompter::BoxKind::Warning);
+        QCOMPARE(data.openFault(), TFdata::OpenFault::Damaged);
+        QCOMPARE(data.damage(), TFdata::Damage::NotADatabase);
+        QVERIFY(folder.prompter().records.isEmpty());
         QVERIFY_THROWS_EXCEPTION(DbError, data.qy_user->open(Statements::users));
+        QCOMPARE(folder.readFile(QStringLiteral("lumo.mdb")), QByteArray(4096, 'x'));
     }
 
-    // A database of another program, or one that lacks a part of ours, shows the failure box and
-    // stays exactly as it was.
+    // A database of another program, or one that lacks a part of ours, is refused as damaged
+    // (start-up explains it) and stays exactly as it was.
     void foreignDatabaseIsRefusedAndLeftAlone_data()
     {
         QTest::addColumn<bool>("ours");
@@ -172,9 +175,10 @@ private slots:
         const QByteArray before = folder.readFile(QStringLiteral("lumo.mdb"));
         QVERIFY(!before.isEmpty());
 
-        folder.prompter().expectPlain(QStringLiteral("Open the basic database failure!"));
         TFdata& data = folder.createData();
         QVERIFY(!data.isConnected());
+        QCOMPARE(data.openFault(), TFdata::OpenFault::Damaged);
+        QCOMPARE(data.damage(), TFdata::Damage::PartMissing);
         QVERIFY2(data.connectionError().contains(reason), qPrintable(data.connectionError()));
         // Nothing reaches the file afterwards either.
         QVERIFY_THROWS_EXCEPTION(DbError, data.exec(QStringLiteral("create table x(y)")));

@@ -41,19 +41,27 @@ private slots:
         QTest::addColumn<QStringList>("existing");
         QTest::addColumn<QDate>("day");
         QTest::addColumn<QString>("expected");
+        QTest::addColumn<QStringList>("folders"); // project folders already on disk
         QTest::newRow("first of a year with older years") << QStringList{QStringLiteral("2025007")} << QDate(2027, 1, 2)
-                                                          << "2027001";
+                                                          << "2027001" << QStringList{};
         QTest::newRow("next serial") << QStringList{QStringLiteral("2027001"), QStringLiteral("2027009")}
-                                     << QDate(2027, 5, 1) << "2027010";
+                                     << QDate(2027, 5, 1) << "2027010" << QStringList{};
         QTest::newRow("other years do not count")
-            << QStringList{QStringLiteral("2027003"), QStringLiteral("2028005")} << QDate(2027, 5, 1) << "2027004";
+            << QStringList{QStringLiteral("2027003"), QStringLiteral("2028005")} << QDate(2027, 5, 1) << "2027004"
+            << QStringList{};
+        QTest::newRow("folders of a lost database are passed over")
+            << QStringList{} << QDate(2027, 5, 1) << "2027003"
+            << QStringList{QStringLiteral("2027001"), QStringLiteral("2027002")};
     }
     void projectIds()
     {
         QFETCH(QStringList, existing);
         QFETCH(QDate, day);
         QFETCH(QString, expected);
+        QFETCH(QStringList, folders);
         MainFixture f;
+        for (const QString& folder : folders)
+            QVERIFY(QDir().mkpath(f.data->programFolder + folder));
         for (const QString& id : existing)
             f.data->exec(QStringLiteral("insert into cj_item(lt_file) values(?)"), {id});
         QCOMPARE(ProjectStore::nextProjectId(*f.data, day), expected);

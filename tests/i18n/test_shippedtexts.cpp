@@ -81,6 +81,13 @@ const CodeUse kCodes[] = {
     {"0154", "d"},
     {"0155", "d"}, // the most one draw may take
     {"0156", "sd"}, // the refused number, the longest a number may be
+    // the database file and the winners files
+    {"0181", "s"},    // database file
+    {"0182", "sss"},  // database file, what is wrong, newest backup
+    {"0183", "ss"},   // database file, what is wrong
+    {"0184", "ssds"}, // database file, program, process id, computer
+    {"0185", "ss"},   // winners file, the name it was given
+    {"0186", ""}, {"0187", "s"}, {"0188", "s"}, // what is wrong; the database's own words
 };
 
 const char* const kLanguages[] = {"big5", "gb"};

@@ -1,0 +1,232 @@
+// The data module's link to its database file: finding the file, the lock that keeps a second
+// copy of the program away, the checks a file must pass before anything is written to it, and
+// closing and reopening the connection around maintenance work.
+#include "datamodule.h"
+
+#include "prompt/prompter.h"
+#include "data/dberror.h"
+#include "data/inifile.h"
+#include "data/paths.h"
+#include "data/schema.h"
+#include "data/statement.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QRegularExpression>
+#include <QSqlError>
+
+namespace {
+
+const QString kSetup = QStringLiteral("Setup");
+
+bool isProjectFolderName(const QString& name)
+{
+    static const QRegularExpression id(QStringLiteral("^\\d{7}$"));
+    return id.match(name).hasMatch();
+}
+
+bool hasProjectFolders(const QString& programFolder)
+{
+    const QStringList folders = QDir(programFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& name : folders)
+        if (isProjectFolderName(name))
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool TFdata::isFirstStart() const
+{
+    return !QFileInfo::exists(m_databaseFile) && !hasProjectFolders(programFolder);
+}
+
+bool TFdata::lockDatabase(const QString& file)
+{
+    if (m_lock && m_lock->isLocked())
+        return true;
+    m_lock = std::make_unique<QLockFile>(file + QStringLiteral(".lock"));
+    // Held for the whole session: only a lock whose process has gone counts as stale.
+    m_lock->setStaleLockTime(0);
+    if (m_lock->tryLock(0))
+        return true;
+    if (m_lock->error() == QLockFile::LockFailedError) {
+        m_lockOwner = {};
+        m_lock->getLockInfo(&m_lockOwner.pid, &m_lockOwner.host, &m_lockOwner.application);
+        m_lock.reset();
+        return false;
+    }
+    // A folder where no lock file can be made (read-only media) cannot hold a database that is
+    // written to either; opening goes on and meets that at the first write.
+    m_lock.reset();
+    return true;
+}
+
+void TFdata::closeConnection()
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    if (db.isOpen())
+        db.close();
+}
+
+bool TFdata::attach(const QString& file, bool mayCreate, bool demo)
+{
+    const bool fresh = !QFileInfo::exists(file);
+    if (fresh && !mayCreate)
+        throw DbError(QStringLiteral("The database file %1 does not exist").arg(QDir::toNativeSeparators(file)));
+    QSqlDatabase db = QSqlDatabase::contains(m_connectionName) ? QSqlDatabase::database(m_connectionName, false)
+                                                               : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
+                                                                                           m_connectionName);
+    db.setDatabaseName(file);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    if (!db.open())
+        throw DbError(db.lastError().text());
+
+    auto damaged = [this](Damage kind, const QString& why) {
+        m_damage = kind;
+        m_connectionError = why;
+        closeConnection();
+        return false;
+    };
+    // A file that is not a database opens fine and fails at the first statement.
+    int tables = 0;
+    try {
+        QSqlQuery probe = Statement::exec(db, QStringLiteral("select count(*) from sqlite_master"));
+        if (!probe.next())
+            return damaged(Damage::NotADatabase, QStringLiteral("no catalogue of tables"));
+        tables = probe.value(0).toInt();
+    } catch (const DbError& e) {
+        return damaged(Damage::NotADatabase, e.message());
+    }
+    const bool empty = tables == 0;
+    if (!fresh && !empty) {
+        // Only reads: a damaged file is left exactly as it is.
+        try {
+            QSqlQuery check = Statement::exec(db, QStringLiteral("pragma quick_check"));
+            QStringList problems;
+            while (check.next())
+                problems << check.value(0).toString();
+            if (problems != QStringList{QStringLiteral("ok")})
+                return damaged(Damage::CheckFailed, problems.mid(0, 3).join(QStringLiteral("; ")));
+        } catch (const DbError& e) {
+            return damaged(Damage::CheckFailed, e.message());
+        }
+        const QString mismatch = Schema::mismatch(db);
+        if (!mismatch.isEmpty())
+            return damaged(Damage::PartMissing, mismatch);
+    }
+    exec(QStringLiteral("pragma foreign_keys = on"));
+    if (fresh || empty) {
+        if (!mayCreate)
+            return damaged(Damage::PartMissing, QStringLiteral("no table cj_item"));
+        if (!m_hashPassword)
+            throw DbError(QStringLiteral("No password hashing for the accounts of a new database"));
+        Schema::create(m_transactions);
+        Schema::seed(m_transactions, m_hashPassword(QString()), language, demo);
+    }
+    m_damage = Damage::None;
+    return true;
+}
+
+void TFdata::openConnection()
+{
+    const QString linkName =
+        m_settings->readString(kSetup, QStringLiteral("UDLCJ"), QStringLiteral("lumo.udl")).trimmed().left(30);
+    m_connected = false;
+    m_openFault = OpenFault::None;
+    m_damage = Damage::None;
+    m_connectionError.clear();
+    try {
+        m_databaseFile = databaseFileFromLink(linkName.isEmpty() ? QStringLiteral("lumo.udl") : linkName);
+        if (!lockDatabase(m_databaseFile)) {
+            m_openFault = OpenFault::Locked;
+            m_connectionError = QStringLiteral("The database is in use by process %1 on %2")
+                                    .arg(m_lockOwner.pid)
+                                    .arg(m_lockOwner.host);
+            return;
+        }
+        // A new database with the demo project only on the very first start: a database that
+        // has gone missing beside existing projects is the operator's to decide about, and a
+        // new demo project would take an old project's id and folder.
+        const QFileInfo info(m_databaseFile);
+        const bool missing = !info.exists() || (info.isFile() && info.size() == 0);
+        if (missing && hasProjectFolders(programFolder)) {
+            m_openFault = OpenFault::Missing;
+            m_connectionError = QStringLiteral("The database file is missing");
+            m_lock.reset();
+            return;
+        }
+        if (!attach(m_databaseFile, true, true)) {
+            m_openFault = OpenFault::Damaged;
+            m_lock.reset();
+            return;
+        }
+        m_connected = true;
+    } catch (const std::exception& e) {
+        m_connected = false;
+        m_openFault = OpenFault::Failed;
+        m_connectionError = QString::fromStdString(e.what());
+        m_lock.reset();
+        // Nothing reaches a file that was refused.
+        closeConnection();
+        if (m_prompter)
+            m_prompter->plainMessage(Prompter::BoxKind::Warning, QStringLiteral("System tip"),
+                                     QStringLiteral("Open the basic database failure!"));
+    }
+}
+
+bool TFdata::createEmptyDatabase()
+{
+    if (m_connected)
+        return true;
+    m_connectionError.clear();
+    try {
+        if (!lockDatabase(m_databaseFile)) {
+            m_openFault = OpenFault::Locked;
+            return false;
+        }
+        if (!attach(m_databaseFile, true, false)) {
+            m_openFault = OpenFault::Damaged;
+            m_lock.reset();
+            return false;
+        }
+        m_connected = true;
+        m_openFault = OpenFault::None;
+        return true;
+    } catch (const std::exception& e) {
+        m_connectionError = QString::fromStdString(e.what());
+        m_lock.reset();
+        closeConnection();
+        return false;
+    }
+}
+
+void TFdata::Disconnect()
+{
+    if (inTransaction())
+        throw DbError(QStringLiteral("The database cannot be closed while a transaction is open"));
+    // The catalogue and couplet sets live in memory and stay.
+    for (Dataset* d : datasets())
+        if (d != qy_msg && d != qy_dl_direct && d != qy_dl_msg)
+            d->close();
+    closeConnection();
+    m_connected = false;
+}
+
+bool TFdata::Reconnect()
+{
+    closeConnection();
+    m_connected = false;
+    m_connectionError.clear();
+    try {
+        if (!attach(m_databaseFile, false, false))
+            return false;
+        m_connected = true;
+        return true;
+    } catch (const std::exception& e) {
+        m_connectionError = QString::fromStdString(e.what());
+        closeConnection();
+        return false;
+    }
+}
