@@ -81,6 +81,7 @@ const CodeUse kCodes[] = {
     {"0154", "d"},
     {"0155", "d"}, // the most one draw may take
     {"0156", "sd"}, // the refused number, the longest a number may be
+    {"0160", ""},
 };
 
 const char* const kLanguages[] = {"big5", "gb"};
