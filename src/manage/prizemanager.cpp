@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSaveFile>
+#include <QTimer>
 
 #include <limits>
 
@@ -213,10 +214,15 @@ void TFjxmana::connectControls()
     // The panel's editors write into the current prize row as they change.
     connect(ui.ctejp, &QLineEdit::textEdited, this, [this](const QString& text) { setField(kCaption, text); });
     connect(ui.ctejb, &QLineEdit::textEdited, this, [this](const QString& text) { setField(kGuest, text); });
-    connect(ui.cicbmd, &QComboBox::activated, this,
-            [this](int i) { setField(kGroup, m_ui->cicbmd->itemData(i)); });
-    connect(ui.cicbfontsize, &QComboBox::activated, this,
-            [this](int i) { setField(kFontSize, m_ui->cicbfontsize->itemData(i)); });
+    // Every way of choosing counts: the list, the arrow keys, typing the first letters.
+    connect(ui.cicbmd, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (i >= 0)
+            setField(kGroup, m_ui->cicbmd->itemData(i));
+    });
+    connect(ui.cicbfontsize, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (i >= 0)
+            setField(kFontSize, m_ui->cicbfontsize->itemData(i));
+    });
     connect(ui.cceqty, &QSpinBox::valueChanged, this, [this](int value) { enterCount(kQty, value); });
     connect(ui.cceper, &QSpinBox::valueChanged, this, [this](int value) { enterCount(kPer, value); });
 }
@@ -399,8 +405,13 @@ void TFjxmana::enterCount(const QString& field, int value)
             m_prompter.message(Box::Warning, kCaptionBox, QStringLiteral("0155"), {PrizeChoices::MaxPerDraw});
         else
             m_prompter.message(Box::Warning, kCaptionBox, QStringLiteral("0154"), {PrizeChoices::MaxQuantity});
+        // Back to the refused box with its value selected, once the message box has let go of
+        // the keyboard (its closing gives the focus back and would drop the selection).
         box->setFocus();
-        box->selectAll();
+        QTimer::singleShot(0, box, [box] {
+            box->setFocus();
+            box->selectAll();
+        });
     });
 }
 

@@ -363,7 +363,6 @@ void TestPrizeManager::cancelAndTheFrameCloseDiscardTheEdit()
         auto* group = child<QComboBox>(m, "cicbmd");
         QCOMPARE(group->count(), 2);
         group->setCurrentIndex(1);
-        emit group->activated(1);
         QCOMPARE(m_data->qy_jianpin->asString(QStringLiteral("jx_md")), QStringLiteral("01"));
         if (byFrame)
             host.close();
