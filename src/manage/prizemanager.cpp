@@ -41,6 +41,7 @@ const QString kPer = QStringLiteral("jx_per");
 const QString kMod = QStringLiteral("jx_mod");
 const QString kCount = QStringLiteral("jx_count");
 const QString kDrawn = QStringLiteral("jx_lvlwin");
+const QString kDrawNumber = QStringLiteral("jx_lvltm");
 const QString kGroup = QStringLiteral("jx_md");
 const QString kFontSize = QStringLiteral("jx_fontsize");
 const QString kLock = QStringLiteral("jx_lock");
@@ -395,8 +396,10 @@ void TFjxmana::enterCount(const QString& field, int value)
         using PrizeChoices::CountResult;
         // Values below 1 are refused here rather than replaced: the operator sees what was wrong.
         const CountResult result = PrizeChoices::RecomputeDrawCount(prizes(), field, value, false);
-        if (result == CountResult::Stored)
+        if (result == CountResult::Stored) {
+            countFromDrawsMade();
             return;
+        }
         QSpinBox* box = field == kQty ? m_ui->cceqty : m_ui->cceper;
         restoreCounts();
         if (result == CountResult::BelowOne)
@@ -413,6 +416,25 @@ void TFjxmana::enterCount(const QString& field, int value)
             box->selectAll();
         });
     });
+}
+
+void TFjxmana::countFromDrawsMade()
+{
+    // A prize already partly drawn keeps its draws made and counts the ones left for what
+    // remains: counting all draws again from the whole quantity would draw more winners than
+    // the quantity once the per-draw count changes (10 at 5, one draw made, then 2 a draw
+    // would make 5 + 4 x 2 = 13 winners).
+    Dataset& p = prizes();
+    const int drawsMade = std::max(0, p.asInt(kDrawNumber) - 1);
+    const int drawn = p.asInt(kDrawn);
+    const int per = p.asInt(kPer);
+    if ((drawsMade == 0 && drawn == 0) || per < 1)
+        return;
+    const int left = std::max(0, p.asInt(kQty) - drawn);
+    const PrizeChoices::DrawCount rest =
+        left > 0 ? PrizeChoices::drawCount(left, per) : PrizeChoices::DrawCount{0, 0};
+    p.setValue(kCount, drawsMade + rest.count);
+    p.setValue(kMod, rest.mod);
 }
 
 void TFjxmana::restoreCounts()
@@ -452,7 +474,14 @@ bool TFjxmana::saveEdit()
         m_ui->cceqty->setFocus();
         return false;
     }
-    if (qty % per != 0 &&
+    // Winners already drawn stay drawn: the quantity cannot go below them.
+    if (qty < p.asInt(kDrawn)) {
+        m_prompter.message(Box::Warning, kCaptionBox, QStringLiteral("0161"), {p.asInt(kDrawn)});
+        m_ui->cceqty->setFocus();
+        return false;
+    }
+    // The last draw takes fewer than the others.
+    if (p.asInt(kMod) != 0 &&
         m_prompter.message(Box::WarningQuestionNoFirst, kCaptionQuestion, QStringLiteral("0094")) != Prompter::Answer::Yes)
         return false;
     // A failed write leaves the edit pending and the panel open, to be saved again or cancelled.

@@ -91,6 +91,7 @@ private:
     void loadEditors();
     void setField(const QString& field, const QVariant& value);
     void enterCount(const QString& field, int value);
+    void countFromDrawsMade();
     void restoreCounts();
     bool saveEdit();
     void discardEdit();

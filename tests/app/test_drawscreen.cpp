@@ -381,6 +381,31 @@ private slots:
         QCOMPARE(f.cycle().state().formalIndex, QStringLiteral("A02"));
     }
 
+    void aPartlyDrawnPrizeKeepsItsQuantityWhenItsDrawsChange()
+    {
+        MainFixture f;
+        f.load();
+        QCOMPARE(f.drawOnce().size(), 5); // A03: 5 of 10
+        f.cycle().at_nextExecute();
+        runPrizeManagement(f, [&](TFjxmana& manager) {
+            manager.grid()->setCurrentIndex(manager.gridModel()->index(2, 0));
+            QTimer::singleShot(0, &manager, [&] {
+                manager.findChild<QSpinBox*>(QStringLiteral("cceper"))->setValue(2);
+                f.prompter().expect(QStringLiteral("0094"), Prompter::Answer::Yes);
+                manager.btnedtokClick();
+            });
+            manager.btnjxedtClick();
+        });
+        QList<qsizetype> sizes;
+        while (f.cycle().state().formalIndex == QLatin1String("A03") && !f.cycle().state().finished()) {
+            sizes << f.drawOnce().size();
+            QVERIFY(sizes.size() < 10);
+            f.cycle().at_nextExecute();
+        }
+        QCOMPARE(sizes, (QList<qsizetype>{2, 2, 1}));
+        QCOMPARE(f.count(QStringLiteral("select count(*) from win_rut where jw_lvidx='A03'")), 10);
+    }
+
 private:
     // Opens prize management through its action and runs `steps` in it, then closes it.
     static void runPrizeManagement(MainFixture& f, const std::function<void(TFjxmana&)>& steps)

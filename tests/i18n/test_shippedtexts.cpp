@@ -82,6 +82,7 @@ const CodeUse kCodes[] = {
     {"0155", "d"}, // the most one draw may take
     {"0156", "sd"}, // the refused number, the longest a number may be
     {"0160", ""},
+    {"0161", "d"}, // winners already drawn
 };
 
 const char* const kLanguages[] = {"big5", "gb"};

@@ -49,6 +49,8 @@ private slots:
     void declinedOrNeedlessLockChangesNothing();
     void editSavesAShortLastDrawOnlyAfterYes();
     void editRefusesCountsItCannotDraw();
+    void editOfAPartlyDrawnPrizeCountsTheDrawsLeft_data();
+    void editOfAPartlyDrawnPrizeCountsTheDrawsLeft();
     void cancelAndTheFrameCloseDiscardTheEdit_data();
     void cancelAndTheFrameCloseDiscardTheEdit();
     void editOfALockedPrizeIsRefused();
@@ -336,11 +338,55 @@ void TestPrizeManager::editRefusesCountsItCannotDraw()
         m.btnedtokClick();
         QCOMPARE(m_prompter->records.last().args, QVariantList{QStringLiteral("三等獎")});
         QVERIFY(host.isVisible());
+        // Nor below the winners already drawn.
+        per->setValue(2);
+        m_prompter->expect(QStringLiteral("0161"));
+        m.btnedtokClick();
+        QCOMPARE(m_prompter->records.last().args, QVariantList{5});
+        QVERIFY(host.isVisible());
         QCOMPARE(stored(QStringLiteral("A03")).qty, 10);
         m.btnedtnoClick();
     });
     QCOMPARE(stored(QStringLiteral("A03")).qty, 10);
     QVERIFY(!m_data->qy_jianpin->hasPendingChanges());
+}
+
+void TestPrizeManager::editOfAPartlyDrawnPrizeCountsTheDrawsLeft_data()
+{
+    // A03: 10 at 5 a draw, its first draw made (5 winners).
+    QTest::addColumn<int>("qty");
+    QTest::addColumn<int>("per");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("mod");
+    QTest::addColumn<bool>("asked"); // the short last draw is confirmed first
+    QTest::newRow("unchanged") << 10 << 5 << 2 << 0 << false;
+    QTest::newRow("smaller draws for the rest") << 10 << 2 << 4 << 1 << true;
+    QTest::newRow("more winners") << 12 << 5 << 3 << 2 << true;
+    QTest::newRow("nothing left") << 5 << 5 << 1 << 0 << false;
+}
+
+void TestPrizeManager::editOfAPartlyDrawnPrizeCountsTheDrawsLeft()
+{
+    QFETCH(int, qty);
+    QFETCH(int, per);
+    QFETCH(int, count);
+    QFETCH(int, mod);
+    QFETCH(bool, asked);
+    auto manager = openManager();
+    focusRow(*manager, 2);
+    edit(*manager, [&](TFjxmana& m, TFtemp&) {
+        child<QSpinBox>(m, "cceper")->setValue(per);
+        child<QSpinBox>(m, "cceqty")->setValue(qty);
+        if (asked)
+            m_prompter->expect(QStringLiteral("0094"), Prompter::Answer::Yes);
+        m.btnedtokClick();
+    });
+    const StoredPrize a03 = stored(QStringLiteral("A03"));
+    QCOMPARE(a03.qty, qty);
+    QCOMPARE(a03.count, count);
+    QCOMPARE(a03.mod, mod);
+    QCOMPARE(a03.drawn, 5);
+    QCOMPARE(a03.drawNumber, 2);
 }
 
 void TestPrizeManager::cancelAndTheFrameCloseDiscardTheEdit_data()
