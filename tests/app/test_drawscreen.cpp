@@ -346,6 +346,18 @@ private slots:
         QCOMPARE(f.count(QStringLiteral("select count(*) from win_rut where jw_lvidx='A03'")), 7);
     }
 
+    void prizeManagementNeedsTheDrawRight()
+    {
+        MainFixture f;
+        f.load();
+        f.data->drawRight = false;
+        f.prompter().expect(QStringLiteral("0148"));
+        DialogCloser closer;
+        f.main->action(QStringLiteral("at_jxmanaok"))->trigger();
+        QCOMPARE(closer.closed, 0);
+        QVERIFY(!f.data->qy_jianpin->isFiltered());
+    }
+
     void lockingAPrizeInManagementFollowsTheMenu()
     {
         MainFixture f;
