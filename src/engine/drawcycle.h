@@ -75,14 +75,14 @@ public:
     // after. `before…` returns false when the dialog must not open.
     bool beforePrizeSetup();
     void afterPrizeSetup(bool saved);
-    bool beforeListEdit();
-    void afterListEdit();
     // Prize management: shows the formal prizes from the first; afterwards the prize in front
     // is read again, and a current prize locked meanwhile hands over to the next one.
     bool beforePrizeManage();
     void afterPrizeManage();
     // A formal prize locked or unlocked by hand: its menu button follows.
     void setPrizeEnabled(const QString& index, bool enabled);
+    bool beforeListEdit();
+    void afterListEdit();
 
     // --- the draw ---
     void at_startExecute();

@@ -527,20 +527,6 @@ void DrawCycle::afterPrizeSetup(bool saved)
         m_run.button = RunState::Ready;
 }
 
-bool DrawCycle::beforeListEdit()
-{
-    if (!requireDrawRight())
-        return false;
-    if (m_run.rolling)
-        CancelRolling();
-    return true;
-}
-
-void DrawCycle::afterListEdit()
-{
-    BuildEligiblePool();
-}
-
 bool DrawCycle::beforePrizeManage()
 {
     if (!requireDrawRight())
@@ -586,4 +572,18 @@ void DrawCycle::afterPrizeManage()
 void DrawCycle::setPrizeEnabled(const QString& index, bool enabled)
 {
     setPrizeButton(index, enabled && index == m_run.formalIndex, enabled);
+}
+
+bool DrawCycle::beforeListEdit()
+{
+    if (!requireDrawRight())
+        return false;
+    if (m_run.rolling)
+        CancelRolling();
+    return true;
+}
+
+void DrawCycle::afterListEdit()
+{
+    BuildEligiblePool();
 }

@@ -1,8 +1,6 @@
 // Exports of the participant list: text and Excel.
 #include "manage/participantlistsinternal.h"
 
-#include "manage/exportfiles.h"
-
 using namespace MdmanaInternal;
 
 // ---------------------------------------------------------------- exports
@@ -10,7 +8,16 @@ using namespace MdmanaInternal;
 QString TFmdmana::askExportFile(const QString& title, const QString& filter, const QString& suffix,
                                 const QString& proposed)
 {
-    return ExportFiles::askFile(m_prompter, title, filter, suffix, proposed);
+    QString file = m_prompter.saveFile(title, filter, suffix, proposed);
+    if (file.isEmpty())
+        return {};
+    if (QFileInfo(file).suffix().compare(suffix, Qt::CaseInsensitive) != 0)
+        file = withExtension(file, QLatin1Char('.') + suffix);
+    if (QFileInfo::exists(file) &&
+        m_prompter.message(Kind::QuestionNoFirst, kCaptionTip, QStringLiteral("0026"), {QFileInfo(file).fileName()}) !=
+            Answer::Yes)
+        return {};
+    return file;
 }
 
 QStringList TFmdmana::shownColumnValues(const QString& field) const
@@ -39,23 +46,57 @@ void TFmdmana::btnexportexcelClick()
 
 bool TFmdmana::writeExcel(const QString& file, QString* error) const
 {
+    // The workbook is written next to the target and renamed over it when complete.
+    QTemporaryFile scratch(QFileInfo(file).dir().filePath(QStringLiteral("XXXXXX.xlsx.part")));
+    if (!scratch.open()) {
+        *error = scratch.errorString();
+        return false;
+    }
+    const QByteArray scratchName = QFile::encodeName(scratch.fileName());
+    scratch.close();
+
+    lxw_workbook* book = workbook_new(scratchName.constData());
+    if (!book) {
+        *error = QStringLiteral("%1: cannot create the workbook").arg(file);
+        return false;
+    }
+    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+    lxw_format* head = workbook_add_format(book);
+    format_set_bold(head);
+    format_set_bottom(head, LXW_BORDER_THIN);
+    lxw_format* text = workbook_add_format(book);
+    format_set_num_format(text, "@"); // numbers such as "0012" stay text
+
     const QStringList fields = {kNum, kVerify, kTel, kPhotoName};
-    QList<ExportFiles::Column> columns;
-    QList<QStringList> values;
+    QList<QStringList> columns;
     for (int c = 0; c < fields.size(); ++c) {
-        columns.append({persons().displayLabel(fields.at(c)), c == 3 ? 28.0 : 20.0, false});
-        values.append(shownColumnValues(fields.at(c)));
+        worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), c == 3 ? 28 : 20, text);
+        worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(c),
+                               persons().displayLabel(fields.at(c)).toUtf8().constData(), head);
+        columns.append(shownColumnValues(fields.at(c)));
     }
-    const int count = m_personModel->rowCount();
-    QList<QStringList> rows;
-    rows.reserve(count);
-    for (int r = 0; r < count; ++r) {
-        QStringList row;
-        for (const QStringList& column : std::as_const(values))
-            row.append(column.at(r));
-        rows.append(row);
+    const int rows = m_personModel->rowCount();
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < fields.size(); ++c) {
+            const QByteArray value = columns.at(c).at(r).toUtf8();
+            worksheet_write_string(sheet, static_cast<lxw_row_t>(r + 1), static_cast<lxw_col_t>(c), value.constData(),
+                                   text);
+        }
+    worksheet_freeze_panes(sheet, 1, 0);
+    const lxw_error result = workbook_close(book);
+    if (result != LXW_NO_ERROR) {
+        QFile::remove(scratch.fileName());
+        *error = QStringLiteral("%1: %2").arg(file, QString::fromUtf8(lxw_strerror(result)));
+        return false;
     }
-    return ExportFiles::writeWorkbook(file, columns, rows, error);
+    QFile::remove(file);
+    if (!QFile::rename(scratch.fileName(), file)) {
+        QFile::remove(scratch.fileName());
+        *error = QStringLiteral("%1: cannot be written").arg(file);
+        return false;
+    }
+    scratch.setAutoRemove(false);
+    return true;
 }
 
 void TFmdmana::btnexporttxtClick()

@@ -9,13 +9,13 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QSpinBox>
+#include <QTableView>
 #include <QKeyEvent>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QImage>
 #include <QMenu>
-#include <QSpinBox>
-#include <QTableView>
 #include <QtTest>
 
 namespace {
