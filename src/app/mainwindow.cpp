@@ -16,6 +16,7 @@
 #include "i18n/languagedialog.h"
 #include "i18n/formtexts.h"
 #include "manage/prizewizard.h"
+#include "manage/prizemanager.h"
 #include "manage/participantlists.h"
 #include "manage/winnerlist.h"
 #include "manage/listcheck.h"
@@ -374,6 +375,14 @@ void TFmain::connectActions()
     dialog("at_jx_addok", [this] {
         if (m_cycle->beforePrizeSetup())
             m_cycle->afterPrizeSetup(TFjxaddok::showWizard(m_data, m_prompter, this));
+    });
+    dialog("at_jxmanaok", [this] {
+        if (m_cycle->beforePrizeManage()) {
+            TFjxmana::showManager(m_data, m_prompter, this, [this](const QString& index, bool locked) {
+                m_cycle->setPrizeEnabled(index, !locked);
+            });
+            m_cycle->afterPrizeManage();
+        }
     });
     dialog("at_md_mana", [this] {
         if (m_cycle->beforeListEdit()) {

@@ -76,6 +76,12 @@ public:
     // after. `before…` returns false when the dialog must not open.
     bool beforePrizeSetup();
     void afterPrizeSetup(bool saved);
+    // Prize management: shows the formal prizes from the first; afterwards the prize in front
+    // is read again, and a current prize locked meanwhile hands over to the next one.
+    bool beforePrizeManage();
+    void afterPrizeManage();
+    // A formal prize locked or unlocked by hand: its menu button follows.
+    void setPrizeEnabled(const QString& index, bool enabled);
     bool beforeListEdit();
     void afterListEdit();
     // After wins were declared invalid: the winner records are read again, so that what the

@@ -548,6 +548,53 @@ void DrawCycle::afterPrizeSetup(bool saved)
         m_run.button = RunState::Ready;
 }
 
+bool DrawCycle::beforePrizeManage()
+{
+    if (!requireDrawRight())
+        return false;
+    if (m_run.temporaryActive || m_run.supplementaryActive) {
+        warn(m_run.temporaryActive ? "0050" : "0051");
+        return false;
+    }
+    if (m_run.rolling)
+        CancelRolling();
+    if (m_run.button == RunState::NoticePending)
+        at_nextExecute();
+    Dataset& prizes = *m_data.qy_jianpin;
+    prizes.setFilter(QStringLiteral("jx_index like 'A%'"));
+    if (!prizes.isEmpty())
+        prizes.first();
+    return true;
+}
+
+void DrawCycle::afterPrizeManage()
+{
+    Dataset& prizes = *m_data.qy_jianpin;
+    prizes.clearFilter();
+    // The menu captions carry the draws, which an edit may have changed.
+    BuildPrizeMenu();
+    const bool lockedNow = !m_run.formalIndex.isEmpty() && prizes.locate(QStringLiteral("jx_index"), m_run.formalIndex) &&
+                           prizes.asString(QStringLiteral("jx_lock")).trimmed() == QLatin1String("Y");
+    if (lockedNow) {
+        // A locked prize is not drawn on: the order moves on as when it is completed early.
+        const bool more = SelectNextPrize();
+        ShowPrize(m_run.formalIndex);
+        RefreshPrizeStatus();
+        if (!more)
+            ShowPrizeFinished();
+        else if (m_board.isBoardOpen())
+            m_run.button = RunState::Ready;
+        return;
+    }
+    ShowPrize(m_run.formalIndex);
+    RefreshPrizeStatus();
+}
+
+void DrawCycle::setPrizeEnabled(const QString& index, bool enabled)
+{
+    setPrizeButton(index, enabled && index == m_run.formalIndex, enabled);
+}
+
 bool DrawCycle::beforeListEdit()
 {
     if (!requireDrawRight())

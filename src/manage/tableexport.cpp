@@ -3,6 +3,7 @@
 #include "data/codepage.h"
 #include "prompt/prompter.h"
 
+#include <filesystem>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -67,15 +68,23 @@ bool writeWorkbook(const QString& file, const Sheet& sheet, QString* error)
 
     for (int c = 0; c < sheet.headers.size(); ++c) {
         const auto column = static_cast<lxw_col_t>(c);
-        worksheet_set_column(page, column, column, sheet.widths.value(c, 20), text);
+        worksheet_set_column(page, column, column, sheet.widths.value(c, 20),
+                             sheet.numericColumns.contains(c) ? nullptr : text);
         worksheet_write_string(page, 0, column, sheet.headers.at(c).toUtf8().constData(), head);
     }
     for (int r = 0; r < sheet.rows.size(); ++r) {
         const QStringList& cells = sheet.rows.at(r);
         lxw_format* format = sheet.headingRows.contains(r) ? heading : text;
-        for (int c = 0; c < cells.size(); ++c)
-            worksheet_write_string(page, static_cast<lxw_row_t>(r + 1), static_cast<lxw_col_t>(c),
-                                   cells.at(c).toUtf8().constData(), format);
+        for (int c = 0; c < cells.size(); ++c) {
+            const auto row = static_cast<lxw_row_t>(r + 1);
+            const auto column = static_cast<lxw_col_t>(c);
+            bool isNumber = false;
+            const double number = sheet.numericColumns.contains(c) ? cells.at(c).toDouble(&isNumber) : 0.0;
+            if (isNumber)
+                worksheet_write_number(page, row, column, number, nullptr);
+            else
+                worksheet_write_string(page, row, column, cells.at(c).toUtf8().constData(), format);
+        }
     }
     worksheet_freeze_panes(page, 1, 0);
     const lxw_error result = workbook_close(book);
@@ -84,10 +93,13 @@ bool writeWorkbook(const QString& file, const Sheet& sheet, QString* error)
         *error = QStringLiteral("%1: %2").arg(file, QString::fromUtf8(lxw_strerror(result)));
         return false;
     }
-    QFile::remove(file);
-    if (!QFile::rename(scratch.fileName(), file)) {
+    // Replaces the target in one step: it is either the old file or the new one.
+    std::error_code failed;
+    std::filesystem::rename(QFile::encodeName(scratch.fileName()).toStdString(),
+                            QFile::encodeName(file).toStdString(), failed);
+    if (failed) {
         QFile::remove(scratch.fileName());
-        *error = QStringLiteral("%1: cannot be written").arg(file);
+        *error = QStringLiteral("%1: %2").arg(file, QString::fromLocal8Bit(failed.message()));
         return false;
     }
     scratch.setAutoRemove(false);

@@ -24,6 +24,7 @@ struct Sheet
     QList<int> widths; // column widths in characters, by column; 20 where none is given
     QList<QStringList> rows;
     QSet<int> headingRows; // rows written bold, such as the title rows of groups
+    QSet<int> numericColumns; // columns written as numbers (summable) where the text is one
 };
 
 // Writes the workbook next to `file` and puts it in place when complete, so that a failure

@@ -1,6 +1,7 @@
 #include "app/mainfixture.h"
 
 #include "manage/prizegrid.h"
+#include "manage/prizemanager.h"
 #include "manage/prizewizard.h"
 #include "manage/winnerlist.h"
 #include "screen/numbercells.h"
@@ -9,6 +10,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QSpinBox>
+#include <QTableView>
 #include <QKeyEvent>
 #include <QSignalSpy>
 #include <QTimer>
@@ -237,6 +240,7 @@ private slots:
         QTest::addColumn<QString>("question");  // asked before the window opens, answered Yes
         QTest::addColumn<QString>("onClosing"); // asked when the window closes, answered No
         QTest::newRow("prize setup") << "at_jx_addok" << "" << "";
+        QTest::newRow("prize management") << "at_jxmanaok" << "" << "";
         QTest::newRow("participant lists") << "at_md_mana" << "" << "0080";
         QTest::newRow("winner list") << "at_md_win" << "" << "";
         QTest::newRow("list check") << "at_md_all" << "" << "";
@@ -336,6 +340,129 @@ private slots:
         // The space bar opens it again.
         f.main->action(QStringLiteral("at_sas"))->trigger();
         QVERIFY(f.panel().isBoardOpen());
+    }
+
+    void aPrizeEditedBeforeTheFirstDrawIsDrawnWithItsNewCounts()
+    {
+        MainFixture f;
+        f.load();
+        QCOMPARE(f.cycle().state().formalIndex, QStringLiteral("A03")); // 10 in two draws of 5
+        bool edited = false;
+        runPrizeManagement(f, [&](TFjxmana& manager) {
+            manager.grid()->setCurrentIndex(manager.gridModel()->index(2, 0));
+            QTimer::singleShot(0, &manager, [&] {
+                TFtemp* host = manager.editHost();
+                QVERIFY(host);
+                manager.findChild<QSpinBox*>(QStringLiteral("cceqty"))->setValue(7);
+                manager.findChild<QSpinBox*>(QStringLiteral("cceper"))->setValue(3);
+                f.prompter().expect(QStringLiteral("0094"), Prompter::Answer::Yes);
+                manager.btnedtokClick();
+                edited = host->result() == QDialog::Accepted;
+            });
+            manager.btnjxedtClick();
+        });
+        QVERIFY(edited);
+        QCOMPARE(f.cycle().state().draws, 3);
+        // The menu tells the new number of draws.
+        QCOMPARE(f.main->prizeMenu()->actions().first()->text(),
+                 QStringLiteral("三等獎") + f.data->CatalogueFormat(QStringLiteral("0015"), {QStringLiteral("3")}));
+        QList<qsizetype> sizes;
+        for (int draw = 0; draw < 3; ++draw) {
+            sizes << f.drawOnce().size();
+            f.cycle().at_nextExecute();
+        }
+        QCOMPARE(sizes, (QList<qsizetype>{3, 3, 1}));
+        QCOMPARE(f.count(QStringLiteral("select count(*) from win_rut where jw_lvidx='A03'")), 7);
+    }
+
+    void prizeManagementNeedsTheDrawRight()
+    {
+        MainFixture f;
+        f.load();
+        f.data->drawRight = false;
+        f.prompter().expect(QStringLiteral("0148"));
+        DialogCloser closer;
+        f.main->action(QStringLiteral("at_jxmanaok"))->trigger();
+        QCOMPARE(closer.closed, 0);
+        QVERIFY(!f.data->qy_jianpin->isFiltered());
+    }
+
+    void lockingAPrizeInManagementFollowsTheMenu()
+    {
+        MainFixture f;
+        f.load();
+        QCOMPARE(f.drawOnce().size(), 5); // A03: the first of two draws
+        QAction* a03 = f.main->findChild<QAction*>(QStringLiteral("menu_ltyA03"));
+        QVERIFY(a03 && a03->isEnabled());
+        bool lockedOff = false;
+        runPrizeManagement(f, [&](TFjxmana& manager) {
+            manager.grid()->setCurrentIndex(manager.gridModel()->index(2, 0));
+            f.prompter().expect(QStringLiteral("0071"), Prompter::Answer::Yes);
+            manager.btnlockokClick();
+            lockedOff = !a03->isEnabled();
+            f.prompter().expectPlain({}, Prompter::Answer::Yes);
+            manager.btnlocknoClick();
+        });
+        QVERIFY(lockedOff);
+        // The menu is built anew after the dialog (its captions count the draws).
+        const auto a03Now = [&f] { return f.main->findChild<QAction*>(QStringLiteral("menu_ltyA03")); };
+        QVERIFY(a03Now()->isEnabled());
+        QCOMPARE(f.count(QStringLiteral("select jx_lvlwin from cj_jianpin where jx_index='A03'")), 5);
+        QCOMPARE(f.count(QStringLiteral("select jx_lvltm from cj_jianpin where jx_index='A03'")), 2);
+        QCOMPARE(f.cycle().state().drawn, 5);
+        QCOMPARE(f.cycle().state().drawNumber, 2);
+
+        // Locked for good, the prize in front hands over to the next one.
+        runPrizeManagement(f, [&](TFjxmana& manager) {
+            manager.grid()->setCurrentIndex(manager.gridModel()->index(2, 0));
+            f.prompter().expect(QStringLiteral("0071"), Prompter::Answer::Yes);
+            manager.btnlockokClick();
+        });
+        QVERIFY(!a03Now()->isEnabled());
+        QCOMPARE(f.cycle().state().formalIndex, QStringLiteral("A02"));
+    }
+
+    void aPartlyDrawnPrizeKeepsItsQuantityWhenItsDrawsChange()
+    {
+        MainFixture f;
+        f.load();
+        QCOMPARE(f.drawOnce().size(), 5); // A03: 5 of 10
+        f.cycle().at_nextExecute();
+        runPrizeManagement(f, [&](TFjxmana& manager) {
+            manager.grid()->setCurrentIndex(manager.gridModel()->index(2, 0));
+            QTimer::singleShot(0, &manager, [&] {
+                manager.findChild<QSpinBox*>(QStringLiteral("cceper"))->setValue(2);
+                f.prompter().expect(QStringLiteral("0094"), Prompter::Answer::Yes);
+                manager.btnedtokClick();
+            });
+            manager.btnjxedtClick();
+        });
+        QList<qsizetype> sizes;
+        while (f.cycle().state().formalIndex == QLatin1String("A03") && !f.cycle().state().finished()) {
+            sizes << f.drawOnce().size();
+            QVERIFY(sizes.size() < 10);
+            f.cycle().at_nextExecute();
+        }
+        QCOMPARE(sizes, (QList<qsizetype>{2, 2, 1}));
+        QCOMPARE(f.count(QStringLiteral("select count(*) from win_rut where jw_lvidx='A03'")), 10);
+    }
+
+private:
+    // Opens prize management through its action and runs `steps` in it, then closes it.
+    static void runPrizeManagement(MainFixture& f, const std::function<void(TFjxmana&)>& steps)
+    {
+        bool ran = false;
+        QTimer::singleShot(0, f.main.get(), [&] {
+            auto* manager = qobject_cast<TFjxmana*>(QApplication::activeModalWidget());
+            if (!manager)
+                return;
+            ran = true;
+            steps(*manager);
+            manager->reject();
+        });
+        f.main->action(QStringLiteral("at_jxmanaok"))->trigger();
+        QVERIFY(ran);
+        QVERIFY(!f.data->qy_jianpin->isFiltered());
     }
 };
 

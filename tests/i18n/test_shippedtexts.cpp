@@ -88,6 +88,8 @@ const CodeUse kCodes[] = {
     {"0184", "ssds"}, // database file, program, process id, computer
     {"0185", "ss"},   // winners file, the name it was given
     {"0186", ""}, {"0187", "s"}, {"0188", "s"}, // what is wrong; the database's own words
+    {"0160", ""},
+    {"0161", "d"}, // winners already drawn
 };
 
 const char* const kLanguages[] = {"big5", "gb"};
