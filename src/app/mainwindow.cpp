@@ -2,6 +2,7 @@
 
 #include "app/actiontable.h"
 #include "prompt/prompter.h"
+#include "auth/lockdialog.h"
 #include "auth/userdialog.h"
 #include "data/datamodule.h"
 #include "data/dberror.h"
@@ -14,6 +15,8 @@
 #include "i18n/formtexts.h"
 #include "manage/prizewizard.h"
 #include "manage/participantlists.h"
+#include "manage/supplementarydialog.h"
+#include "manage/tempprizedialog.h"
 #include "i18n/windowregistry.h"
 #include "screen/displaysettings.h"
 #include "screen/drawpanel.h"
@@ -358,6 +361,29 @@ void TFmain::connectActions()
             TFmdmana::showList(m_data, m_prompter, this);
             m_cycle->afterListEdit();
         }
+    });
+    // Prizes added during the draws, restart, pause and the screen lock.
+    dialog("at_jx_addtmp", [this] {
+        if (!m_cycle->beforeExtraPrize(true))
+            return;
+        if (const int number = TFjxaddtmp::addTemporaryPrize(m_data, m_prompter, m_lastTemporaryPicture, this))
+            m_cycle->afterTemporaryPrize(number);
+    });
+    dialog("at_lty_addone", [this] {
+        if (!m_cycle->beforeExtraPrize(false))
+            return;
+        if (const int number = TFjxaddone::addSupplementaryPrize(m_data, m_prompter, this))
+            m_cycle->afterSupplementaryPrize(number);
+    });
+    on("at_lty_restart", [this] {
+        m_cycle->at_lty_restartExecute();
+        activateWindow();
+    });
+    on("at_run_stop", [this] { m_cycle->at_run_stopExecute(); });
+    // The lock goes above whatever window is in front, a full-screen board included.
+    dialog("at_run_lock", [this] {
+        QWidget* front = QApplication::activeWindow();
+        TFstop::lockScreen(m_data, m_prompter, front ? front : this);
     });
     dialog("at_file_language", [this] { TFlanguage::execute(this); });
     dialog("at_file_user", [this] { at_file_userExecute(); });

@@ -102,4 +102,5 @@ private:
     DrawCycle* m_cycle = nullptr;
     QHash<QString, QAction*> m_prizeButtons; // by jx_index
     ProjectActions* m_projects = nullptr;
+    QString m_lastTemporaryPicture; // offered again by the next temporary prize
 };
