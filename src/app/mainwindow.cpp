@@ -363,17 +363,21 @@ void TFmain::connectActions()
         }
     });
     // Prizes added during the draws, restart, pause and the screen lock.
-    dialog("at_jx_addtmp", [this] {
+    // A refused extra prize leaves a rolling draw alone: the engine ends it only once the
+    // dialog may open.
+    on("at_jx_addtmp", [this] {
         if (!m_cycle->beforeExtraPrize(true))
             return;
         if (const int number = TFjxaddtmp::addTemporaryPrize(m_data, m_prompter, m_lastTemporaryPicture, this))
             m_cycle->afterTemporaryPrize(number);
+        activateWindow();
     });
-    dialog("at_lty_addone", [this] {
+    on("at_lty_addone", [this] {
         if (!m_cycle->beforeExtraPrize(false))
             return;
         if (const int number = TFjxaddone::addSupplementaryPrize(m_data, m_prompter, this))
             m_cycle->afterSupplementaryPrize(number);
+        activateWindow();
     });
     on("at_lty_restart", [this] {
         m_cycle->at_lty_restartExecute();

@@ -97,6 +97,21 @@ private slots:
         f.main->hide();
     }
 
+    void aRefusedExtraPrizeLeavesTheDrawRolling()
+    {
+        MainFixture f;
+        showMain(f);
+        f.data->drawRight = false;
+        f.cycle().at_startExecute();
+        QVERIFY(f.cycle().state().rolling);
+        for (const char* action : {"at_jx_addtmp", "at_lty_addone"}) {
+            f.prompter().expect(QStringLiteral("0148"));
+            QVERIFY(f.main->trigger(QLatin1String(action)));
+            QVERIFY(f.cycle().state().rolling);
+        }
+        f.main->hide();
+    }
+
     void aSupplementaryDrawForAFinishedPrize()
     {
         MainFixture f;
