@@ -44,10 +44,11 @@ inline const QString prizesOfClass =
 inline const QString prizeCount = QStringLiteral("select count(*) as tc from cj_jianpin where jx_file=?");
 inline const QString prizeOfIndex =
     QStringLiteral("select count(*) as tc from cj_jianpin where jx_file=? and jx_index=?");
-// Prefix match on a formal prize's level: bind the level with '%' appended (and its own
-// '%' and '_' escaped with '\').
+// Supplementary prizes whose level starts with a formal prize's level, compared character by
+// character (no wildcards, case counts): bind the project, then the level twice.
 inline const QString supplementaryOfLevel = QStringLiteral(
-    "select count(*) as tc from cj_jianpin where jx_file=? and substr(jx_index,1,1)='C' and jx_level like ? escape '\\'");
+    "select count(*) as tc from cj_jianpin where jx_file=? and substr(jx_index,1,1)='C' and "
+    "substr(jx_level,1,length(?))=?");
 inline const QString finishedFormalPrizes =
     QStringLiteral("select jx_level,jx_count,jx_lvltm,jx_index from cj_jianpin where jx_file=? and "
                    "substr(jx_index,1,1)='A' and jx_lock='Y' order by jx_index");

@@ -84,10 +84,7 @@ QList<FinishedPrize> finishedFormalPrizes(TFdata& data)
 
 int supplementaryCountOfLevel(TFdata& data, const QString& level)
 {
-    return data
-        .scalar(Statements::supplementaryOfLevel,
-                {data.currentProject, Statements::likeEscaped(level) + QLatin1Char('%')})
-        .toInt();
+    return data.scalar(Statements::supplementaryOfLevel, {data.currentProject, level, level}).toInt();
 }
 
 int addSupplementaryPrize(TFdata& data, const QString& formalIndex, int count, const QString& group, int fontSize,

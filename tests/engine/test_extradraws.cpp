@@ -537,6 +537,7 @@ private slots:
         QTest::newRow("percent") << QStringLiteral("50%") << QStringLiteral("500");
         QTest::newRow("quote") << QStringLiteral("O'Neil") << QStringLiteral("O'Neil's");
         QTest::newRow("backslash") << QStringLiteral("a\\b") << QStringLiteral("ab");
+        QTest::newRow("letter case") << QStringLiteral("vip") << QStringLiteral("VIP");
     }
     void levelNamesMatchLiterally()
     {
