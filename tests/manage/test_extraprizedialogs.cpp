@@ -187,6 +187,51 @@ private slots:
             QCOMPARE(QApplication::focusWidget()->objectName(), focus);
     }
 
+    void aFailedWriteKeepsTheDialogOpen_data()
+    {
+        QTest::addColumn<bool>("supplementary");
+        QTest::newRow("temporary") << false;
+        QTest::newRow("supplementary") << true;
+    }
+    void aFailedWriteKeepsTheDialogOpen()
+    {
+        QFETCH(bool, supplementary);
+        std::unique_ptr<QDialog> dialog;
+        std::function<void()> ok;
+        bool failing = true;
+        if (supplementary) {
+            auto* d = new TFjxaddone(*m_data, prompter());
+            dialog.reset(d);
+            ok = [this, d, &failing] {
+                prompter().expect(QStringLiteral("0127"), Answer::Yes);
+                if (failing)
+                    prompter().expectError(QStringLiteral("injected failure"));
+                QTest::mouseClick(child<QPushButton>(*d, "btnadd"), Qt::LeftButton);
+            };
+        } else {
+            auto* d = new TFjxaddtmp(*m_data, prompter());
+            dialog.reset(d);
+            child<QLineEdit>(*d, "edttmpname")->setText(QStringLiteral("x"));
+            ok = [this, d, &failing] {
+                prompter().expect(QStringLiteral("0036"), Answer::Yes);
+                if (failing)
+                    prompter().expectError(QStringLiteral("injected failure"));
+                QTest::mouseClick(child<QPushButton>(*d, "btnjxtmpok"), Qt::LeftButton);
+            };
+        }
+        dialog->show();
+        injectFailure(*m_data, QStringLiteral("insert"), QStringLiteral("cj_jianpin"));
+        ok();
+        QVERIFY(dialog->isVisible());
+        QVERIFY(!m_data->qy_jianpin->hasPendingChanges());
+        liftFailure(*m_data);
+        failing = false;
+        ok();
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(m_data->scalar(QStringLiteral("select count(*) from cj_jianpin where jx_index in ('B01','C01')")).toInt(),
+                 1);
+    }
+
     void aPictureFromTheListIsStoredInTheProject()
     {
         auto dialog = openTemporary();
