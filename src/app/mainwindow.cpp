@@ -362,20 +362,25 @@ void TFmain::connectActions()
             m_cycle->afterListEdit();
         }
     });
-    // Prizes added during the draws, restart, pause and the screen lock.
+    // Prizes added during the draws, restart, pause and the screen lock. Their windows open
+    // above whatever window is in front, a full-screen board included.
+    auto front = [this]() -> QWidget* {
+        QWidget* active = QApplication::activeWindow();
+        return active ? active : this;
+    };
     // A refused extra prize leaves a rolling draw alone: the engine ends it only once the
     // dialog may open.
-    on("at_jx_addtmp", [this] {
+    on("at_jx_addtmp", [this, front] {
         if (!m_cycle->beforeExtraPrize(true))
             return;
-        if (const int number = TFjxaddtmp::addTemporaryPrize(m_data, m_prompter, m_lastTemporaryPicture, this))
+        if (const int number = TFjxaddtmp::addTemporaryPrize(m_data, m_prompter, m_lastTemporaryPicture, front()))
             m_cycle->afterTemporaryPrize(number);
         activateWindow();
     });
-    on("at_lty_addone", [this] {
+    on("at_lty_addone", [this, front] {
         if (!m_cycle->beforeExtraPrize(false))
             return;
-        if (const int number = TFjxaddone::addSupplementaryPrize(m_data, m_prompter, this))
+        if (const int number = TFjxaddone::addSupplementaryPrize(m_data, m_prompter, front()))
             m_cycle->afterSupplementaryPrize(number);
         activateWindow();
     });
@@ -384,11 +389,7 @@ void TFmain::connectActions()
         activateWindow();
     });
     on("at_run_stop", [this] { m_cycle->at_run_stopExecute(); });
-    // The lock goes above whatever window is in front, a full-screen board included.
-    dialog("at_run_lock", [this] {
-        QWidget* front = QApplication::activeWindow();
-        TFstop::lockScreen(m_data, m_prompter, front ? front : this);
-    });
+    dialog("at_run_lock", [this, front] { TFstop::lockScreen(m_data, m_prompter, front()); });
     dialog("at_file_language", [this] { TFlanguage::execute(this); });
     dialog("at_file_user", [this] { at_file_userExecute(); });
     dialog("at_file_itemnew",
