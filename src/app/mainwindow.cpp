@@ -2,6 +2,7 @@
 
 #include "app/actiontable.h"
 #include "prompt/prompter.h"
+#include "auth/lockdialog.h"
 #include "auth/userdialog.h"
 #include "data/datamodule.h"
 #include "data/dberror.h"
@@ -21,6 +22,8 @@
 #include "manage/winnerlist.h"
 #include "manage/listcheck.h"
 #include "maint/dbbackup.h"
+#include "manage/supplementarydialog.h"
+#include "manage/tempprizedialog.h"
 #include "i18n/windowregistry.h"
 #include "screen/displaysettings.h"
 #include "screen/drawpanel.h"
@@ -395,6 +398,34 @@ void TFmain::connectActions()
             m_cycle->afterWinnersInvalidated();
     });
     dialog("at_md_all", [this] { TFmdcheck::showAll(m_data, m_prompter, this); });
+    // Prizes added during the draws, restart, pause and the screen lock. Their windows open
+    // above whatever window is in front, a full-screen board included.
+    auto front = [this]() -> QWidget* {
+        QWidget* active = QApplication::activeWindow();
+        return active ? active : this;
+    };
+    // A refused extra prize leaves a rolling draw alone: the engine ends it only once the
+    // dialog may open.
+    on("at_jx_addtmp", [this, front] {
+        if (!m_cycle->beforeExtraPrize(true))
+            return;
+        if (const int number = TFjxaddtmp::addTemporaryPrize(m_data, m_prompter, m_lastTemporaryPicture, front()))
+            m_cycle->afterTemporaryPrize(number);
+        activateWindow();
+    });
+    on("at_lty_addone", [this, front] {
+        if (!m_cycle->beforeExtraPrize(false))
+            return;
+        if (const int number = TFjxaddone::addSupplementaryPrize(m_data, m_prompter, front()))
+            m_cycle->afterSupplementaryPrize(number);
+        activateWindow();
+    });
+    on("at_lty_restart", [this] {
+        m_cycle->at_lty_restartExecute();
+        activateWindow();
+    });
+    on("at_run_stop", [this] { m_cycle->at_run_stopExecute(); });
+    dialog("at_run_lock", [this, front] { TFstop::lockScreen(m_data, m_prompter, front()); });
     dialog("at_file_language", [this] { TFlanguage::execute(this); });
     dialog("at_file_setup", [this] { at_file_setupExecute(); });
     dialog("at_file_user", [this] { at_file_userExecute(); });

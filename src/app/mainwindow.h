@@ -115,4 +115,5 @@ private:
     QHash<QString, QAction*> m_prizeButtons; // by jx_index
     ProjectActions* m_projects = nullptr;
     NoticeActions* m_notice = nullptr;
+    QString m_lastTemporaryPicture; // offered again by the next temporary prize
 };

@@ -41,10 +41,14 @@ inline const QString prizesOfGroup =
     QStringLiteral("select count(*) as tc from cj_jianpin where jx_file=? and jx_md=?");
 inline const QString prizesOfClass =
     QStringLiteral("select count(*) as tc from cj_jianpin where jx_file=? and substr(jx_index,1,1)=?");
-// Prefix match on a formal prize's level: bind the level with '%' appended (and its own
-// '%' and '_' escaped with '\').
+inline const QString prizeCount = QStringLiteral("select count(*) as tc from cj_jianpin where jx_file=?");
+inline const QString prizeOfIndex =
+    QStringLiteral("select count(*) as tc from cj_jianpin where jx_file=? and jx_index=?");
+// Supplementary prizes whose level starts with a formal prize's level, compared character by
+// character (no wildcards, case counts): bind the project, then the level twice.
 inline const QString supplementaryOfLevel = QStringLiteral(
-    "select count(*) as tc from cj_jianpin where jx_file=? and substr(jx_index,1,1)='C' and jx_level like ? escape '\\'");
+    "select count(*) as tc from cj_jianpin where jx_file=? and substr(jx_index,1,1)='C' and "
+    "substr(jx_level,1,length(?))=?");
 inline const QString finishedFormalPrizes =
     QStringLiteral("select jx_level,jx_count,jx_lvltm,jx_index from cj_jianpin where jx_file=? and "
                    "substr(jx_index,1,1)='A' and jx_lock='Y' order by jx_index");
@@ -75,6 +79,9 @@ inline const QString deletePrizesOfClass =
 inline const QString resetFormalPrizes = QStringLiteral(
     "update cj_jianpin set jx_lock='',jx_lvltm=1,jx_lvlwin=0 where jx_file=? and substr(jx_index,1,1)='A'");
 inline const QString unlockPersons = QStringLiteral("update cj_person set pn_lock='' where pn_file=?");
+// A restart: the project's run fields back to a project nobody has drawn in.
+inline const QString resetProjectRun = QStringLiteral(
+    "update cj_item set lt_run_lvidx='',lt_run_result='',lt_run_count=0,lt_sumwin=0 where lt_file=?");
 inline const QString invalidateWinner =
     QStringLiteral("update win_rut set jw_invalid='Y' where jw_file=? and jw_num=?");
 

@@ -88,6 +88,15 @@ public:
     // engine holds and appends to matches the database.
     void afterWinnersInvalidated();
 
+    // Temporary and supplementary prizes, restart and pause (extradraws.cpp, restart.cpp).
+    // beforeExtraPrize() returns false when the dialog must not open; after…Prize() brings the
+    // prize the dialog added (its number) in front of the audience.
+    bool beforeExtraPrize(bool temporary);
+    void afterTemporaryPrize(int number);
+    void afterSupplementaryPrize(int number);
+    void at_lty_restartExecute();
+    void at_run_stopExecute();
+
     // --- the draw ---
     void at_startExecute();
     void at_stopExecute();
@@ -173,6 +182,8 @@ private:
     bool isPhotoDraw() const;
     QString lastFormalIndex() const;
     QString projectValue(const char* field) const;
+    void showExtraPrize(QChar prizeClass, int number);
+    void restartRunState();
 
     TFdata& m_data;
     Prompter& m_prompter;

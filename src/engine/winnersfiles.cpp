@@ -146,3 +146,19 @@ bool WinnersFiles::write(const QString& path, const QString& level, const QStrin
     }
     return DrawRecord::writeWinnersFile(path, level, winners, m_data.codePage());
 }
+
+bool WinnersFiles::archiveBeforeRestart(const QString& projectFolder)
+{
+    QDir win(projectFolder + QStringLiteral("/win"));
+    const QStringList files = win.entryList({QStringLiteral("*.txt")}, QDir::Files);
+    if (files.isEmpty())
+        return true;
+    const QString archive = QStringLiteral("before-restart-") +
+                            QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    if (!win.mkpath(archive))
+        return false;
+    bool moved = true;
+    for (const QString& name : files)
+        moved = QFile::rename(win.filePath(name), win.filePath(archive + QLatin1Char('/') + name)) && moved;
+    return moved;
+}

@@ -26,6 +26,12 @@ public:
     // told so. Returns false when the file cannot be written.
     bool write(const QString& path, const QString& level, const QStringList& winners);
 
+    // A restart begins the project's draws again: the winners files of the draws before it are
+    // moved, unchanged, into win/before-restart-yyyyMMdd-HHmmss/, so the new draws write their
+    // files afresh and the earlier results stay on disk. Returns false when a file could not
+    // be moved (it then stays where it was and the next draw keeps it aside as usual).
+    static bool archiveBeforeRestart(const QString& projectFolder);
+
     // The bytes of a winners file: "level pn_num" per winner, CR LF, in the code page.
     static QByteArray content(const QString& level, const QStringList& winners, int codePage);
     // The name a kept file gets: "<n>-yyyyMMdd-HHmmss.txt", unused in its folder.

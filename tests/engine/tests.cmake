@@ -2,3 +2,4 @@ belmor_add_test(test_drawcycle ${CMAKE_CURRENT_LIST_DIR}/test_drawcycle.cpp ${CM
 belmor_add_test(test_projects ${CMAKE_CURRENT_LIST_DIR}/test_projects.cpp LIBS belmor_app)
 belmor_add_test(test_subtitles ${CMAKE_CURRENT_LIST_DIR}/test_subtitles.cpp ${CMAKE_CURRENT_LIST_DIR}/enginefixture.h LIBS belmor_engine)
 belmor_add_test(test_winnersfiles ${CMAKE_CURRENT_LIST_DIR}/test_winnersfiles.cpp ${CMAKE_CURRENT_LIST_DIR}/enginefixture.h LIBS belmor_engine)
+belmor_add_test(test_extradraws ${CMAKE_CURRENT_LIST_DIR}/test_extradraws.cpp ${CMAKE_CURRENT_LIST_DIR}/enginefixture.h LIBS belmor_engine)
