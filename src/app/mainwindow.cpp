@@ -73,6 +73,7 @@ void TFmain::FormCreate()
 {
     createActions();
     createMenus();
+    createDisplayMenu();
 
     // The draw screen: a panel the size of the screen (plus room below for the winners line)
     // with the background picture behind everything.
@@ -223,6 +224,7 @@ void TFmain::FormShow()
     setWindowTitle(caption);
     QApplication::setApplicationDisplayName(caption);
     LoadDisplaySettings();
+    ApplyScene(false);
     guarded([this] { m_cycle->LoadProject(); });
     if (onFirstShow)
         onFirstShow();
@@ -265,6 +267,7 @@ void TFmain::buildCycle()
     m_cycle = new DrawCycle(m_data, m_prompter, *m_drawPanel, *m_ownSound, *m_ownRandom, this);
     m_cycle->setSettings(settings);
     m_cycle->noteCaption = [this] { return action(QStringLiteral("at_note"))->text(); };
+    m_cycle->designerOpen = [this] { return m_designerOpen; };
     // "No prize defined" opens the prize setup.
     connect(m_cycle, &DrawCycle::prizeSetupRequested, this,
             [this] { action(QStringLiteral("at_jx_addok"))->trigger(); });
@@ -359,6 +362,7 @@ void TFmain::connectActions()
             m_cycle->afterListEdit();
         }
     });
+    connectBoardActions();
     dialog("at_file_language", [this] { TFlanguage::execute(this); });
     dialog("at_file_user", [this] { at_file_userExecute(); });
     dialog("at_file_itemnew",
@@ -366,12 +370,16 @@ void TFmain::connectActions()
     dialog("at_file_itempros", [this] { m_projects->at_file_itemprosExecute(); });
     dialog("at_file_itemopen", [this] { m_projects->at_file_itemopenExecute(); });
     on("at_soundopen", [this] {
+        if (m_designerOpen)
+            return;
         m_cycle->setSoundOn(true);
         m_cycle->SwitchSound(m_cycle->state().rolling ? '2' : '1', true);
         action(QStringLiteral("at_soundopen"))->setChecked(true);
         action(QStringLiteral("at_soundclose"))->setChecked(false);
     });
     on("at_soundclose", [this] {
+        if (m_designerOpen)
+            return;
         m_cycle->setSoundOn(false);
         m_cycle->SwitchSound('0', false);
         action(QStringLiteral("at_soundopen"))->setChecked(false);
@@ -413,10 +421,11 @@ void TFmain::resizeEvent(QResizeEvent* event)
     QMainWindow::resizeEvent(event);
     if (!centralWidget() || !m_drawPanel)
         return;
+    // While full screen the panel lives in the full-screen window and keeps its size there.
     const QSize size = centralWidget()->size();
-    if (m_panmain->size() != size) {
+    if (m_panmain->parentWidget() == centralWidget() && m_panmain->size() != size) {
         m_panmain->setGeometry(QRect(QPoint(0, 0), size));
-        m_drawPanel->applyDefaultLayout();
+        m_drawPanel->fitToPanel();
     }
 }
 
@@ -438,5 +447,7 @@ void TFmain::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    // The full-screen window must not outlive the main window.
+    leaveFullScreen();
     event->accept();
 }

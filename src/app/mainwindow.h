@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 
 #include <functional>
@@ -9,10 +10,12 @@
 
 class DrawCycle;
 class DrawPanel;
+class FullScreenHost;
 class ProjectActions;
 class QAction;
 class QLabel;
 class QMenu;
+class QScreen;
 class RandomSource;
 class SoundPlayer;
 class TFdata;
@@ -59,6 +62,28 @@ public:
     // Runs one action's handler by name; returns false for an unknown action.
     bool trigger(const QString& name);
 
+    // --- the draw screen (drawscreenactions.cpp) ---
+    // Applies the scene in use (cjstp.ini [desgin] skip) to the draw panel; with `refresh` the
+    // board then shows the current prize again, ready to start. A missing file changes nothing.
+    void ApplyScene(bool refresh);
+    // Re-reads the hidden-parts list and applies it with what the scene left present.
+    void ApplyHiddenParts();
+    void at_fullscreenExecute();
+    void at_fullexitExecute();
+    void at_fullcloseExecute();
+    void at_file_designExecute();
+    bool isFullScreenOn() const;
+    FullScreenHost* fullScreenHost() const;
+    // While the scene manager runs, full screen, the notice, sound and subtitles stay as they are.
+    bool isDesignerOpen() const { return m_designerOpen; }
+    // The display full screen goes to: cjstp.ini [position] fullscreen_display names it; empty
+    // or unknown means the display the main window is on.
+    QScreen* fullScreenDisplay() const;
+    static QString fullScreenDisplayKey() { return QStringLiteral("fullscreen_display"); }
+    // Opens the scene manager modally with the winners line's bottom gap and returns the gap
+    // it leaves. Set by the scene manager's window; unset, the design action only checks.
+    std::function<int(int bottomGap)> runSceneManager;
+
     // Run on the first showing, after the project is loaded.
     std::function<void()> onFirstShow;
 
@@ -86,6 +111,10 @@ private:
     void rebuildPrizeMenu();
     void syncPrizeButton(const QString& index);
     void FormShow();
+    void connectBoardActions();
+    // Docks the panel back into the main window and shows the pointer again.
+    void leaveFullScreen();
+    void createDisplayMenu();
     // Runs an action handler, turning a database failure into the error box.
     void guarded(const std::function<void()>& handler);
 
@@ -102,4 +131,6 @@ private:
     DrawCycle* m_cycle = nullptr;
     QHash<QString, QAction*> m_prizeButtons; // by jx_index
     ProjectActions* m_projects = nullptr;
+    QPointer<FullScreenHost> m_full;
+    bool m_designerOpen = false;
 };

@@ -124,6 +124,21 @@ QRect scaled(const QRect& design, const QSize& panel)
                  qRound(design.height() * sy));
 }
 
+} // namespace
+
+// The start button keeps its golden look; its text takes the scene's font colour.
+void setButtonTextColour(QPushButton* button, const QColor& colour)
+{
+    button->setStyleSheet(
+        QStringLiteral("QPushButton#btnsas { color: %1; border: 2px solid #fff3c4; border-radius: 14px;"
+                       " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffe88a, stop:1 #e8a317); }"
+                       "QPushButton#btnsas:pressed { background: #e8a317; }"
+                       "QPushButton#btnsas:disabled { color: #a0522d; background: #d9c27a; }")
+            .arg(colour.name()));
+}
+
+namespace {
+
 QFont font(int points, bool bold)
 {
     QFont f(QStringLiteral("Noto Sans CJK TC"));
@@ -177,11 +192,7 @@ DrawPanel::DrawPanel(QWidget* panmain)
     btnsas->setToolTip(QStringLiteral("抽獎按鈕"));
     btnsas->setFocusPolicy(Qt::NoFocus); // the space bar belongs to the start/stop action
     btnsas->setCursor(Qt::PointingHandCursor);
-    btnsas->setStyleSheet(QStringLiteral(
-        "QPushButton#btnsas { color: #7a0000; font-weight: bold; border: 2px solid #fff3c4; border-radius: 14px;"
-        " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffe88a, stop:1 #e8a317); }"
-        "QPushButton#btnsas:pressed { background: #e8a317; }"
-        "QPushButton#btnsas:disabled { color: #a0522d; background: #d9c27a; }"));
+    setButtonTextColour(btnsas, QColor(0x7a, 0, 0));
     lblltyclose = makeLabel(QStringLiteral("lblltyclose"), QStringLiteral("關閉面板"));
     lblltyclose->setText(QStringLiteral("X"));
     lblltyclose->setCursor(Qt::PointingHandCursor);
@@ -304,7 +315,7 @@ void DrawPanel::applyDefaultLayout()
     m_cells->setGeometry(QRect(QPoint(0, 0), panel));
     m_cells->raise();
     paintDefaultBoard();
-    placeWinnersLine();
+    PlaceWinnersLine();
 }
 
 void DrawPanel::paintDefaultBoard()
@@ -324,10 +335,33 @@ void DrawPanel::setBackground(const QString& path)
     imgmain->lower();
 }
 
-void DrawPanel::placeWinnersLine()
+void DrawPanel::PlaceWinnersLine()
 {
+    // An empty line is measured with a stand-in text, so that it sits at its height.
+    const bool empty = lblwinhint->text().isEmpty();
+    if (empty)
+        lblwinhint->setText(QStringLiteral("Test"));
     lblwinhint->adjustSize();
     lblwinhint->move(lblwinhint->x(), m_panmain->height() - lblwinhint->height() - m_lineGap);
+    if (empty)
+        lblwinhint->clear();
+}
+
+void DrawPanel::setLineGap(int gap)
+{
+    m_lineGap = gap;
+    lblwinhint->move(lblwinhint->x(), m_panmain->height() - lblwinhint->height() - m_lineGap);
+}
+
+int DrawPanel::winnersLineHeight() const
+{
+    return lblwinhint->height();
+}
+
+void DrawPanel::restartWinnersLineFromRight()
+{
+    m_lineX = m_panmain->width();
+    lblwinhint->move(m_lineX, lblwinhint->y());
 }
 
 bool DrawPanel::eventFilter(QObject* watched, QEvent* event)
@@ -366,13 +400,7 @@ void DrawPanel::applySettings(const DisplaySettings& settings, const QString& ba
         couplet->setDelays(settings.speed.fadeDelay(), settings.speed.lineDelay());
     setBackground(backgroundFile);
     m_lineGap = settings.winbutton;
-    // An empty line is measured with a stand-in text, so that it sits at its height.
-    const bool empty = lblwinhint->text().isEmpty();
-    if (empty)
-        lblwinhint->setText(QStringLiteral("Test"));
-    placeWinnersLine();
-    if (empty)
-        lblwinhint->clear();
+    PlaceWinnersLine();
 }
 
 // ---------------------------------------------------------------- parts by name
@@ -433,13 +461,9 @@ void DrawPanel::setPrizeGuests(const QString& text)
 void DrawPanel::setPrizePicture(const QString& file)
 {
     imgltypic->hide();
-    imgltypic->clear();
-    if (file.isEmpty())
+    setPicture(imgltypic, file.isEmpty() ? QImage() : QImage(file));
+    if (imgltypic->pixmap().isNull())
         return;
-    const QPixmap pixmap(file);
-    if (pixmap.isNull())
-        return;
-    imgltypic->setPixmap(pixmap.scaled(imgltypic->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     imgltypic->setVisible(m_boardOpen && isShownByScene(imgltypic));
 }
 
@@ -535,7 +559,7 @@ void DrawPanel::restoreWideParts()
 void DrawPanel::setWinnersLine(const QString& text)
 {
     lblwinhint->setText(text);
-    placeWinnersLine();
+    PlaceWinnersLine();
 }
 
 QString DrawPanel::winnersLine() const
