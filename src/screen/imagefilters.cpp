@@ -7,7 +7,8 @@
 
 namespace {
 
-// One box pass over a line of `count` pixels `stride` apart, from `in` to `out`.
+// One box pass over a line of `count` pixels, from the packed `in` to `out`, whose pixels lie
+// `stride` apart.
 void boxLine(const QRgb* in, QRgb* out, int count, int stride, int radius)
 {
     const int window = 2 * radius + 1;
@@ -18,7 +19,7 @@ void boxLine(const QRgb* in, QRgb* out, int count, int stride, int radius)
         sum[2] += sign * qGreen(p);
         sum[3] += sign * qBlue(p);
     };
-    auto at = [&](int i) { return in[std::clamp(i, 0, count - 1) * stride]; };
+    auto at = [&](int i) { return in[std::clamp(i, 0, count - 1)]; };
     for (int i = -radius; i <= radius; ++i)
         add(at(i), 1);
     for (int i = 0; i < count; ++i) {

@@ -3,3 +3,4 @@ belmor_add_test(test_privacymask ${CMAKE_CURRENT_LIST_DIR}/test_privacymask.cpp 
 belmor_add_test(test_texteffect ${CMAKE_CURRENT_LIST_DIR}/test_texteffect.cpp LIBS belmor_settings)
 belmor_add_test(test_drawboard ${CMAKE_CURRENT_LIST_DIR}/test_drawboard.cpp LIBS belmor_board)
 belmor_add_test(test_shippedsounds ${CMAKE_CURRENT_LIST_DIR}/test_shippedsounds.cpp LIBS belmor_board)
+belmor_add_test(test_effectlabel ${CMAKE_CURRENT_LIST_DIR}/test_effectlabel.cpp LIBS belmor_board)
