@@ -100,15 +100,38 @@ FullScreenHost* TFmain::fullScreenHost() const
     return m_full.data();
 }
 
+namespace {
+
+// A display is stored as its place in the list and its name ("2:HDMI-1"): names alone need not
+// be unique (two X screens are both "screen").
+QString displayKey(int index, const QScreen* s)
+{
+    return QStringLiteral("%1:%2").arg(index + 1).arg(s->name());
+}
+
+QScreen* displayOf(const QString& key)
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    const qsizetype colon = key.indexOf(QLatin1Char(':'));
+    if (colon < 0)
+        return nullptr;
+    const int index = key.left(colon).toInt() - 1;
+    const QString name = key.mid(colon + 1);
+    if (index >= 0 && index < screens.size() && screens.at(index)->name() == name)
+        return screens.at(index);
+    for (QScreen* s : screens)
+        if (s->name() == name)
+            return s;
+    return nullptr;
+}
+
+} // namespace
+
 QScreen* TFmain::fullScreenDisplay() const
 {
     const auto ini = DisplaySettings::open(m_data);
-    const QString wanted = ini->readString(QStringLiteral("position"), fullScreenDisplayKey());
-    if (!wanted.isEmpty()) {
-        for (QScreen* s : QGuiApplication::screens())
-            if (s->name() == wanted)
-                return s;
-    }
+    if (QScreen* chosen = displayOf(ini->readString(QStringLiteral("position"), fullScreenDisplayKey())))
+        return chosen;
     return screen() ? screen() : QGuiApplication::primaryScreen();
 }
 
@@ -186,25 +209,23 @@ void TFmain::createDisplayMenu()
         auto* group = new QActionGroup(menu);
         const auto ini = DisplaySettings::open(m_data);
         const QString current = ini->readString(QStringLiteral("position"), fullScreenDisplayKey());
-        auto add = [&](const QString& caption, const QString& name) {
+        const QScreen* chosen = displayOf(current);
+        auto add = [&](const QString& caption, const QString& key, bool checked) {
             QAction* a = menu->addAction(caption);
             a->setCheckable(true);
             a->setActionGroup(group);
-            bool known = name.isEmpty();
-            for (QScreen* s : QGuiApplication::screens())
-                known = known || s->name() == name;
-            a->setChecked(name == current || (name.isEmpty() && !known));
-            connect(a, &QAction::triggered, this, [this, name] {
+            a->setChecked(checked);
+            connect(a, &QAction::triggered, this, [this, key] {
                 const auto file = DisplaySettings::open(m_data);
-                file->writeString(QStringLiteral("position"), fullScreenDisplayKey(), name);
+                file->writeString(QStringLiteral("position"), fullScreenDisplayKey(), key);
             });
         };
-        add(QStringLiteral("主視窗所在的顯示器"), QString());
-        int n = 0;
-        for (QScreen* s : QGuiApplication::screens()) {
-            const QRect g = s->geometry();
-            add(QStringLiteral("顯示器 %1：%2（%3×%4）").arg(++n).arg(s->name()).arg(g.width()).arg(g.height()),
-                s->name());
+        add(QStringLiteral("主視窗所在的顯示器"), QString(), !chosen);
+        const QList<QScreen*> screens = QGuiApplication::screens();
+        for (int i = 0; i < screens.size(); ++i) {
+            const QRect g = screens.at(i)->geometry();
+            add(QStringLiteral("顯示器 %1：%2（%3×%4）").arg(i + 1).arg(screens.at(i)->name()).arg(g.width()).arg(g.height()),
+                displayKey(i, screens.at(i)), screens.at(i) == chosen);
         }
     });
 }
