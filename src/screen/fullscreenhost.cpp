@@ -47,10 +47,12 @@ void FullScreenHost::resizeEvent(QResizeEvent* event)
 void FullScreenHost::closeEvent(QCloseEvent* event)
 {
     if (!m_released) {
-        // The panel must go home first: the main window does that, then closes us.
-        event->ignore();
+        // The panel must go home first: the main window does that (release()).
         emit closeRequested();
-        return;
+        if (!m_released) {
+            event->ignore();
+            return;
+        }
     }
     QWidget::closeEvent(event);
 }
