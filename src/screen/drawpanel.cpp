@@ -25,7 +25,7 @@ constexpr int DesignHeight = 768;
 const QColor Gold(255, 215, 90);
 const QColor LightGold(255, 240, 190);
 
-TextEffect goldEffect(bool outline = true)
+TextEffect goldEffect(bool outline = false)
 {
     TextEffect e;
     e.shadow.enabled = true;

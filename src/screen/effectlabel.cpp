@@ -99,6 +99,19 @@ QSize EffectLabel::sizeHint() const
     return QSize(fm.horizontalAdvance(m_text) + 8, fm.height() + 4);
 }
 
+void EffectLabel::paintText(QPainter& painter, const QRect& rect, const QString& text, const QFont& font,
+                            const QColor& colour, Qt::Alignment alignment, const TextEffect& effect, bool wordWrap,
+                            bool vertical)
+{
+    TextLook look;
+    look.font = font;
+    look.colour = colour;
+    look.alignment = alignment;
+    look.wordWrap = wordWrap;
+    look.vertical = vertical;
+    TextRender::paint(painter, rect, text, look, effect);
+}
+
 const QPixmap& EffectLabel::rendered()
 {
     // The text with its effects is drawn once into a picture, and again only when something

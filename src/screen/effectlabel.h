@@ -48,6 +48,11 @@ public:
     // The label's look as it is painted, without the widgets behind it.
     QImage renderedImage() { return rendered().toImage(); }
 
+    // Paints text with an effect into a rectangle; shared with the cells and the notice.
+    static void paintText(QPainter& painter, const QRect& rect, const QString& text, const QFont& font,
+                          const QColor& colour, Qt::Alignment alignment, const TextEffect& effect,
+                          bool wordWrap = false, bool vertical = false);
+
 signals:
     void clicked();
 
