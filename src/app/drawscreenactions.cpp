@@ -10,6 +10,7 @@
 #include "screen/displaysettings.h"
 #include "screen/drawpanel.h"
 #include "screen/fullscreenhost.h"
+#include "screen/numbercells.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -88,6 +89,25 @@ void TFmain::ApplyHiddenParts()
         m_cycle->timerunwth.stop();
 }
 
+void TFmain::fitSceneToDisplay()
+{
+    if (!m_drawPanel->hasScene())
+        return;
+    const QScreen* display = m_panmain->window()->screen();
+    if (!display || display->geometry().size() == m_drawPanel->sceneScreen())
+        return;
+    // Numbers rolling or shown stay where they are: the cells are laid out on the number area.
+    if (m_cycle->state().rolling || m_drawPanel->cells().cellsVisible())
+        return;
+    {
+        const FreezeWindow freeze(m_panmain->window());
+        if (!m_drawPanel->ApplyScene(m_drawPanel->sceneFile(), display->geometry().size(), m_data.codePage(), false))
+            return;
+        ApplyHiddenParts();
+    }
+    m_panmain->window()->update();
+}
+
 // ---------------------------------------------------------------- full screen
 
 bool TFmain::isFullScreenOn() const
@@ -155,6 +175,7 @@ void TFmain::at_fullscreenExecute()
     }
     update();
     m_drawPanel->fitToPanel();
+    fitSceneToDisplay();
     m_drawPanel->restartWinnersLineFromRight();
     m_drawPanel->PlaceWinnersLine();
     QApplication::setOverrideCursor(Qt::BlankCursor);
@@ -178,6 +199,7 @@ void TFmain::leaveFullScreen()
     host->release(centralWidget());
     update();
     m_drawPanel->fitToPanel();
+    fitSceneToDisplay();
     m_drawPanel->restartWinnersLineFromRight();
     m_drawPanel->PlaceWinnersLine();
     QApplication::restoreOverrideCursor();

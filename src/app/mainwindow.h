@@ -114,6 +114,8 @@ private:
     void connectBoardActions();
     // Docks the panel back into the main window and shows the pointer again.
     void leaveFullScreen();
+    // The scene placed again for the display the panel is now on, when its size differs.
+    void fitSceneToDisplay();
     void createDisplayMenu();
     // Runs an action handler, turning a database failure into the error box.
     void guarded(const std::function<void()>& handler);

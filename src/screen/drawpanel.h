@@ -79,10 +79,15 @@ public:
     // Applies a scene file for a screen of `screen` pixels, painting frozen throughout. A file
     // that does not exist or is not a scene changes nothing and gives false. Parts the file
     // lacks keep their place and look; a design size of 0 places the parts as stored.
-    bool ApplyScene(const QString& file, QSize screen, int codePage);
+    // Without `captions` the texts stay as they are (the same scene placed for another screen).
+    bool ApplyScene(const QString& file, QSize screen, int codePage, bool captions = true);
     // Applies a scene already read (and adapted to the screen).
-    void applyScene(const SceneDocument& scene, int codePage, const QList<int>& missingParts = {});
+    void applyScene(const SceneDocument& scene, int codePage, const QList<int>& missingParts = {},
+                    bool captions = true);
     bool hasScene() const { return m_sceneApplied; }
+    // The file and the screen size of the last scene applied.
+    QString sceneFile() const { return m_sceneFile; }
+    QSize sceneScreen() const { return m_sceneScreen; }
     // Combines the hidden-parts list with what the scene left present; `lineOpen` is
     // speed_win_open, the scrolling line's presence.
     void ApplyHiddenParts(const HiddenParts& hidden, bool lineOpen);
@@ -131,7 +136,7 @@ private:
     bool isShownByScene(QWidget* part) const { return m_shown.value(part, true); }
     QRect cellArea(const CellLayout& layout) const;
     QWidget* part(const QString& name) const;
-    void applyPart(QWidget* part, const struct ScenePart& stored, int codePage);
+    void applyPart(QWidget* part, const struct ScenePart& stored, int codePage, bool captions);
     // Shows a picture part's picture as its stretch, proportion and transparency say.
     void showPicture(QLabel* picture);
     void setPicture(QLabel* picture, const QImage& image);
@@ -165,6 +170,8 @@ private:
 
     bool m_boardOpen = false;
     bool m_sceneApplied = false;
+    QString m_sceneFile;
+    QSize m_sceneScreen;
     // Per part of the hidden-parts list: present as the scene left it, and shown (present and
     // not hidden).
     QHash<QWidget*, bool> m_presence;

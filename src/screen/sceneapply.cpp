@@ -111,7 +111,7 @@ QWidget* DrawPanel::part(const QString& name) const
     return nullptr;
 }
 
-bool DrawPanel::ApplyScene(const QString& file, QSize screen, int codePage)
+bool DrawPanel::ApplyScene(const QString& file, QSize screen, int codePage, bool captions)
 {
     if (file.isEmpty() || !QFileInfo(file).isFile())
         return false;
@@ -123,11 +123,13 @@ bool DrawPanel::ApplyScene(const QString& file, QSize screen, int codePage)
     const SceneReadResult read = readSceneFile(file, scene, screen, codePage);
     if (!read.ok())
         return false;
-    applyScene(scene, codePage, read.missingParts);
+    applyScene(scene, codePage, read.missingParts, captions);
+    m_sceneFile = file;
+    m_sceneScreen = screen;
     return true;
 }
 
-void DrawPanel::applyScene(const SceneDocument& scene, int codePage, const QList<int>& missingParts)
+void DrawPanel::applyScene(const SceneDocument& scene, int codePage, const QList<int>& missingParts, bool captions)
 {
     const PaintFreeze freeze(m_panmain->window());
 
@@ -136,7 +138,7 @@ void DrawPanel::applyScene(const SceneDocument& scene, int codePage, const QList
             continue;
         const ScenePartInfo& info = ScenePartTable.at(static_cast<size_t>(i));
         if (QWidget* w = part(info.partName()))
-            applyPart(w, scene.part(i), codePage);
+            applyPart(w, scene.part(i), codePage, captions);
     }
 
     if (scene.leftLines != QList<QByteArray>{KeepMarker})
@@ -188,7 +190,7 @@ void DrawPanel::applyScene(const SceneDocument& scene, int codePage, const QList
     m_sceneApplied = true;
 }
 
-void DrawPanel::applyPart(QWidget* w, const ScenePart& p, int codePage)
+void DrawPanel::applyPart(QWidget* w, const ScenePart& p, int codePage, bool captions)
 {
     const ScenePartInfo& info = ScenePartTable.at(static_cast<size_t>(scenePartIndex(w->objectName())));
     QRect geometry(p.left, p.top, std::max(0, p.width), std::max(0, p.height));
@@ -201,7 +203,7 @@ void DrawPanel::applyPart(QWidget* w, const ScenePart& p, int codePage)
     w->setEnabled(p.enabled);
 
     if (auto* label = qobject_cast<EffectLabel*>(w); label && info.hasTextLook()) {
-        if (info.hasCaption())
+        if (info.hasCaption() && captions)
             label->setText(CodePage::decode(p.caption, codePage));
         label->setAlignment(alignmentOf(p.alignment, p.layout));
         label->setQuality(static_cast<TextQuality>(std::clamp(p.quality, 0, 3)));
@@ -214,7 +216,8 @@ void DrawPanel::applyPart(QWidget* w, const ScenePart& p, int codePage)
         label->setTextColor(colourOf(p.fontColor).isValid() ? colourOf(p.fontColor) : QColor(Qt::black));
         label->setEffect(effectOf(p.effect, label->effect()));
     } else if (auto* button = qobject_cast<QPushButton*>(w); button && info.type == 'B') {
-        button->setText(CodePage::decode(p.caption, codePage));
+        if (captions)
+            button->setText(CodePage::decode(p.caption, codePage));
         button->setFont(fontOf(p, button->font(), codePage));
         setButtonTextColour(button, colourOf(p.fontColor).isValid() ? colourOf(p.fontColor) : QColor(Qt::black));
     } else if (auto* picture = qobject_cast<QLabel*>(w); picture && info.isPicture()) {

@@ -99,6 +99,22 @@ private slots:
         QCOMPARE(b.part(name.constData())->geometry(), expected);
     }
 
+    // Full screen on a display of another size places the same scene again, keeping the texts
+    // the draw wrote.
+    void theSameSceneForAnotherDisplayKeepsTheTexts()
+    {
+        Panel b;
+        QVERIFY(b.apply());
+        b.panel->setPrizeLevel(QStringLiteral("二等獎"));
+        b.panel->setStartCaption(QStringLiteral("停止"));
+        QVERIFY(b.panel->ApplyScene(b.panel->sceneFile(), QSize(1280, 1024), CodePage::Big5, false));
+        QCOMPARE(b.panel->sceneScreen(), QSize(1280, 1024));
+        QCOMPARE(b.panel->partText(QStringLiteral("lblltylevel")), QStringLiteral("二等獎"));
+        QCOMPARE(b.panel->partText(QStringLiteral("btnsas")), QStringLiteral("停止"));
+        // 200 wide at 100 on 1024 goes to 149 on 1280; here 800 wide at 112: 640 - 400 - 1.
+        QCOMPARE(b.part("lblltyname")->x(), 239);
+    }
+
     void aSmallerScreenLeavesThePartsAsStored()
     {
         const SceneDocument scene = festiveSeedScene(CodePage::Big5);
