@@ -91,21 +91,13 @@ void TFmain::ApplyHiddenParts()
 
 void TFmain::fitSceneToDisplay()
 {
-    if (!m_drawPanel->hasScene())
-        return;
     const QScreen* display = m_panmain->window()->screen();
-    if (!display || display->geometry().size() == m_drawPanel->sceneScreen())
+    if (!display)
         return;
-    // Numbers rolling or shown stay where they are: the cells are laid out on the number area.
-    if (m_cycle->state().rolling || m_drawPanel->cells().cellsVisible())
-        return;
-    {
-        const FreezeWindow freeze(m_panmain->window());
-        if (!m_drawPanel->ApplyScene(m_drawPanel->sceneFile(), display->geometry().size(), m_data.codePage(), false))
-            return;
-        ApplyHiddenParts();
-    }
-    m_panmain->window()->update();
+    // Numbers rolling or shown stay where they are until the cells are cleared.
+    const bool now = !m_cycle->state().rolling && !m_drawPanel->cells().cellsVisible();
+    const FreezeWindow freeze(m_panmain->window());
+    m_drawPanel->fitSceneTo(display->geometry().size(), now);
 }
 
 // ---------------------------------------------------------------- full screen

@@ -4,6 +4,7 @@
 #include "screen/displaysettings.h"
 #include "screen/effectlabel.h"
 #include "screen/fadetext.h"
+#include "screen/hiddenparts.h"
 #include "screen/numbercells.h"
 
 #include <QEvent>
@@ -517,6 +518,7 @@ void DrawPanel::preparePhotos(const QStringList& files, const CellLayout& layout
 
 void DrawPanel::layoutCells(const CellLayout& layout)
 {
+    fitPendingScene();
     const QRect area = cellArea(layout);
     if (layout.wide) {
         if (layout.hideGoods)
@@ -545,6 +547,7 @@ void DrawPanel::flushCells()
 void DrawPanel::clearCells()
 {
     m_cells->clearCells();
+    fitPendingScene();
 }
 
 void DrawPanel::restoreWideParts()

@@ -11,6 +11,8 @@
 #include <QSize>
 #include <QStringList>
 
+#include <memory>
+
 struct DisplaySettings;
 struct HiddenParts;
 struct SceneDocument;
@@ -85,6 +87,10 @@ public:
     void applyScene(const SceneDocument& scene, int codePage, const QList<int>& missingParts = {},
                     bool captions = true);
     bool hasScene() const { return m_sceneApplied; }
+    // Places the scene applied last again for a screen of another size, texts and hidden parts
+    // kept. With `now` false (numbers rolling or shown on the cells) it waits until the cells are
+    // cleared or laid out anew.
+    void fitSceneTo(QSize screen, bool now);
     // The file and the screen size of the last scene applied.
     QString sceneFile() const { return m_sceneFile; }
     QSize sceneScreen() const { return m_sceneScreen; }
@@ -172,6 +178,11 @@ private:
     bool m_sceneApplied = false;
     QString m_sceneFile;
     QSize m_sceneScreen;
+    int m_sceneCodePage = 0;
+    QSize m_pendingScreen;
+    std::unique_ptr<HiddenParts> m_hidden; // as last applied
+    bool m_lineOpen = true;
+    void fitPendingScene();
     // Per part of the hidden-parts list: present as the scene left it, and shown (present and
     // not hidden).
     QHash<QWidget*, bool> m_presence;

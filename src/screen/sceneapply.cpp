@@ -126,6 +126,8 @@ bool DrawPanel::ApplyScene(const QString& file, QSize screen, int codePage, bool
     applyScene(scene, codePage, read.missingParts, captions);
     m_sceneFile = file;
     m_sceneScreen = screen;
+    m_sceneCodePage = codePage;
+    m_pendingScreen = QSize();
     return true;
 }
 
@@ -274,8 +276,31 @@ void DrawPanel::restartCouplets()
             couplet->setActive(true);
 }
 
+void DrawPanel::fitSceneTo(QSize screen, bool now)
+{
+    if (!m_sceneApplied || screen == m_sceneScreen)
+        return;
+    m_pendingScreen = screen;
+    if (now)
+        fitPendingScene();
+}
+
+void DrawPanel::fitPendingScene()
+{
+    if (!m_pendingScreen.isValid())
+        return;
+    const QSize screen = m_pendingScreen;
+    m_pendingScreen = QSize();
+    if (!ApplyScene(m_sceneFile, screen, m_sceneCodePage, false))
+        return;
+    if (m_hidden)
+        ApplyHiddenParts(HiddenParts(*m_hidden), m_lineOpen);
+}
+
 void DrawPanel::ApplyHiddenParts(const HiddenParts& hidden, bool lineOpen)
 {
+    m_hidden = std::make_unique<HiddenParts>(hidden);
+    m_lineOpen = lineOpen;
     m_presence.insert(lblwinhint, lineOpen);
     for (const HideablePartInfo& info : HideablePartTable) {
         QWidget* w = part(info.partName());

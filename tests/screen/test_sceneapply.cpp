@@ -115,6 +115,27 @@ private slots:
         QCOMPARE(b.part("lblltyname")->x(), 239);
     }
 
+    void numbersOnTheCellsDelayTheNewPlaces()
+    {
+        Panel b;
+        QVERIFY(b.apply());
+        b.panel->showBoard(true);
+        b.hide("lblltymsg");
+        ::Board::CellLayout layout;
+        layout.count = 2;
+        b.panel->layoutCells(layout);
+        b.panel->setCell(0, QStringLiteral("0001"), QString(), true);
+        b.panel->flushCells();
+        const QRect before = b.part("lblltyname")->geometry();
+        b.panel->fitSceneTo(QSize(1280, 1024), false);
+        QCOMPARE(b.part("lblltyname")->geometry(), before);
+        b.panel->clearCells();
+        QCOMPARE(b.part("lblltyname")->x(), 239);
+        QCOMPARE(b.panel->sceneScreen(), QSize(1280, 1024));
+        QVERIFY(!b.shown("lblltymsg"));
+        QVERIFY(b.shown("btnsas"));
+    }
+
     void aSmallerScreenLeavesThePartsAsStored()
     {
         const SceneDocument scene = festiveSeedScene(CodePage::Big5);
