@@ -26,8 +26,10 @@ QPainterPath textPath(const QRect& rect, const QString& text, const TextLook& lo
     const int maxLines = std::max(1, int(rect.height() / std::max(1.0, fm.height())) + 1);
     QStringList lines;
     if (look.vertical) {
+        // A column shows the characters that fit whole; the rest would only be cut in half.
+        const int fitting = std::max(1, int(rect.height() / std::max(1.0, fm.height())));
         for (const QChar c : text) {
-            if (lines.size() >= maxLines)
+            if (lines.size() >= fitting)
                 break;
             if (!c.isSpace())
                 lines << QString(c);
