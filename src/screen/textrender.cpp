@@ -4,7 +4,6 @@
 #include "screen/wincolor.h"
 
 #include <QFontMetricsF>
-#include <QHash>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -145,7 +144,12 @@ void drawTexture(QPainter& p, const QRect& rect, const TextEffect::Texture& text
 // The same effect on the same text always looks the same: the random effects are seeded from it.
 quint32 seedOf(const QString& text)
 {
-    return quint32(qHash(text, 20261213u));
+    // FNV-1a: the same on every run and machine (qHash may be seeded per process).
+    quint32 h = 2166136261u;
+    for (const QChar c : text) {
+        h = (h ^ c.unicode()) * 16777619u;
+    }
+    return h;
 }
 
 QImage newLayer(const QSize& size, qreal ratio)
