@@ -152,7 +152,7 @@ private slots:
                 l.setAlignment(Qt::AlignRight | Qt::AlignTop);
             }
         });
-        const QString file = QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("golden/%1.png").arg(name));
+        const QString file = QStringLiteral(BELMOR_GOLDEN_DIR "/%1.png").arg(name);
         if (qEnvironmentVariableIsSet("BELMOR_WRITE_GOLDEN")) {
             QVERIFY(image.save(file));
             QSKIP("golden picture written");
