@@ -170,7 +170,7 @@ void TFmain::at_fullscreenExecute()
     fitSceneToDisplay();
     m_drawPanel->restartWinnersLineFromRight();
     m_drawPanel->PlaceWinnersLine();
-    QApplication::setOverrideCursor(Qt::BlankCursor);
+    m_drawPanel->setPointerHidden(true);
 }
 
 void TFmain::at_fullexitExecute()
@@ -194,7 +194,7 @@ void TFmain::leaveFullScreen()
     fitSceneToDisplay();
     m_drawPanel->restartWinnersLineFromRight();
     m_drawPanel->PlaceWinnersLine();
-    QApplication::restoreOverrideCursor();
+    m_drawPanel->setPointerHidden(false);
     activateWindow();
 }
 

@@ -348,6 +348,18 @@ void DrawPanel::PlaceWinnersLine()
         lblwinhint->clear();
 }
 
+void DrawPanel::setPointerHidden(bool hidden)
+{
+    m_pointerHidden = hidden;
+    if (hidden)
+        m_panmain->setCursor(Qt::BlankCursor);
+    else
+        m_panmain->unsetCursor();
+    // The parts with a hand pointer of their own follow the panel.
+    for (QWidget* w : {static_cast<QWidget*>(btnsas), static_cast<QWidget*>(lblltyclose)})
+        w->setCursor(hidden ? Qt::BlankCursor : Qt::PointingHandCursor);
+}
+
 void DrawPanel::setLineGap(int gap)
 {
     m_lineGap = gap;

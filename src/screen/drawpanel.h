@@ -108,6 +108,10 @@ public:
     int lineGap() const { return m_lineGap; }
     void setLineGap(int gap);
     int winnersLineHeight() const;
+    // No mouse pointer over the board (full screen in front of the audience); dialogs opened
+    // meanwhile keep theirs.
+    void setPointerHidden(bool hidden);
+    bool isPointerHidden() const { return m_pointerHidden; }
     // The line comes in again from the right edge (after the panel moved to another window).
     void restartWinnersLineFromRight();
 
@@ -176,6 +180,7 @@ private:
 
     bool m_boardOpen = false;
     bool m_sceneApplied = false;
+    bool m_pointerHidden = false;
     QString m_sceneFile;
     QSize m_sceneScreen;
     int m_sceneCodePage = 0;

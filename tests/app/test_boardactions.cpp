@@ -20,9 +20,13 @@ void installScene(MainFixture& f, SceneDocument scene = festiveSeedScene(CodePag
     QVERIFY(writeSceneFile(file, scene, f.data->codePage()));
 }
 
-bool cursorHidden()
+// The pointer over the board, and over the start button, which has a hand of its own.
+bool cursorHidden(MainFixture& f)
 {
-    return QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::BlankCursor;
+    auto* start = f.main->panmain()->findChild<QWidget*>(QStringLiteral("btnsas"));
+    const bool panel = f.main->panmain()->cursor().shape() == Qt::BlankCursor;
+    const bool button = start->cursor().shape() == Qt::BlankCursor;
+    return panel && button;
 }
 
 } // namespace
@@ -81,7 +85,7 @@ private slots:
         QVERIFY(f.main->isFullScreenOn());
         FullScreenHost* host = f.main->fullScreenHost();
         QCOMPARE(f.main->panmain()->parentWidget(), host);
-        QVERIFY(cursorHidden());
+        QVERIFY(cursorHidden(f));
         // The main window's keys work in the full-screen window too.
         QVERIFY(host->actions().contains(f.main->action(QStringLiteral("at_sas"))));
         // A second time does nothing.
@@ -91,7 +95,7 @@ private slots:
         f.main->action(QStringLiteral("at_fullclose"))->trigger();
         QVERIFY(!f.main->isFullScreenOn());
         QCOMPARE(f.main->panmain()->parentWidget(), home);
-        QVERIFY(!cursorHidden());
+        QVERIFY(!cursorHidden(f));
         // Esc without full screen changes nothing.
         f.main->action(QStringLiteral("at_fullclose"))->trigger();
         QCOMPARE(f.main->panmain()->parentWidget(), home);
@@ -105,7 +109,7 @@ private slots:
         host->close();
         QVERIFY(!f.main->isFullScreenOn());
         QCOMPARE(f.main->panmain()->parentWidget(), f.main->centralWidget());
-        QVERIFY(!cursorHidden());
+        QVERIFY(!cursorHidden(f));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(host.isNull());
     }
