@@ -18,11 +18,6 @@ namespace {
 
 const QSize FullHd(1920, 1080);
 
-QString big5(const QByteArray& bytes)
-{
-    return CodePage::decode(bytes, CodePage::Big5);
-}
-
 // The draw panel on a full-HD panel, with a scene file written from `scene`.
 struct Panel
 {
