@@ -85,6 +85,7 @@ void TFmain::FormCreate()
 {
     createActions();
     createMenus();
+    createDisplayMenu();
 
     // The draw screen: a panel the size of the screen (plus room below for the winners line)
     // with the background picture behind everything.
@@ -235,6 +236,7 @@ void TFmain::FormShow()
     setWindowTitle(caption);
     QApplication::setApplicationDisplayName(caption);
     LoadDisplaySettings();
+    ApplyScene(false);
     guarded([this] { m_cycle->LoadProject(); });
     if (onFirstShow)
         onFirstShow();
@@ -255,6 +257,9 @@ void TFmain::createEngine()
     m_ownRandom = std::make_unique<SystemRandomSource>();
     m_notice = new NoticeActions(m_data, m_prompter, this);
     m_notice->cycle = [this] { return m_cycle; };
+    // The notice and full screen never show together: opening it leaves full screen.
+    m_notice->isFullScreen = [this] { return isFullScreenOn(); };
+    m_notice->fullScreenOff = [this] { leaveFullScreen(); };
     m_notice->windowActions = {action(QStringLiteral("at_sas")), action(QStringLiteral("at_noticeclose")),
                                action(QStringLiteral("at_fullclose")), action(QStringLiteral("at_soundopen")),
                                action(QStringLiteral("at_soundclose"))};
@@ -286,6 +291,7 @@ void TFmain::buildCycle()
     m_cycle->openNotice = [this](int notice) { m_notice->openForNoticeState(notice); };
     m_cycle->noticeClose = [this] { m_notice->at_noticecloseExecute(); };
     m_cycle->noticeIsOpen = [this] { return m_notice->isOpen(); };
+    m_cycle->designerOpen = [this] { return m_designerOpen; };
     // "No prize defined" opens the prize setup.
     connect(m_cycle, &DrawCycle::prizeSetupRequested, this,
             [this] { action(QStringLiteral("at_jx_addok"))->trigger(); });
@@ -361,8 +367,6 @@ void TFmain::connectActions()
     on("at_lty_succcurr", [this] { m_cycle->at_lty_succcurrExecute(); });
     on("at_noticeopen", [this] { m_notice->at_noticeopenExecute(); });
     on("at_noticeclose", [this] { m_notice->at_noticecloseExecute(); });
-    // Esc closes the notice (a full-screen board is left first, by its own handler).
-    on("at_fullclose", [this] { m_notice->at_noticecloseExecute(); });
 
     // Actions that open a dialog or a panel end a rolling draw first, unrecorded: nothing a
     // dialog changes may be sent with a draw, and no draw may roll on behind a dialog.
@@ -426,6 +430,7 @@ void TFmain::connectActions()
     });
     on("at_run_stop", [this] { m_cycle->at_run_stopExecute(); });
     dialog("at_run_lock", [this, front] { TFstop::lockScreen(m_data, m_prompter, front()); });
+    connectBoardActions();
     dialog("at_file_language", [this] { TFlanguage::execute(this); });
     dialog("at_file_setup", [this] { at_file_setupExecute(); });
     dialog("at_file_user", [this] { at_file_userExecute(); });
@@ -530,10 +535,11 @@ void TFmain::resizeEvent(QResizeEvent* event)
     QMainWindow::resizeEvent(event);
     if (!centralWidget() || !m_drawPanel)
         return;
+    // While full screen the panel lives in the full-screen window and keeps its size there.
     const QSize size = centralWidget()->size();
-    if (m_panmain->size() != size) {
+    if (m_panmain->parentWidget() == centralWidget() && m_panmain->size() != size) {
         m_panmain->setGeometry(QRect(QPoint(0, 0), size));
-        m_drawPanel->applyDefaultLayout();
+        m_drawPanel->fitToPanel();
     }
 }
 
@@ -555,5 +561,7 @@ void TFmain::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    // The full-screen window must not outlive the main window.
+    leaveFullScreen();
     event->accept();
 }

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 
 #include <functional>
@@ -10,10 +11,12 @@
 class DrawCycle;
 class DrawPanel;
 class NoticeActions;
+class FullScreenHost;
 class ProjectActions;
 class QAction;
 class QLabel;
 class QMenu;
+class QScreen;
 class RandomSource;
 class SoundPlayer;
 class TFdata;
@@ -64,6 +67,27 @@ public:
 
     // Called with the setup dialog before it is shown (tests answer it from here).
     std::function<void(TFsetup&)> setupShown;
+    // --- the draw screen (drawscreenactions.cpp) ---
+    // Applies the scene in use (cjstp.ini [desgin] skip) to the draw panel; with `refresh` the
+    // board then shows the current prize again, ready to start. A missing file changes nothing.
+    void ApplyScene(bool refresh);
+    // Re-reads the hidden-parts list and applies it with what the scene left present.
+    void ApplyHiddenParts();
+    void at_fullscreenExecute();
+    void at_fullexitExecute();
+    void at_fullcloseExecute();
+    void at_file_designExecute();
+    bool isFullScreenOn() const;
+    FullScreenHost* fullScreenHost() const;
+    // While the scene manager runs, full screen, the notice, sound and subtitles stay as they are.
+    bool isDesignerOpen() const { return m_designerOpen; }
+    // The display full screen goes to: cjstp.ini [position] fullscreen_display names it; empty
+    // or unknown means the display the main window is on.
+    QScreen* fullScreenDisplay() const;
+    static QString fullScreenDisplayKey() { return QStringLiteral("fullscreen_display"); }
+    // Opens the scene manager modally with the winners line's bottom gap and returns the gap
+    // it leaves. Set by the scene manager's window; unset, the design action only checks.
+    std::function<int(int bottomGap)> runSceneManager;
 
     // Run on the first showing, after the project is loaded.
     std::function<void()> onFirstShow;
@@ -98,6 +122,12 @@ private:
     // The sound and subtitle buttons follow the engine's switches.
     void syncSwitches();
     void FormShow();
+    void connectBoardActions();
+    // Docks the panel back into the main window and shows the pointer again.
+    void leaveFullScreen();
+    // The scene placed again for the display the panel is now on, when its size differs.
+    void fitSceneToDisplay();
+    void createDisplayMenu();
     // Runs an action handler, turning a database failure into the error box.
     void guarded(const std::function<void()>& handler);
 
@@ -116,4 +146,6 @@ private:
     ProjectActions* m_projects = nullptr;
     NoticeActions* m_notice = nullptr;
     QString m_lastTemporaryPicture; // offered again by the next temporary prize
+    QPointer<FullScreenHost> m_full;
+    bool m_designerOpen = false;
 };

@@ -63,6 +63,8 @@ public:
     void ShowPrizeFinished();
     void BuildEligiblePool();
     void SelectPrizeFromMenu(const QString& index);
+    // After a scene was applied anew: the current prize again, ready to start (scenerefresh.cpp).
+    void RefreshAfterScene();
 
     // --- actions ---
     void at_sasExecute();

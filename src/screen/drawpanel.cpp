@@ -4,6 +4,7 @@
 #include "screen/displaysettings.h"
 #include "screen/effectlabel.h"
 #include "screen/fadetext.h"
+#include "screen/hiddenparts.h"
 #include "screen/numbercells.h"
 
 #include <QEvent>
@@ -25,7 +26,7 @@ constexpr int DesignHeight = 768;
 const QColor Gold(255, 215, 90);
 const QColor LightGold(255, 240, 190);
 
-TextEffect goldEffect(bool outline = true)
+TextEffect goldEffect(bool outline = false)
 {
     TextEffect e;
     e.shadow.enabled = true;
@@ -124,6 +125,21 @@ QRect scaled(const QRect& design, const QSize& panel)
                  qRound(design.height() * sy));
 }
 
+} // namespace
+
+// The start button keeps its golden look; its text takes the scene's font colour.
+void setButtonTextColour(QPushButton* button, const QColor& colour)
+{
+    button->setStyleSheet(
+        QStringLiteral("QPushButton#btnsas { color: %1; border: 2px solid #fff3c4; border-radius: 14px;"
+                       " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffe88a, stop:1 #e8a317); }"
+                       "QPushButton#btnsas:pressed { background: #e8a317; }"
+                       "QPushButton#btnsas:disabled { color: #a0522d; background: #d9c27a; }")
+            .arg(colour.name()));
+}
+
+namespace {
+
 QFont font(int points, bool bold)
 {
     QFont f(QStringLiteral("Noto Sans CJK TC"));
@@ -177,11 +193,7 @@ DrawPanel::DrawPanel(QWidget* panmain)
     btnsas->setToolTip(QStringLiteral("抽獎按鈕"));
     btnsas->setFocusPolicy(Qt::NoFocus); // the space bar belongs to the start/stop action
     btnsas->setCursor(Qt::PointingHandCursor);
-    btnsas->setStyleSheet(QStringLiteral(
-        "QPushButton#btnsas { color: #7a0000; font-weight: bold; border: 2px solid #fff3c4; border-radius: 14px;"
-        " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffe88a, stop:1 #e8a317); }"
-        "QPushButton#btnsas:pressed { background: #e8a317; }"
-        "QPushButton#btnsas:disabled { color: #a0522d; background: #d9c27a; }"));
+    setButtonTextColour(btnsas, QColor(0x7a, 0, 0));
     lblltyclose = makeLabel(QStringLiteral("lblltyclose"), QStringLiteral("關閉面板"));
     lblltyclose->setText(QStringLiteral("X"));
     lblltyclose->setCursor(Qt::PointingHandCursor);
@@ -304,7 +316,7 @@ void DrawPanel::applyDefaultLayout()
     m_cells->setGeometry(QRect(QPoint(0, 0), panel));
     m_cells->raise();
     paintDefaultBoard();
-    placeWinnersLine();
+    PlaceWinnersLine();
 }
 
 void DrawPanel::paintDefaultBoard()
@@ -324,10 +336,45 @@ void DrawPanel::setBackground(const QString& path)
     imgmain->lower();
 }
 
-void DrawPanel::placeWinnersLine()
+void DrawPanel::PlaceWinnersLine()
 {
+    // An empty line is measured with a stand-in text, so that it sits at its height.
+    const bool empty = lblwinhint->text().isEmpty();
+    if (empty)
+        lblwinhint->setText(QStringLiteral("Test"));
     lblwinhint->adjustSize();
     lblwinhint->move(lblwinhint->x(), m_panmain->height() - lblwinhint->height() - m_lineGap);
+    if (empty)
+        lblwinhint->clear();
+}
+
+void DrawPanel::setPointerHidden(bool hidden)
+{
+    m_pointerHidden = hidden;
+    if (hidden)
+        m_panmain->setCursor(Qt::BlankCursor);
+    else
+        m_panmain->unsetCursor();
+    // The parts with a hand pointer of their own follow the panel.
+    for (QWidget* w : {static_cast<QWidget*>(btnsas), static_cast<QWidget*>(lblltyclose)})
+        w->setCursor(hidden ? Qt::BlankCursor : Qt::PointingHandCursor);
+}
+
+void DrawPanel::setLineGap(int gap)
+{
+    m_lineGap = gap;
+    lblwinhint->move(lblwinhint->x(), m_panmain->height() - lblwinhint->height() - m_lineGap);
+}
+
+int DrawPanel::winnersLineHeight() const
+{
+    return lblwinhint->height();
+}
+
+void DrawPanel::restartWinnersLineFromRight()
+{
+    m_lineX = m_panmain->width();
+    lblwinhint->move(m_lineX, lblwinhint->y());
 }
 
 bool DrawPanel::eventFilter(QObject* watched, QEvent* event)
@@ -366,13 +413,7 @@ void DrawPanel::applySettings(const DisplaySettings& settings, const QString& ba
         couplet->setDelays(settings.speed.fadeDelay(), settings.speed.lineDelay());
     setBackground(backgroundFile);
     m_lineGap = settings.winbutton;
-    // An empty line is measured with a stand-in text, so that it sits at its height.
-    const bool empty = lblwinhint->text().isEmpty();
-    if (empty)
-        lblwinhint->setText(QStringLiteral("Test"));
-    placeWinnersLine();
-    if (empty)
-        lblwinhint->clear();
+    PlaceWinnersLine();
 }
 
 // ---------------------------------------------------------------- parts by name
@@ -433,13 +474,9 @@ void DrawPanel::setPrizeGuests(const QString& text)
 void DrawPanel::setPrizePicture(const QString& file)
 {
     imgltypic->hide();
-    imgltypic->clear();
-    if (file.isEmpty())
+    setPicture(imgltypic, file.isEmpty() ? QImage() : QImage(file));
+    if (imgltypic->pixmap().isNull())
         return;
-    const QPixmap pixmap(file);
-    if (pixmap.isNull())
-        return;
-    imgltypic->setPixmap(pixmap.scaled(imgltypic->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     imgltypic->setVisible(m_boardOpen && isShownByScene(imgltypic));
 }
 
@@ -493,6 +530,7 @@ void DrawPanel::preparePhotos(const QStringList& files, const CellLayout& layout
 
 void DrawPanel::layoutCells(const CellLayout& layout)
 {
+    fitPendingScene();
     const QRect area = cellArea(layout);
     if (layout.wide) {
         if (layout.hideGoods)
@@ -521,6 +559,7 @@ void DrawPanel::flushCells()
 void DrawPanel::clearCells()
 {
     m_cells->clearCells();
+    fitPendingScene();
 }
 
 void DrawPanel::restoreWideParts()
@@ -535,7 +574,7 @@ void DrawPanel::restoreWideParts()
 void DrawPanel::setWinnersLine(const QString& text)
 {
     lblwinhint->setText(text);
-    placeWinnersLine();
+    PlaceWinnersLine();
 }
 
 QString DrawPanel::winnersLine() const

@@ -6,10 +6,16 @@
 #include <QColor>
 #include <QHash>
 #include <QObject>
+#include <QImage>
 #include <QRect>
+#include <QSize>
 #include <QStringList>
 
+#include <memory>
+
 struct DisplaySettings;
+struct HiddenParts;
+struct SceneDocument;
 class EffectLabel;
 class FadeText;
 class NumberCells;
@@ -17,10 +23,13 @@ class QLabel;
 class QPushButton;
 class QWidget;
 
+void setButtonTextColour(QPushButton* button, const QColor& colour);
+
 // The draw screen on panmain: background, decorations, the board (a board picture and the
 // labelled parts around the number area), the number cells and the scrolling winners line.
-// Until a scene places them, the parts sit at a built-in layout designed on 1024x768 and scaled
-// to the panel. The draw engine drives it through the Board interface.
+// A scene file places and styles the parts (sceneapply.cpp); until one is applied they sit at a
+// built-in layout designed on 1024x768 and scaled to the panel. The draw engine drives it
+// through the Board interface.
 class DrawPanel final : public QObject, public Board
 {
     Q_OBJECT
@@ -68,6 +77,44 @@ public:
     // Places every part at the built-in layout for the current panel size.
     void applyDefaultLayout();
 
+    // --- scenes (sceneapply.cpp) ---
+    // Applies a scene file for a screen of `screen` pixels, painting frozen throughout. A file
+    // that does not exist or is not a scene changes nothing and gives false. Parts the file
+    // lacks keep their place and look; a design size of 0 places the parts as stored.
+    // Without `captions` the texts stay as they are (the same scene placed for another screen).
+    bool ApplyScene(const QString& file, QSize screen, int codePage, bool captions = true);
+    // Applies a scene already read (and adapted to the screen).
+    void applyScene(const SceneDocument& scene, int codePage, const QList<int>& missingParts = {},
+                    bool captions = true);
+    bool hasScene() const { return m_sceneApplied; }
+    // Places the scene applied last again for a screen of another size, texts and hidden parts
+    // kept. With `now` false (numbers rolling or shown on the cells) it waits until the cells are
+    // cleared or laid out anew.
+    void fitSceneTo(QSize screen, bool now);
+    // The file and the screen size of the last scene applied.
+    QString sceneFile() const { return m_sceneFile; }
+    QSize sceneScreen() const { return m_sceneScreen; }
+    // Combines the hidden-parts list with what the scene left present; `lineOpen` is
+    // speed_win_open, the scrolling line's presence.
+    void ApplyHiddenParts(const HiddenParts& hidden, bool lineOpen);
+    // Whether a part of the hidden-parts list is on screen as scene and list say (board parts
+    // also need the board open).
+    bool isPartPresent(const QString& name) const;
+    bool isPartShownFlag(const QString& name) const;
+    // The panel changed size: the built-in layout follows it, a scene's places stay.
+    void fitToPanel();
+    // Puts the scrolling line at the bottom of the panel, the bottom gap above the edge.
+    void PlaceWinnersLine();
+    int lineGap() const { return m_lineGap; }
+    void setLineGap(int gap);
+    int winnersLineHeight() const;
+    // No mouse pointer over the board (full screen in front of the audience); dialogs opened
+    // meanwhile keep theirs.
+    void setPointerHidden(bool hidden);
+    bool isPointerHidden() const { return m_pointerHidden; }
+    // The line comes in again from the right edge (after the panel moved to another window).
+    void restartWinnersLineFromRight();
+
     // --- the parts, read by name (for the tests and the scene designer) ---
     // The text a label, picture or button part shows; empty for an unknown name.
     QString partText(const QString& name) const;
@@ -93,13 +140,17 @@ private:
     QLabel* makePicture(const QString& name, const QString& hint);
     void paintDefaultBoard();
     void setBackground(const QString& path);
-    // Puts the scrolling line at the bottom of the panel, the settings' gap above the edge.
-    void placeWinnersLine();
     void setWinnersLineColour(const QColor& colour);
     // The ten parts that open and close with the board, in order.
     QList<QWidget*> boardParts() const;
     bool isShownByScene(QWidget* part) const { return m_shown.value(part, true); }
     QRect cellArea(const CellLayout& layout) const;
+    QWidget* part(const QString& name) const;
+    void applyPart(QWidget* part, const struct ScenePart& stored, int codePage, bool captions);
+    // Shows a picture part's picture as its stretch, proportion and transparency say.
+    void showPicture(QLabel* picture);
+    void setPicture(QLabel* picture, const QImage& image);
+    void restartCouplets();
 
     QWidget* m_panmain;
     QLabel* imgmain = nullptr;
@@ -128,7 +179,27 @@ private:
     NumberCells* m_cells = nullptr;
 
     bool m_boardOpen = false;
+    bool m_sceneApplied = false;
+    bool m_pointerHidden = false;
+    QString m_sceneFile;
+    QSize m_sceneScreen;
+    int m_sceneCodePage = 0;
+    QSize m_pendingScreen;
+    std::unique_ptr<HiddenParts> m_hidden; // as last applied
+    bool m_lineOpen = true;
+    void fitPendingScene();
+    // Per part of the hidden-parts list: present as the scene left it, and shown (present and
+    // not hidden).
+    QHash<QWidget*, bool> m_presence;
     QHash<QWidget*, bool> m_shown;
+    struct PictureLook
+    {
+        QImage image;
+        bool proportional = true;
+        bool stretch = true;
+        bool transparent = false;
+    };
+    QHash<QLabel*, PictureLook> m_pictures;
     QString m_background;
     int m_lineGap = 8;
     QColor m_lineColour = QColor(255, 243, 196);

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "screen/textrender.h"
 #include "screen/texteffect.h"
 
 #include <QColor>
 #include <QPixmap>
 #include <QWidget>
 
-// A label that paints its text with the text effects of the draw screen: opacity, outline,
-// shadow, colour gradient, rotation and mirrors. Transparent unless given a background colour.
+// A label that paints its text with the text effects of the draw screen (textrender.h), on a
+// transparent or coloured background, with an optional border. The look is drawn once into a
+// picture whenever something about it changes; repaints only copy that picture.
 class EffectLabel : public QWidget
 {
     Q_OBJECT
@@ -17,24 +19,34 @@ public:
 
     QString text() const { return m_text; }
     void setText(const QString& text);
-    QColor textColor() const { return m_color; }
+    QColor textColor() const { return m_look.colour; }
     void setTextColor(const QColor& colour);
-    Qt::Alignment alignment() const { return m_alignment; }
+    // Horizontal and vertical placement of the text.
+    Qt::Alignment alignment() const { return m_look.alignment; }
     void setAlignment(Qt::Alignment alignment);
     const TextEffect& effect() const { return m_effect; }
     void setEffect(const TextEffect& effect);
+    TextQuality quality() const { return m_look.quality; }
+    void setQuality(TextQuality quality);
     bool isTransparent() const { return m_transparent; }
     void setTransparent(bool transparent);
     QColor backgroundColor() const { return m_background; }
     void setBackgroundColor(const QColor& colour);
-    bool wordWrap() const { return m_wordWrap; }
+    // A frame of `width` pixels inside the label's edge; an invalid colour draws none.
+    int borderWidth() const { return m_borderWidth; }
+    QColor borderColor() const { return m_borderColor; }
+    void setBorder(int width, const QColor& colour);
+    bool wordWrap() const { return m_look.wordWrap; }
     void setWordWrap(bool wrap);
     // Vertical text, one character under the other (couplet columns).
+    bool isVertical() const { return m_look.vertical; }
     void setVertical(bool vertical);
 
     QSize sizeHint() const override;
     // How many times the text was drawn with its effects (not counting copies of the result).
     int renderCount() const { return m_renders; }
+    // The label's look as it is painted, without the widgets behind it.
+    QImage renderedImage() { return rendered().toImage(); }
 
     // Paints text with an effect into a rectangle; shared with the cells and the notice.
     static void paintText(QPainter& painter, const QRect& rect, const QString& text, const QFont& font,
@@ -57,11 +69,10 @@ private:
     QPixmap m_cache;
     int m_renders = 0;
     QString m_text;
-    QColor m_color = Qt::white;
+    TextLook m_look;
     QColor m_background = Qt::transparent;
-    Qt::Alignment m_alignment = Qt::AlignCenter;
     TextEffect m_effect;
     bool m_transparent = true;
-    bool m_wordWrap = false;
-    bool m_vertical = false;
+    int m_borderWidth = 0;
+    QColor m_borderColor;
 };

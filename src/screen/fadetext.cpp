@@ -27,7 +27,7 @@ void FadeText::setActive(bool active)
     m_line = 0;
     m_step = 0;
     setText(m_lines.value(0));
-    if (active && isVisible())
+    if (active && !isHidden())
         m_timer.start();
     else
         m_timer.stop();

@@ -21,6 +21,8 @@ public:
     bool isActive() const { return m_timer.isActive(); }
     // How long a line takes to fade in or out, and how long it stays, in milliseconds.
     void setDelays(int fadeMs, int lineMs);
+    // One frame of the fade (the column's timer runs it every 50 ms).
+    void nextFrame() { tick(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -4,3 +4,4 @@ belmor_add_test(test_setupreload ${CMAKE_CURRENT_LIST_DIR}/test_setupreload.cpp 
 belmor_add_test(test_subtitlescreen ${CMAKE_CURRENT_LIST_DIR}/test_subtitlescreen.cpp ${CMAKE_CURRENT_LIST_DIR}/mainfixture.h LIBS belmor_app)
 belmor_add_test(test_helpwindows ${CMAKE_CURRENT_LIST_DIR}/test_helpwindows.cpp ${CMAKE_CURRENT_LIST_DIR}/mainfixture.h LIBS belmor_app)
 belmor_add_test(test_extraactions ${CMAKE_CURRENT_LIST_DIR}/test_extraactions.cpp ${CMAKE_CURRENT_LIST_DIR}/mainfixture.h LIBS belmor_app)
+belmor_add_test(test_boardactions ${CMAKE_CURRENT_LIST_DIR}/test_boardactions.cpp ${CMAKE_CURRENT_LIST_DIR}/mainfixture.h LIBS belmor_app)

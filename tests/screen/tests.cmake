@@ -4,3 +4,6 @@ belmor_add_test(test_texteffect ${CMAKE_CURRENT_LIST_DIR}/test_texteffect.cpp LI
 belmor_add_test(test_drawboard ${CMAKE_CURRENT_LIST_DIR}/test_drawboard.cpp LIBS belmor_board)
 belmor_add_test(test_shippedsounds ${CMAKE_CURRENT_LIST_DIR}/test_shippedsounds.cpp LIBS belmor_board)
 belmor_add_test(test_settingranges ${CMAKE_CURRENT_LIST_DIR}/test_settingranges.cpp LIBS belmor_settings)
+belmor_add_test(test_effectlabel ${CMAKE_CURRENT_LIST_DIR}/test_effectlabel.cpp LIBS belmor_board)
+target_compile_definitions(test_effectlabel PRIVATE BELMOR_GOLDEN_DIR="${CMAKE_CURRENT_LIST_DIR}/golden")
+belmor_add_test(test_sceneapply ${CMAKE_CURRENT_LIST_DIR}/test_sceneapply.cpp LIBS belmor_board)
