@@ -81,6 +81,14 @@ const CodeUse kCodes[] = {
     {"0154", "d"},
     {"0155", "d"}, // the most one draw may take
     {"0156", "sd"}, // the refused number, the longest a number may be
+    // participant import
+    {"0200", ""},
+    {"0201", "s"},        // column letters
+    {"0202", "dddddddd"}, // rows, accepted, empty, longest number, too long, outside the code page, twice, in project
+    {"0203", ""},
+    {"0204", "dd"}, // refused, accepted
+    {"0205", ""},
+    {"0206", "d"}, // imported
 };
 
 const char* const kLanguages[] = {"big5", "gb"};
