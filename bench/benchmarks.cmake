@@ -1,2 +1,3 @@
 list(APPEND BENCH_SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_lists.cpp)
 list(APPEND BENCH_SOURCES ${CMAKE_CURRENT_LIST_DIR}/benchsupport.h ${CMAKE_CURRENT_LIST_DIR}/bench_draw.cpp ${CMAKE_CURRENT_LIST_DIR}/bench_stop.cpp ${CMAKE_CURRENT_LIST_DIR}/bench_photos.cpp)
+list(APPEND BENCH_SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_import.cpp)

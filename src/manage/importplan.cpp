@@ -10,6 +10,9 @@
 
 #include <QSet>
 
+#include <memory>
+#include <vector>
+
 namespace ImportPlan {
 
 namespace {
@@ -20,18 +23,42 @@ int columnLength(const char* field)
     return c ? c->size : 0;
 }
 
-bool isAscii(const QString& text)
+// Whether every character of the text survives the trip through the code page. Characters are
+// looked up one by one in a table filled as they are first met, so a long list costs one
+// conversion per distinct character.
+class CodePageFit
 {
-    for (const QChar c : text)
-        if (c.unicode() >= 0x80)
-            return false;
-    return true;
-}
+public:
+    explicit CodePageFit(int codePage)
+        : m_codePage(codePage)
+        , m_known(0x10000, Unknown)
+    {
+    }
 
-bool fitsCodePage(const QString& text, int codePage)
-{
-    return isAscii(text) || CodePage::decode(CodePage::encode(text, codePage), codePage) == text;
-}
+    bool fits(const QString& text)
+    {
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u < 0x80)
+                continue;
+            // Neither code page holds characters beyond the first plane.
+            if (c.isSurrogate())
+                return false;
+            if (m_known[u] == Unknown) {
+                const QString one(c);
+                m_known[u] = CodePage::decode(CodePage::encode(one, m_codePage), m_codePage) == one ? Fits : Lost;
+            }
+            if (m_known[u] == Lost)
+                return false;
+        }
+        return true;
+    }
+
+private:
+    enum : unsigned char { Unknown, Fits, Lost };
+    int m_codePage;
+    std::vector<unsigned char> m_known;
+};
 
 QString cellOf(const QStringList& row, int column)
 {
@@ -110,6 +137,7 @@ Check check(const ImportFile::Rows& rows, const Mapping& mapping, const QStringL
     seen.reserve(rows.size());
     result.accepted.reserve(rows.size());
 
+    CodePageFit fit(codePage);
     const int verifyLength = columnLength("pn_verify");
     const int telLength = columnLength("pn_tel");
     const int photoLength = columnLength("pn_photoname");
@@ -146,8 +174,8 @@ Check check(const ImportFile::Rows& rows, const Mapping& mapping, const QStringL
             refuse(result.tooLong, at, person.number);
             continue;
         }
-        if (!fitsCodePage(person.number, codePage) || !fitsCodePage(person.verify, codePage) ||
-            !fitsCodePage(person.telephone, codePage) || !fitsCodePage(person.photoName, codePage)) {
+        if (!fit.fits(person.number) || !fit.fits(person.verify) || !fit.fits(person.telephone) ||
+            !fit.fits(person.photoName)) {
             refuse(result.outsideCodePage, at, person.number);
             continue;
         }
@@ -169,18 +197,44 @@ Check check(const ImportFile::Rows& rows, const Mapping& mapping, const QStringL
 void write(TFdata& data, const QString& project, const QString& group, const QString& photoPath,
            const QList<Person>& persons, int projectTotal, const std::function<void(int)>& progress)
 {
-    Transaction transaction(data);
-    Statement insert(data.database(),
-                     QStringLiteral("insert into cj_person (pn_file, pn_team, pn_num, pn_verify, pn_tel, pn_lock, "
-                                    "pn_photoname, pn_photopath) values (?, ?, ?, ?, ?, '', ?, ?)"),
-                     Statement::Rows::ForwardOnly);
+    // Many rows to one statement: a long list spends its time in the database, not in
+    // running a statement per person.
+    constexpr qsizetype kRowsPerStatement = 100;
+    const QString head = QStringLiteral("insert into cj_person (pn_file, pn_team, pn_num, pn_verify, pn_tel, pn_lock, "
+                                        "pn_photoname, pn_photopath) values ");
+    const QString one = QStringLiteral("(?, ?, ?, ?, ?, '', ?, ?)");
+    const auto statementFor = [&](qsizetype rows) {
+        QStringList values;
+        for (qsizetype i = 0; i < rows; ++i)
+            values << one;
+        return head + values.join(QLatin1Char(','));
+    };
     const QString empty = QString(QLatin1String(""));
-    for (qsizetype i = 0; i < persons.size(); ++i) {
-        const Person& p = persons.at(i);
-        insert.run({project, group, p.number, p.verify, p.telephone, p.photoName,
-                    p.photoName.isEmpty() ? empty : photoPath});
-        if (progress && (i + 1) % 2000 == 0)
-            progress(static_cast<int>(i + 1));
+
+    Transaction transaction(data);
+    std::unique_ptr<Statement> full;
+    QVariantList binds;
+    for (qsizetype start = 0; start < persons.size(); start += kRowsPerStatement) {
+        const qsizetype rows = std::min(kRowsPerStatement, persons.size() - start);
+        std::unique_ptr<Statement> tail;
+        Statement* statement = nullptr;
+        if (rows == kRowsPerStatement) {
+            if (!full)
+                full = std::make_unique<Statement>(data.database(), statementFor(rows), Statement::Rows::ForwardOnly);
+            statement = full.get();
+        } else {
+            tail = std::make_unique<Statement>(data.database(), statementFor(rows), Statement::Rows::ForwardOnly);
+            statement = tail.get();
+        }
+        binds.clear();
+        for (qsizetype i = start; i < start + rows; ++i) {
+            const Person& p = persons.at(i);
+            binds << project << group << p.number << p.verify << p.telephone << p.photoName
+                  << (p.photoName.isEmpty() ? empty : photoPath);
+        }
+        statement->run(binds);
+        if (progress && (start / kRowsPerStatement) % 20 == 19)
+            progress(static_cast<int>(start + rows));
     }
     data.exec(Statements::setPersonCount, {projectTotal, project});
     transaction.commit();
