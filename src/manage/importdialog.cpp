@@ -66,6 +66,8 @@ TFmdimport::TFmdimport(TFdata& data, Prompter& prompter, ImportSource source, co
     fillControls();
 
     m_ui->cgdtvpreview->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
+    m_ui->cgdtvpreview->horizontalHeader()->setStretchLastSection(true);
+    m_ui->cgdtvpreview->horizontalHeader()->setMinimumSectionSize(90);
     m_ui->pbimport->setValue(0);
 
     connect(m_ui->cbcbencoding, &QComboBox::currentIndexChanged, this, [this] {

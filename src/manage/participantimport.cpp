@@ -68,6 +68,10 @@ void TFmdmana::importFile(const QString& file)
         selectGroupRow(groups().position());
     else
         applyPersonFilter();
-    set.first();
+    // The first person imported is the one in focus.
+    if (!preview.lastCheck().accepted.isEmpty() && set.locate(kNum, preview.lastCheck().accepted.constFirst().number))
+        focusNumberColumn();
+    else
+        set.first();
     m_prompter.message(Kind::Information, kCaptionTip, QStringLiteral("0206"), {preview.written()});
 }

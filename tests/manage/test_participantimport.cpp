@@ -391,6 +391,7 @@ void TestParticipantImport::importThroughPreview()
     QCOMPARE(f.dialog().selectedGroupCode(), QStringLiteral("02"));
     QCOMPARE(f.shown().size(), ListFixture::Guests + 2);
     QVERIFY(!f.data().qy_person->hasPendingChanges());
+    QCOMPARE(f.data().qy_person->asString(QStringLiteral("pn_num")), QStringLiteral("G100"));
     QVERIFY(f.dialog().anythingSaved());
 }
 
