@@ -30,7 +30,8 @@ struct ImportBench
     QStringList projectNumbers()
     {
         QStringList out;
-        QSqlQuery q = data->exec(QStringLiteral("select pn_num from cj_person where pn_file=?"), {data->currentProject});
+        QSqlQuery q =
+            data->exec(QStringLiteral("select pn_num from cj_person where pn_file=?"), {data->currentProject});
         while (q.next())
             out << q.value(0).toString();
         return out;
@@ -70,8 +71,8 @@ struct ImportBench
 
 QStringList row(int i)
 {
-    static const QString names[] = {QString::fromUtf8("陳大文"), QString::fromUtf8("王小明"), QString::fromUtf8("林美麗"),
-                                    QString::fromUtf8("張國強")};
+    static const QString names[] = {QString::fromUtf8("陳大文"), QString::fromUtf8("王小明"),
+                                    QString::fromUtf8("林美麗"), QString::fromUtf8("張國強")};
     return {QStringLiteral("IMP%1").arg(i, 6, 10, QLatin1Char('0')), names[i % 4],
             QStringLiteral("09%1").arg(i, 8, 10, QLatin1Char('0'))};
 }

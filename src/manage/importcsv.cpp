@@ -63,7 +63,7 @@ QChar separatorOf(const QString& text)
     qsizetype end = text.indexOf(QLatin1Char('\n'));
     const QStringView first = QStringView(text).left(end < 0 ? text.size() : end);
     return first.contains(QLatin1Char('\t')) && !first.contains(QLatin1Char(',')) ? QLatin1Char('\t')
-                                                                                   : QLatin1Char(',');
+                                                                                  : QLatin1Char(',');
 }
 
 ImportFile::Rows parse(const QString& text, QChar separator)

@@ -10,7 +10,12 @@
 // hold separators, quotes written twice and line breaks.
 namespace ImportCsv {
 
-enum class Encoding { Utf8, Big5, Gbk };
+enum class Encoding
+{
+    Utf8,
+    Big5,
+    Gbk
+};
 
 // The encoding of the file's bytes: UTF-8 with a byte-order mark or when the bytes are valid
 // UTF-8 (plain ASCII included); otherwise Big5 or GBK, told apart by their second bytes (Big5

@@ -40,13 +40,8 @@ QString columnName(int column)
 TFmdimport::TFmdimport(TFdata& data, Prompter& prompter, ImportSource source, const QStringList& projectNumbers,
                        const QList<Group>& groups, const QString& selectedGroup, const QString& photoPath,
                        QWidget* parent)
-    : QDialog(parent)
-    , m_ui(std::make_unique<Ui::TFmdimport>())
-    , m_data(data)
-    , m_prompter(prompter)
-    , m_source(std::move(source))
-    , m_projectNumbers(projectNumbers)
-    , m_photoPath(photoPath)
+    : QDialog(parent), m_ui(std::make_unique<Ui::TFmdimport>()), m_data(data), m_prompter(prompter),
+      m_source(std::move(source)), m_projectNumbers(projectNumbers), m_photoPath(photoPath)
 {
     m_ui->setupUi(this);
     setObjectName(QStringLiteral("Fmdimport"));

@@ -7,7 +7,12 @@
 // A participant list read from a file, before any column means anything: rows of cell texts.
 namespace ImportFile {
 
-enum class Kind { Csv, Xlsx, Xls };
+enum class Kind
+{
+    Csv,
+    Xlsx,
+    Xls
+};
 
 // What a file is read as, by its extension: .xlsx, .xls, and anything else (.csv, .txt) as CSV.
 Kind kindOf(const QString& file);

@@ -29,11 +29,7 @@ int columnLength(const char* field)
 class CodePageFit
 {
 public:
-    explicit CodePageFit(int codePage)
-        : m_codePage(codePage)
-        , m_known(0x10000, Unknown)
-    {
-    }
+    explicit CodePageFit(int codePage) : m_codePage(codePage), m_known(0x10000, Unknown) {}
 
     bool fits(const QString& text)
     {
@@ -55,7 +51,12 @@ public:
     }
 
 private:
-    enum : unsigned char { Unknown, Fits, Lost };
+    enum : unsigned char
+    {
+        Unknown,
+        Fits,
+        Lost
+    };
     int m_codePage;
     std::vector<unsigned char> m_known;
 };
@@ -79,17 +80,21 @@ Field fieldOfHeader(const QString& cell)
 {
     // The headers our own exports write first, then what spreadsheets from HR tend to say.
     static const QList<QPair<Field, QStringList>> names = {
-        {Number, {QStringLiteral("號碼"), QStringLiteral("号码"), QStringLiteral("編號"), QStringLiteral("编号"),
-                  QStringLiteral("工號"), QStringLiteral("工号"), QStringLiteral("員工編號"), QStringLiteral("员工编号"),
-                  QStringLiteral("抽獎號碼"), QStringLiteral("抽奖号码"), QStringLiteral("number"), QStringLiteral("no"),
-                  QStringLiteral("no."), QStringLiteral("id")}},
-        {Verify, {QStringLiteral("檢驗號"), QStringLiteral("检验号"), QStringLiteral("姓名"), QStringLiteral("名字"),
-                  QStringLiteral("名稱"), QStringLiteral("名称"), QStringLiteral("name"), QStringLiteral("verify")}},
-        {Telephone, {QStringLiteral("電話"), QStringLiteral("电话"), QStringLiteral("手機"), QStringLiteral("手机"),
-                     QStringLiteral("電話號碼"), QStringLiteral("电话号码"), QStringLiteral("tel"),
-                     QStringLiteral("telephone"), QStringLiteral("phone"), QStringLiteral("mobile")}},
-        {PhotoName, {QStringLiteral("圖片名稱"), QStringLiteral("图片名称"), QStringLiteral("圖片"), QStringLiteral("图片"),
-                     QStringLiteral("照片"), QStringLiteral("相片"), QStringLiteral("photo"), QStringLiteral("picture")}},
+        {Number,
+         {QStringLiteral("號碼"), QStringLiteral("号码"), QStringLiteral("編號"), QStringLiteral("编号"),
+          QStringLiteral("工號"), QStringLiteral("工号"), QStringLiteral("員工編號"), QStringLiteral("员工编号"),
+          QStringLiteral("抽獎號碼"), QStringLiteral("抽奖号码"), QStringLiteral("number"), QStringLiteral("no"),
+          QStringLiteral("no."), QStringLiteral("id")}},
+        {Verify,
+         {QStringLiteral("檢驗號"), QStringLiteral("检验号"), QStringLiteral("姓名"), QStringLiteral("名字"),
+          QStringLiteral("名稱"), QStringLiteral("名称"), QStringLiteral("name"), QStringLiteral("verify")}},
+        {Telephone,
+         {QStringLiteral("電話"), QStringLiteral("电话"), QStringLiteral("手機"), QStringLiteral("手机"),
+          QStringLiteral("電話號碼"), QStringLiteral("电话号码"), QStringLiteral("tel"), QStringLiteral("telephone"),
+          QStringLiteral("phone"), QStringLiteral("mobile")}},
+        {PhotoName,
+         {QStringLiteral("圖片名稱"), QStringLiteral("图片名称"), QStringLiteral("圖片"), QStringLiteral("图片"),
+          QStringLiteral("照片"), QStringLiteral("相片"), QStringLiteral("photo"), QStringLiteral("picture")}},
     };
     const QString key = PasteText::trimmed(cell).toLower();
     for (const auto& [field, list] : names)

@@ -15,7 +15,14 @@ class TFdata;
 // over every row before anything is written, and the writing of the rows that passed.
 namespace ImportPlan {
 
-enum Field { Number, Verify, Telephone, PhotoName, FieldCount };
+enum Field
+{
+    Number,
+    Verify,
+    Telephone,
+    PhotoName,
+    FieldCount
+};
 
 // The column of each field (-1: not imported) and whether the first row is a header.
 struct Mapping

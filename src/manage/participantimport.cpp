@@ -52,8 +52,7 @@ void TFmdmana::importFile(const QString& file)
         groupList.append({groups().valueAt(i, kGroupCode).toString(), groups().valueAt(i, kGroupName).toString()});
     const QString photoPath = m_data.RelativePath(QLatin1Char('2'), Paths::withTrailingSlash(defaultPhotoFolder()));
 
-    TFmdimport preview(m_data, m_prompter, std::move(source), numbers, groupList, selectedGroupCode(), photoPath,
-                       this);
+    TFmdimport preview(m_data, m_prompter, std::move(source), numbers, groupList, selectedGroupCode(), photoPath, this);
     if (preview.exec() != QDialog::Accepted)
         return;
     m_saved = true;

@@ -136,7 +136,8 @@ void TestParticipantImport::csvCells_data()
         << s("\"A,1\",\"say \"\"hi\"\"\"\r\n") << R({{"A,1", "say \"hi\""}});
     QTest::newRow("line break inside quotes") << s("\"two\r\nlines\",x\n") << R({{"two\r\nlines", "x"}});
     QTest::newRow("empty cells and empty line") << s(",,\n\n\"\",z\n") << R({{"", "", ""}, {""}, {"", "z"}});
-    QTest::newRow("tab separated") << s("號碼\t姓名\n0001\t王小明,Jr\n") << R({{"號碼", "姓名"}, {"0001", "王小明,Jr"}});
+    QTest::newRow("tab separated") << s("號碼\t姓名\n0001\t王小明,Jr\n")
+                                   << R({{"號碼", "姓名"}, {"0001", "王小明,Jr"}});
     QTest::newRow("quote inside an unquoted cell stays") << s("ab\"c,d\n") << R({{"ab\"c", "d"}});
 }
 
@@ -165,7 +166,9 @@ void TestParticipantImport::encodings()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(int, encoding);
-    const QString path = m_dir.filePath(QStringLiteral("list-%1.csv").arg(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'))));
+    const QString path = m_dir.filePath(
+        QStringLiteral("list-%1.csv")
+            .arg(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'))));
     writeBytes(path, bytes);
     ImportSource source;
     QString error;
@@ -177,8 +180,8 @@ void TestParticipantImport::encodings()
     QCOMPARE(source.rows().at(0).at(0).size(), 2);
 
     // Read in a wrong encoding the names change; choosing the right one again restores them.
-    const auto other = encoding == static_cast<int>(ImportCsv::Encoding::Big5) ? ImportCsv::Encoding::Gbk
-                                                                               : ImportCsv::Encoding::Big5;
+    const auto other =
+        encoding == static_cast<int>(ImportCsv::Encoding::Big5) ? ImportCsv::Encoding::Gbk : ImportCsv::Encoding::Big5;
     source.setEncoding(other);
     QVERIFY(source.rows().value(2).value(1) != s("王小明"));
     source.setEncoding(static_cast<ImportCsv::Encoding>(encoding));
@@ -304,17 +307,16 @@ void TestParticipantImport::checks_data()
                                   << QString();
     QTest::newRow("over the column") << Rows{{long20 + QLatin1Char('1')}, {long20}} << QStringList{long20}
                                      << QList<int>{0, 1, 0, 0, 0} << long20 + QLatin1Char('1');
-    QTest::newRow("outside the code page") << R({{"0100", "😀"}, {"0101", "陳"}}) << list({"0101"})
-                                           << QList<int>{0, 0, 1, 0, 0} << QStringLiteral("0100");
-    QTest::newRow("twice in the file, first kept")
-        << R({{"0100"}, {"0101"}, {"0100"}}) << list({"0100", "0101"}) << QList<int>{0, 0, 0, 1, 0}
-        << QStringLiteral("0100");
+    QTest::newRow("outside the code page")
+        << R({{"0100", "😀"}, {"0101", "陳"}}) << list({"0101"}) << QList<int>{0, 0, 1, 0, 0} << QStringLiteral("0100");
+    QTest::newRow("twice in the file, first kept") << R({{"0100"}, {"0101"}, {"0100"}}) << list({"0100", "0101"})
+                                                   << QList<int>{0, 0, 0, 1, 0} << QStringLiteral("0100");
     // Ten double-byte characters fill the 20 bytes numbers are compared by.
     QTest::newRow("same first 20 bytes") << R({{"陳陳陳陳陳陳陳陳陳陳A"}, {"陳陳陳陳陳陳陳陳陳陳B"}})
                                          << list({"陳陳陳陳陳陳陳陳陳陳A"}) << QList<int>{0, 0, 0, 1, 0}
                                          << s("陳陳陳陳陳陳陳陳陳陳B");
-    QTest::newRow("in the project, case kept") << R({{"0001"}, {"g001"}, {"G001"}}) << list({"g001"})
-                                               << QList<int>{0, 0, 0, 0, 2} << QStringLiteral("0001");
+    QTest::newRow("in the project, case kept")
+        << R({{"0001"}, {"g001"}, {"G001"}}) << list({"g001"}) << QList<int>{0, 0, 0, 0, 2} << QStringLiteral("0001");
 }
 
 void TestParticipantImport::checks()
@@ -325,8 +327,8 @@ void TestParticipantImport::checks()
     QFETCH(QString, firstProblem);
     ImportPlan::Mapping m;
     m.column = {0, 1, -1, -1};
-    const ImportPlan::Check c = ImportPlan::check(rows, m, {QStringLiteral("0001 "), QStringLiteral("G001")},
-                                                  CodePage::Big5);
+    const ImportPlan::Check c =
+        ImportPlan::check(rows, m, {QStringLiteral("0001 "), QStringLiteral("G001")}, CodePage::Big5);
     QStringList got;
     for (const ImportPlan::Person& p : c.accepted)
         got << p.number;
@@ -378,14 +380,16 @@ void TestParticipantImport::importThroughPreview()
     QVERIFY(!checkText.isEmpty());
     QCOMPARE(f.stored(QStringLiteral("02")), list({"G001", "G002", "G003", "G004", "G005", "G100", "G101"}));
     QCOMPARE(f.stored(QStringLiteral("01")).size(), ListFixture::Staff);
-    QCOMPARE(f.data().scalar(QStringLiteral("select pn_verify from cj_person where pn_file=? and pn_num='G101'"),
-                             {f.project()})
-                 .toString(),
-             s("林,美麗"));
-    QCOMPARE(f.data().scalar(QStringLiteral("select pn_tel from cj_person where pn_file=? and pn_num='G100'"),
-                             {f.project()})
-                 .toString(),
-             QStringLiteral("0912"));
+    QCOMPARE(
+        f.data()
+            .scalar(QStringLiteral("select pn_verify from cj_person where pn_file=? and pn_num='G101'"), {f.project()})
+            .toString(),
+        s("林,美麗"));
+    QCOMPARE(
+        f.data()
+            .scalar(QStringLiteral("select pn_tel from cj_person where pn_file=? and pn_num='G100'"), {f.project()})
+            .toString(),
+        QStringLiteral("0912"));
     QCOMPARE(f.storedPersonTotal(), ListFixture::Staff + ListFixture::Guests + 2);
     // The list shows the group the persons went to, as stored, with nothing pending.
     QCOMPARE(f.dialog().selectedGroupCode(), QStringLiteral("02"));
@@ -416,21 +420,21 @@ void TestParticipantImport::cancelWritesNothing()
     bool previewShown = false;
     if (how != QLatin1String("no to 0205"))
         onPreview([&](TFmdimport& p) {
-        previewShown = true;
-        if (how == QLatin1String("cancel")) {
-            child<QPushButton>(p, "btnno")->click();
-        } else if (how == QLatin1String("no to 0204")) {
-            f.prompter().expect(QStringLiteral("0204"), Answer::No);
-            child<QPushButton>(p, "btnok")->click();
-            // Still open, to change the mapping or cancel.
-            QVERIFY(p.isVisible());
-        } else if (how == QLatin1String("0203")) {
-            child<QComboBox>(p, "cbcbnum")->setCurrentIndex(0); // the numbers not imported
-            f.prompter().expect(QStringLiteral("0203"));
-            child<QPushButton>(p, "btnok")->click();
-            QVERIFY(p.isVisible());
-        }
-    });
+            previewShown = true;
+            if (how == QLatin1String("cancel")) {
+                child<QPushButton>(p, "btnno")->click();
+            } else if (how == QLatin1String("no to 0204")) {
+                f.prompter().expect(QStringLiteral("0204"), Answer::No);
+                child<QPushButton>(p, "btnok")->click();
+                // Still open, to change the mapping or cancel.
+                QVERIFY(p.isVisible());
+            } else if (how == QLatin1String("0203")) {
+                child<QComboBox>(p, "cbcbnum")->setCurrentIndex(0); // the numbers not imported
+                f.prompter().expect(QStringLiteral("0203"));
+                child<QPushButton>(p, "btnok")->click();
+                QVERIFY(p.isVisible());
+            }
+        });
     if (how == QLatin1String("no to 0205")) {
         ListFixture::setClipboard(QStringLiteral("P1"));
         f.prompter().expect(QStringLiteral("0082"), Answer::Yes);
