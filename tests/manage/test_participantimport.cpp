@@ -74,6 +74,205 @@ void writeWorkbook(const QString& path, const std::function<void(lxw_worksheet*)
     QCOMPARE(workbook_close(book), LXW_NO_ERROR);
 }
 
+// ---- a small Excel 97-2003 workbook, written by hand: one compound-file stream "Workbook"
+// holding the BIFF8 records of the globals and of two sheets.
+
+void put16(QByteArray& b, quint16 v)
+{
+    b.append(static_cast<char>(v & 0xFF));
+    b.append(static_cast<char>(v >> 8));
+}
+
+void put32(QByteArray& b, quint32 v)
+{
+    put16(b, static_cast<quint16>(v & 0xFFFF));
+    put16(b, static_cast<quint16>(v >> 16));
+}
+
+void record(QByteArray& stream, quint16 type, const QByteArray& body)
+{
+    put16(stream, type);
+    put16(stream, static_cast<quint16>(body.size()));
+    stream.append(body);
+}
+
+QByteArray bof(quint16 kind)
+{
+    QByteArray b;
+    put16(b, 0x0600);
+    put16(b, kind);
+    put16(b, 0x0DBB);
+    put16(b, 0x07CC);
+    put32(b, 0);
+    put32(b, 0x06);
+    return b;
+}
+
+QByteArray utf16(const QString& text)
+{
+    QByteArray b;
+    for (const QChar c : text)
+        put16(b, c.unicode());
+    return b;
+}
+
+// Cells of the first sheet: text cells go to the shared string table, numbers as NUMBER or,
+// when whole, as RK records.
+QByteArray biffWorkbook(const QList<QList<QVariant>>& rows)
+{
+    QStringList strings;
+    for (const auto& row : rows)
+        for (const QVariant& v : row)
+            if (v.typeId() == QMetaType::QString)
+                strings << v.toString();
+
+    QByteArray globals;
+    record(globals, 0x0809, bof(0x0005));
+    QByteArray codepage;
+    put16(codepage, 1200);
+    record(globals, 0x0042, codepage);
+    for (int i = 0; i < 16; ++i) // the style and cell formats Excel always writes
+        record(globals, 0x00E0, QByteArray(20, '\0'));
+    QByteArray sst;
+    put32(sst, static_cast<quint32>(strings.size()));
+    put32(sst, static_cast<quint32>(strings.size()));
+    for (const QString& text : strings) {
+        put16(sst, static_cast<quint16>(text.size()));
+        sst.append('\x01');
+        sst.append(utf16(text));
+    }
+    record(globals, 0x00FC, sst);
+    const auto boundSheet = [](quint32 offset, const QString& name) {
+        QByteArray b;
+        put32(b, offset);
+        b.append('\0');
+        b.append('\0');
+        b.append(static_cast<char>(name.size()));
+        b.append('\x01');
+        b.append(utf16(name));
+        return b;
+    };
+    // The sheet offsets are known once the globals' length is: the records have fixed sizes.
+    const qsizetype bound1 = 4 + boundSheet(0, QStringLiteral("Sheet1")).size();
+    const qsizetype bound2 = 4 + boundSheet(0, QStringLiteral("Sheet2")).size();
+    const quint32 first = static_cast<quint32>(globals.size() + bound1 + bound2 + 4);
+
+    QByteArray sheet1;
+    record(sheet1, 0x0809, bof(0x0010));
+    QByteArray dims;
+    qsizetype columns = 0;
+    for (const auto& row : rows)
+        columns = std::max(columns, row.size());
+    put32(dims, 0);
+    put32(dims, static_cast<quint32>(rows.size()));
+    put16(dims, 0);
+    put16(dims, static_cast<quint16>(columns));
+    put16(dims, 0);
+    record(sheet1, 0x0200, dims);
+    int nextString = 0;
+    for (int r = 0; r < rows.size(); ++r) {
+        for (int c = 0; c < rows.at(r).size(); ++c) {
+            const QVariant& v = rows.at(r).at(c);
+            if (!v.isValid())
+                continue;
+            QByteArray cell;
+            put16(cell, static_cast<quint16>(r));
+            put16(cell, static_cast<quint16>(c));
+            put16(cell, 15);
+            if (v.typeId() == QMetaType::QString) {
+                put32(cell, static_cast<quint32>(nextString++));
+                record(sheet1, 0x00FD, cell);
+            } else if (v.typeId() == QMetaType::Int) {
+                put32(cell, static_cast<quint32>(v.toInt()) << 2 | 0x02);
+                record(sheet1, 0x027E, cell);
+            } else {
+                const double d = v.toDouble();
+                cell.append(reinterpret_cast<const char*>(&d), 8);
+                record(sheet1, 0x0203, cell);
+            }
+        }
+    }
+    record(sheet1, 0x000A, {});
+    QByteArray sheet2;
+    record(sheet2, 0x0809, bof(0x0010));
+    QByteArray dims2;
+    put32(dims2, 0);
+    put32(dims2, 0);
+    put16(dims2, 0);
+    put16(dims2, 0);
+    put16(dims2, 0);
+    record(sheet2, 0x0200, dims2);
+    record(sheet2, 0x000A, {});
+
+    record(globals, 0x0085, boundSheet(first, QStringLiteral("Sheet1")));
+    record(globals, 0x0085, boundSheet(first + static_cast<quint32>(sheet1.size()), QStringLiteral("Sheet2")));
+    record(globals, 0x000A, {});
+    return globals + sheet1 + sheet2;
+}
+
+// The compound file around one stream: header, one FAT sector, one directory sector, then the
+// stream in whole sectors (at least 4096 bytes, so it lives in the normal sectors).
+QByteArray compoundFile(QByteArray stream)
+{
+    const quint32 size = static_cast<quint32>(std::max<qsizetype>(stream.size(), 4096));
+    stream.append(QByteArray((size + 511) / 512 * 512 - stream.size(), '\0'));
+    const quint32 sectors = static_cast<quint32>(stream.size() / 512);
+    constexpr quint32 kEnd = 0xFFFFFFFE;
+    constexpr quint32 kFree = 0xFFFFFFFF;
+
+    QByteArray header;
+    header.append("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    header.append(QByteArray(16, '\0'));
+    put16(header, 0x003E);
+    put16(header, 0x0003);
+    put16(header, 0xFFFE);
+    put16(header, 9);
+    put16(header, 6);
+    header.append(QByteArray(6, '\0'));
+    put32(header, 0);    // directory sectors (version 3)
+    put32(header, 1);    // FAT sectors
+    put32(header, 1);    // first directory sector
+    put32(header, 0);    // transaction
+    put32(header, 4096); // mini stream cutoff
+    put32(header, kEnd); // mini FAT
+    put32(header, 0);
+    put32(header, kEnd); // DIFAT
+    put32(header, 0);
+    put32(header, 0); // the FAT is sector 0
+    while (header.size() < 512)
+        put32(header, kFree);
+
+    QByteArray fat;
+    put32(fat, 0xFFFFFFFD);
+    put32(fat, kEnd);
+    for (quint32 i = 0; i < sectors; ++i)
+        put32(fat, i + 1 < sectors ? 3 + i : kEnd);
+    while (fat.size() < 512)
+        put32(fat, kFree);
+
+    const auto entry = [](const QString& name, char type, quint32 child, quint32 start, quint32 length) {
+        QByteArray e = utf16(name);
+        put16(e, 0);
+        e.append(QByteArray(64 - e.size(), '\0'));
+        put16(e, static_cast<quint16>(name.isEmpty() ? 0 : (name.size() + 1) * 2));
+        e.append(type);
+        e.append(name.isEmpty() ? '\0' : '\x01');
+        put32(e, 0xFFFFFFFF);
+        put32(e, 0xFFFFFFFF);
+        put32(e, child);
+        e.append(QByteArray(16 + 4 + 16, '\0'));
+        put32(e, start);
+        put32(e, length);
+        put32(e, 0);
+        return e;
+    };
+    QByteArray directory =
+        entry(QStringLiteral("Root Entry"), 5, 1, kEnd, 0) + entry(QStringLiteral("Workbook"), 2, 0xFFFFFFFF, 2, size);
+    while (directory.size() < 512)
+        directory += entry(QString(), 0, 0xFFFFFFFF, 0, 0);
+    return header + fat + directory + stream;
+}
+
 // Runs `drive` on the import preview as soon as it is shown modally.
 void onPreview(const std::function<void(TFmdimport&)>& drive)
 {
@@ -107,6 +306,7 @@ private slots:
     void encodings();
     void xlsxCells_data();
     void xlsxCells();
+    void xlsCells();
     void unreadableFiles_data();
     void unreadableFiles();
     void headerGuess_data();
@@ -223,6 +423,27 @@ void TestParticipantImport::xlsxCells()
     const Rows expected{{s("號碼"), s("姓名"), QString(), s("電話")},
                         {QStringLiteral("12345"), s("陳大文"), QString(), QStringLiteral("912345678")},
                         {QStringLiteral("0007"), QStringLiteral("1.5"), QString(), QStringLiteral("TRUE")},
+                        {},
+                        {QString(), s(" 空格 ")},
+                        {QStringLiteral("100000")}};
+    QCOMPARE(source.rows(), expected);
+}
+
+void TestParticipantImport::xlsCells()
+{
+    const QString path = m_dir.filePath(QStringLiteral("old.xls"));
+    writeBytes(path, compoundFile(biffWorkbook({{s("號碼"), s("姓名"), QVariant(), s("電話")},
+                                                {12345, s("陳大文"), QVariant(), 912345678.0},
+                                                {s("0007"), 1.5},
+                                                {},
+                                                {QVariant(), s(" 空格 ")},
+                                                {100000.0}})));
+    ImportSource source;
+    QString error;
+    QVERIFY2(source.load(path, &error), qPrintable(error));
+    const Rows expected{{s("號碼"), s("姓名"), QString(), s("電話")},
+                        {QStringLiteral("12345"), s("陳大文"), QString(), QStringLiteral("912345678")},
+                        {QStringLiteral("0007"), QStringLiteral("1.5")},
                         {},
                         {QString(), s(" 空格 ")},
                         {QStringLiteral("100000")}};
