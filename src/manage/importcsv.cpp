@@ -24,6 +24,8 @@ bool isUtf8(const QByteArray& bytes)
 
 Encoding detect(const QByteArray& bytes)
 {
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        return Encoding::Utf16;
     if (hasBom(bytes) || isUtf8(bytes))
         return Encoding::Utf8;
     qsizetype pairs = 0;
@@ -49,6 +51,13 @@ QString decode(const QByteArray& bytes, Encoding encoding)
     case Encoding::Utf8: {
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         return decoder.decode(hasBom(bytes) ? bytes.mid(3) : bytes);
+    }
+    case Encoding::Utf16: {
+        // The byte-order mark tells the byte order; without one, Windows' little-endian order.
+        QStringDecoder decoder(bytes.startsWith("\xFE\xFF") ? QStringDecoder::Utf16BE : QStringDecoder::Utf16LE,
+                               QStringDecoder::Flag::Stateless);
+        const bool bom = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+        return decoder.decode(bom ? bytes.mid(2) : bytes);
     }
     case Encoding::Big5:
         return CodePage::decode(bytes, CodePage::Big5);

@@ -14,15 +14,17 @@ enum class Encoding
 {
     Utf8,
     Big5,
-    Gbk
+    Gbk,
+    Utf16, // with its byte-order mark, as Excel saves "Unicode text"
 };
 
-// The encoding of the file's bytes: UTF-8 with a byte-order mark or when the bytes are valid
-// UTF-8 (plain ASCII included); otherwise Big5 or GBK, told apart by their second bytes (Big5
-// puts about half of its characters' second bytes in 0x40-0x7E, where GB2312 text never does).
+// The encoding of the file's bytes: UTF-16 when they start with its byte-order mark; UTF-8
+// with a byte-order mark or when the bytes are valid UTF-8 (plain ASCII included); otherwise
+// Big5 or GBK, told apart by their second bytes (Big5 puts about half of its characters'
+// second bytes in 0x40-0x7E, where GB2312 text never does).
 Encoding detect(const QByteArray& bytes);
 
-// The text of the bytes in the encoding; a UTF-8 byte-order mark is dropped.
+// The text of the bytes in the encoding; a byte-order mark is dropped.
 QString decode(const QByteArray& bytes, Encoding encoding);
 
 // The separator of the text: a tab when the first line holds tabs but no comma, else a comma.

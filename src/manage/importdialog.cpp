@@ -54,6 +54,7 @@ TFmdimport::TFmdimport(TFdata& data, Prompter& prompter, ImportSource source, co
     m_ui->cbcbencoding->addItem(QStringLiteral("UTF-8"), static_cast<int>(ImportCsv::Encoding::Utf8));
     m_ui->cbcbencoding->addItem(QStringLiteral("Big5"), static_cast<int>(ImportCsv::Encoding::Big5));
     m_ui->cbcbencoding->addItem(QStringLiteral("GBK"), static_cast<int>(ImportCsv::Encoding::Gbk));
+    m_ui->cbcbencoding->addItem(QStringLiteral("UTF-16"), static_cast<int>(ImportCsv::Encoding::Utf16));
     const QLabel* names[] = {m_ui->lblnum, m_ui->lblverify, m_ui->lbltel, m_ui->lblphoto};
     for (int f = 0; f < ImportPlan::FieldCount; ++f)
         fieldBox(f)->setProperty("fieldName", names[f]->text().remove(QChar(0xFF1A)).remove(QLatin1Char(':')));
@@ -190,9 +191,13 @@ void TFmdimport::showPreview()
 void TFmdimport::showCheck()
 {
     const ImportPlan::Check& c = m_check;
-    m_ui->lblcheck->setText(m_data.CatalogueFormat(
-        QStringLiteral("0202"), {c.rows, static_cast<int>(c.accepted.size()), c.emptyNumbers, NumberCheck::MaxLength,
-                                 c.tooLong, c.outsideCodePage, c.duplicatesInFile, c.duplicatesInProject}));
+    m_ui->lblcheck->setText(
+        m_data.CatalogueFormat(QStringLiteral("0202"),
+                               {c.rows, static_cast<int>(c.accepted.size()), c.emptyNumbers, NumberCheck::MaxLength,
+                                c.tooLong, c.outsideCodePage, c.duplicatesInFile, c.duplicatesInProject}) +
+        (c.firstProblemRow >= 0 ? QLatin1Char('\n') + m_data.CatalogueFormat(QStringLiteral("0207"),
+                                                                             {c.firstProblemRow + 1, c.firstProblem})
+                                : QString()));
 }
 
 void TFmdimport::btnokClick()

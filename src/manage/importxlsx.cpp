@@ -15,6 +15,8 @@ namespace {
 // What a sheet can hold.
 constexpr int kMaxRows = 1048576;
 constexpr int kMaxColumns = 16384;
+// Far beyond any participant list; a member claiming more is not read (nor memory taken for it).
+constexpr zip_uint64_t kMaxMemberBytes = 1024ull * 1024 * 1024;
 
 struct ZipCloser
 {
@@ -27,7 +29,8 @@ bool member(zip_t* archive, const char* name, std::string* out)
 {
     zip_stat_t stat;
     zip_stat_init(&stat);
-    if (zip_stat(archive, name, ZIP_FL_NOCASE, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+    if (zip_stat(archive, name, ZIP_FL_NOCASE, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE) ||
+        stat.size > kMaxMemberBytes)
         return false;
     zip_file_t* file = zip_fopen(archive, name, ZIP_FL_NOCASE);
     if (!file)

@@ -88,7 +88,8 @@ const CodeUse kCodes[] = {
     {"0203", ""},
     {"0204", "dd"}, // refused, accepted
     {"0205", ""},
-    {"0206", "d"}, // imported
+    {"0206", "d"},  // imported
+    {"0207", "ds"}, // row in the file, its number
 };
 
 const char* const kLanguages[] = {"big5", "gb"};

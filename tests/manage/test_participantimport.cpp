@@ -360,6 +360,13 @@ void TestParticipantImport::encodings_data()
     QTest::newRow("Big5") << CodePage::encode(traditional, CodePage::Big5)
                           << static_cast<int>(ImportCsv::Encoding::Big5);
     QTest::newRow("GBK") << CodePage::encode(simplified, CodePage::Gbk) << static_cast<int>(ImportCsv::Encoding::Gbk);
+    QByteArray utf16("\xFF\xFE");
+    for (const QChar c : QString(traditional).replace(QLatin1Char(','), QLatin1Char('\t'))) {
+        utf16.append(static_cast<char>(c.unicode() & 0xFF));
+        utf16.append(static_cast<char>(c.unicode() >> 8));
+    }
+    QTest::newRow("UTF-16, tab separated, as Excel's Unicode text")
+        << utf16 << static_cast<int>(ImportCsv::Encoding::Utf16);
 }
 
 void TestParticipantImport::encodings()
@@ -565,6 +572,7 @@ void TestParticipantImport::checks()
 void TestParticipantImport::importThroughPreview()
 {
     ListFixture f;
+    f.folder().setCatalogueText(QStringLiteral("0207"), QStringLiteral("row %d: %s"));
     const QString path = m_dir.filePath(QStringLiteral("guests.csv"));
     // Big5 as Excel on a Traditional-Chinese system saves it; one row repeats a project number.
     writeBytes(path, CodePage::encode(s("姓名,編號,電話\r\n陳大文,G100,0912\r\n王小明,0001,0913\r\n"
@@ -598,7 +606,8 @@ void TestParticipantImport::importThroughPreview()
     f.prompter().verifyDone();
 
     QCOMPARE(previewNumbers, list({"編號", "G100", "0001", "G101"}));
-    QVERIFY(!checkText.isEmpty());
+    // The label names the first refused row: the third line of the file, a number of the project.
+    QVERIFY2(checkText.endsWith(QStringLiteral("row 3: 0001")), qPrintable(checkText));
     QCOMPARE(f.stored(QStringLiteral("02")), list({"G001", "G002", "G003", "G004", "G005", "G100", "G101"}));
     QCOMPARE(f.stored(QStringLiteral("01")).size(), ListFixture::Staff);
     QCOMPARE(
