@@ -172,7 +172,12 @@ Check check(const ImportFile::Rows& rows, const Mapping& mapping, const QStringL
         person.telephone = PasteText::trimmed(cellOf(row, mapping.column[Telephone])).left(telLength);
         person.photoName = PasteText::trimmed(cellOf(row, mapping.column[PhotoName])).left(photoLength);
         if (person.number.isEmpty()) {
-            refuse(result.emptyNumbers, at, QString());
+            // Without a number, the row's other cells tell the operator which one it is.
+            QStringList cells;
+            for (const QString& cell : row)
+                if (!PasteText::trimmed(cell).isEmpty())
+                    cells << PasteText::trimmed(cell);
+            refuse(result.emptyNumbers, at, cells.join(QLatin1Char(',')));
             continue;
         }
         if (person.number.size() > NumberCheck::MaxLength) {

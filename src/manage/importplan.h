@@ -57,7 +57,7 @@ struct Check
     int outsideCodePage = 0;     // texts the code page cannot hold
     int duplicatesInFile = 0;    // numbers an earlier row of the file already has
     int duplicatesInProject = 0; // numbers a participant of the project already has
-    QString firstProblem;        // the number (or row) of the first refused row, for the operator
+    QString firstProblem;        // the first refused row's number; without one, its cells joined by commas
     int firstProblemRow = -1;    // its 0-based row in the file
     QList<Person> accepted;
 

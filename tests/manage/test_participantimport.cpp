@@ -531,8 +531,8 @@ void TestParticipantImport::checks_data()
     QTest::newRow("clean, blank rows ignored, values trimmed")
         << R({{" 0001x ", "王"}, {"", " "}, {"0002"}}) << list({"0001x", "0002"}) << QList<int>{0, 0, 0, 0, 0}
         << QString();
-    QTest::newRow("empty number") << R({{"", "王"}, {"0100"}}) << list({"0100"}) << QList<int>{1, 0, 0, 0, 0}
-                                  << QString();
+    QTest::newRow("empty number") << R({{" ", "王", "", "x"}, {"0100"}}) << list({"0100"}) << QList<int>{1, 0, 0, 0, 0}
+                                  << s("王,x");
     QTest::newRow("over the column") << Rows{{long20 + QLatin1Char('1')}, {long20}} << QStringList{long20}
                                      << QList<int>{0, 1, 0, 0, 0} << long20 + QLatin1Char('1');
     QTest::newRow("outside the code page")
