@@ -318,6 +318,7 @@ private slots:
     void cancelWritesNothing_data();
     void cancelWritesNothing();
     void writeFailureLeavesDatabaseAsItWas();
+    void writeReportsProgress();
     void excelExportImportsBack();
 
 private:
@@ -710,6 +711,22 @@ void TestParticipantImport::writeFailureLeavesDatabaseAsItWas()
     QVERIFY(stayedOpen);
     QCOMPARE(f.stored(), before);
     QCOMPARE(f.storedPersonTotal(), totalBefore);
+}
+
+void TestParticipantImport::writeReportsProgress()
+{
+    ListFixture f;
+    QList<ImportPlan::Person> persons;
+    for (int i = 0; i < 5000; ++i)
+        persons.append({QStringLiteral("W%1").arg(i), {}, {}, {}});
+    QList<int> reported;
+    ImportPlan::write(f.data(), f.project(), QStringLiteral("02"), QString(), persons, 5017,
+                      [&](int done) { reported << done; });
+    QVERIFY(reported.size() > 1);
+    QCOMPARE(reported.constLast(), 5000);
+    QVERIFY(std::is_sorted(reported.cbegin(), reported.cend()));
+    QCOMPARE(f.stored(QStringLiteral("02")).size(), ListFixture::Guests + 5000);
+    QCOMPARE(f.storedPersonTotal(), 5017);
 }
 
 void TestParticipantImport::excelExportImportsBack()
