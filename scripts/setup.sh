@@ -8,6 +8,7 @@ PACKAGES=(
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     libqt6sql6-sqlite qt6-qpa-plugins
     libsimpleini-dev libicu-dev libpugixml-dev libxlsxwriter-dev libsodium-dev
+    libzip-dev libfreexl-dev
     opencc fonts-noto-cjk xvfb xauth
     libbenchmark-dev
 )

@@ -129,6 +129,7 @@ void TFmdmana::connectControls()
     action(ui.btnclear, &QPushButton::clicked, &TFmdmana::btnclearClick);
     action(ui.btnexportexcel, &QPushButton::clicked, &TFmdmana::btnexportexcelClick);
     action(ui.btnexporttxt, &QPushButton::clicked, &TFmdmana::btnexporttxtClick);
+    action(ui.btnimport, &QPushButton::clicked, &TFmdmana::btnimportClick);
     action(ui.btnpbshow, &QPushButton::clicked, &TFmdmana::btnpbshowClick);
     action(ui.BitBtn2, &QPushButton::clicked, &TFmdmana::at_leaddirectExecute);
     action(ui.at_leadnum, &QAction::triggered, &TFmdmana::at_leadnumExecute);

@@ -67,6 +67,7 @@ public slots:
     void btnclearClick();
     void btnexportexcelClick();
     void btnexporttxtClick();
+    void btnimportClick();
     void btnpbshowClick();
     void at_leadnumExecute();
     void at_leaddirectExecute();
@@ -133,6 +134,8 @@ private:
     QString askExportFile(const QString& title, const QString& filter, const QString& suffix, const QString& proposed);
     QStringList shownColumnValues(const QString& field) const;
     bool writeExcel(const QString& file, QString* error) const;
+    // The import: a file read and checked in its preview, written at once in one transaction.
+    void importFile(const QString& file);
 
     bool saveList();
     // Selects the group and focuses the shown row holding `number`, for a box about that row.

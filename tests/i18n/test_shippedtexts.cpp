@@ -90,6 +90,15 @@ const CodeUse kCodes[] = {
     {"0186", ""}, {"0187", "s"}, {"0188", "s"}, // what is wrong; the database's own words
     {"0160", ""},
     {"0161", "d"}, // winners already drawn
+    // participant import
+    {"0200", ""},
+    {"0201", "s"},        // column letters
+    {"0202", "dddddddd"}, // rows, accepted, empty, longest number, too long, outside the code page, twice, in project
+    {"0203", ""},
+    {"0204", "dd"}, // refused, accepted
+    {"0205", ""},
+    {"0206", "d"},  // imported
+    {"0207", "ds"}, // row in the file, its number
 };
 
 const char* const kLanguages[] = {"big5", "gb"};

@@ -6,3 +6,4 @@ belmor_add_test(test_pictureresize ${CMAKE_CURRENT_LIST_DIR}/test_pictureresize.
 belmor_add_test(test_managefailures ${CMAKE_CURRENT_LIST_DIR}/test_managefailures.cpp ${CMAKE_CURRENT_LIST_DIR}/listfixture.h ${CMAKE_CURRENT_LIST_DIR}/projectfixture.h LIBS belmor_manage_ui)
 belmor_add_test(test_winnerlist ${CMAKE_CURRENT_LIST_DIR}/test_winnerlist.cpp ${CMAKE_CURRENT_LIST_DIR}/winnerfixture.h ${CMAKE_CURRENT_LIST_DIR}/projectfixture.h LIBS belmor_manage_ui)
 belmor_add_test(test_extraprizedialogs ${CMAKE_CURRENT_LIST_DIR}/test_extraprizedialogs.cpp ${CMAKE_CURRENT_LIST_DIR}/projectfixture.h LIBS belmor_manage_ui)
+belmor_add_test(test_participantimport ${CMAKE_CURRENT_LIST_DIR}/test_participantimport.cpp ${CMAKE_CURRENT_LIST_DIR}/listfixture.h ${CMAKE_CURRENT_LIST_DIR}/projectfixture.h LIBS belmor_manage_ui)

@@ -1,0 +1,255 @@
+#include "manage/importplan.h"
+
+#include "data/codepage.h"
+#include "data/datamodule.h"
+#include "data/schema.h"
+#include "data/statement.h"
+#include "data/statements.h"
+#include "manage/numbercheck.h"
+#include "manage/pastetext.h"
+
+#include <QSet>
+
+#include <memory>
+#include <vector>
+
+namespace ImportPlan {
+
+namespace {
+
+int columnLength(const char* field)
+{
+    const Schema::Column* c = Schema::column(QStringLiteral("cj_person"), QLatin1String(field));
+    return c ? c->size : 0;
+}
+
+// Whether every character of the text survives the trip through the code page. Characters are
+// looked up one by one in a table filled as they are first met, so a long list costs one
+// conversion per distinct character.
+class CodePageFit
+{
+public:
+    explicit CodePageFit(int codePage) : m_codePage(codePage), m_known(0x10000, Unknown) {}
+
+    bool fits(const QString& text)
+    {
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u < 0x80)
+                continue;
+            // Neither code page holds characters beyond the first plane.
+            if (c.isSurrogate())
+                return false;
+            if (m_known[u] == Unknown) {
+                const QString one(c);
+                m_known[u] = CodePage::decode(CodePage::encode(one, m_codePage), m_codePage) == one ? Fits : Lost;
+            }
+            if (m_known[u] == Lost)
+                return false;
+        }
+        return true;
+    }
+
+private:
+    enum : unsigned char
+    {
+        Unknown,
+        Fits,
+        Lost
+    };
+    int m_codePage;
+    std::vector<unsigned char> m_known;
+};
+
+QString cellOf(const QStringList& row, int column)
+{
+    return column >= 0 && column < row.size() ? row.at(column) : QString();
+}
+
+bool isBlank(const QStringList& row)
+{
+    for (const QString& cell : row)
+        if (!PasteText::trimmed(cell).isEmpty())
+            return false;
+    return true;
+}
+
+} // namespace
+
+Field fieldOfHeader(const QString& cell)
+{
+    // The headers our own exports write first, then what spreadsheets from HR tend to say.
+    static const QList<QPair<Field, QStringList>> names = {
+        {Number,
+         {QStringLiteral("號碼"), QStringLiteral("号码"), QStringLiteral("編號"), QStringLiteral("编号"),
+          QStringLiteral("工號"), QStringLiteral("工号"), QStringLiteral("員工編號"), QStringLiteral("员工编号"),
+          QStringLiteral("抽獎號碼"), QStringLiteral("抽奖号码"), QStringLiteral("number"), QStringLiteral("no"),
+          QStringLiteral("no."), QStringLiteral("id")}},
+        {Verify,
+         {QStringLiteral("檢驗號"), QStringLiteral("检验号"), QStringLiteral("姓名"), QStringLiteral("名字"),
+          QStringLiteral("名稱"), QStringLiteral("名称"), QStringLiteral("name"), QStringLiteral("verify")}},
+        {Telephone,
+         {QStringLiteral("電話"), QStringLiteral("电话"), QStringLiteral("手機"), QStringLiteral("手机"),
+          QStringLiteral("電話號碼"), QStringLiteral("电话号码"), QStringLiteral("tel"), QStringLiteral("telephone"),
+          QStringLiteral("phone"), QStringLiteral("mobile")}},
+        {PhotoName,
+         {QStringLiteral("圖片名稱"), QStringLiteral("图片名称"), QStringLiteral("圖片"), QStringLiteral("图片"),
+          QStringLiteral("照片"), QStringLiteral("相片"), QStringLiteral("photo"), QStringLiteral("picture")}},
+    };
+    const QString key = PasteText::trimmed(cell).toLower();
+    for (const auto& [field, list] : names)
+        if (list.contains(key))
+            return field;
+    return FieldCount;
+}
+
+Mapping guess(const ImportFile::Rows& rows)
+{
+    Mapping mapping;
+    qsizetype first = 0;
+    while (first < rows.size() && isBlank(rows.at(first)))
+        ++first;
+    if (first >= rows.size())
+        return mapping;
+    Mapping named;
+    named.column.fill(-1);
+    bool any = false;
+    const QStringList& head = rows.at(first);
+    for (int c = 0; c < head.size(); ++c) {
+        const Field field = fieldOfHeader(head.at(c));
+        if (field != FieldCount && named.column[field] < 0) {
+            named.column[field] = c;
+            any = true;
+        }
+    }
+    if (!any)
+        return mapping;
+    named.header = true;
+    // A header without a number column: the numbers are still the first column.
+    if (named.column[Number] < 0)
+        named.column[Number] = 0;
+    return named;
+}
+
+Check check(const ImportFile::Rows& rows, const Mapping& mapping, const QStringList& projectNumbers, int codePage)
+{
+    Check result;
+    QSet<QByteArray> project;
+    project.reserve(projectNumbers.size());
+    for (const QString& number : projectNumbers)
+        project.insert(NumberCheck::key(PasteText::trimmed(number), codePage));
+    QSet<QByteArray> seen;
+    seen.reserve(rows.size());
+    result.accepted.reserve(rows.size());
+
+    CodePageFit fit(codePage);
+    const int verifyLength = columnLength("pn_verify");
+    const int telLength = columnLength("pn_tel");
+    const int photoLength = columnLength("pn_photoname");
+    const auto refuse = [&result](int& counter, int row, const QString& what) {
+        ++counter;
+        if (result.firstProblemRow < 0) {
+            result.firstProblemRow = row;
+            result.firstProblem = what;
+        }
+    };
+
+    qsizetype start = 0;
+    if (mapping.header) {
+        while (start < rows.size() && isBlank(rows.at(start)))
+            ++start;
+        ++start;
+    }
+    for (qsizetype r = start; r < rows.size(); ++r) {
+        const QStringList& row = rows.at(r);
+        if (isBlank(row))
+            continue;
+        ++result.rows;
+        const int at = static_cast<int>(r);
+        Person person;
+        person.number = PasteText::trimmed(cellOf(row, mapping.column[Number]));
+        person.verify = PasteText::trimmed(cellOf(row, mapping.column[Verify])).left(verifyLength);
+        person.telephone = PasteText::trimmed(cellOf(row, mapping.column[Telephone])).left(telLength);
+        person.photoName = PasteText::trimmed(cellOf(row, mapping.column[PhotoName])).left(photoLength);
+        if (person.number.isEmpty()) {
+            // Without a number, the row's other cells tell the operator which one it is.
+            QStringList cells;
+            for (const QString& cell : row)
+                if (!PasteText::trimmed(cell).isEmpty())
+                    cells << PasteText::trimmed(cell);
+            refuse(result.emptyNumbers, at, cells.join(QLatin1Char(',')));
+            continue;
+        }
+        if (person.number.size() > NumberCheck::MaxLength) {
+            refuse(result.tooLong, at, person.number);
+            continue;
+        }
+        if (!fit.fits(person.number) || !fit.fits(person.verify) || !fit.fits(person.telephone) ||
+            !fit.fits(person.photoName)) {
+            refuse(result.outsideCodePage, at, person.number);
+            continue;
+        }
+        const QByteArray key = NumberCheck::key(person.number, codePage);
+        if (project.contains(key)) {
+            refuse(result.duplicatesInProject, at, person.number);
+            continue;
+        }
+        if (seen.contains(key)) {
+            refuse(result.duplicatesInFile, at, person.number);
+            continue;
+        }
+        seen.insert(key);
+        result.accepted.append(person);
+    }
+    return result;
+}
+
+void write(TFdata& data, const QString& project, const QString& group, const QString& photoPath,
+           const QList<Person>& persons, int projectTotal, const std::function<void(int)>& progress)
+{
+    // Many rows to one statement: a long list spends its time in the database, not in
+    // running a statement per person.
+    constexpr qsizetype kRowsPerStatement = 100;
+    const QString head = QStringLiteral("insert into cj_person (pn_file, pn_team, pn_num, pn_verify, pn_tel, pn_lock, "
+                                        "pn_photoname, pn_photopath) values ");
+    const QString one = QStringLiteral("(?, ?, ?, ?, ?, '', ?, ?)");
+    const auto statementFor = [&](qsizetype rows) {
+        QStringList values;
+        for (qsizetype i = 0; i < rows; ++i)
+            values << one;
+        return head + values.join(QLatin1Char(','));
+    };
+    const QString empty = QString(QLatin1String(""));
+
+    Transaction transaction(data);
+    std::unique_ptr<Statement> full;
+    QVariantList binds;
+    for (qsizetype start = 0; start < persons.size(); start += kRowsPerStatement) {
+        const qsizetype rows = std::min(kRowsPerStatement, persons.size() - start);
+        std::unique_ptr<Statement> tail;
+        Statement* statement = nullptr;
+        if (rows == kRowsPerStatement) {
+            if (!full)
+                full = std::make_unique<Statement>(data.database(), statementFor(rows), Statement::Rows::ForwardOnly);
+            statement = full.get();
+        } else {
+            tail = std::make_unique<Statement>(data.database(), statementFor(rows), Statement::Rows::ForwardOnly);
+            statement = tail.get();
+        }
+        binds.clear();
+        for (qsizetype i = start; i < start + rows; ++i) {
+            const Person& p = persons.at(i);
+            binds << project << group << p.number << p.verify << p.telephone << p.photoName
+                  << (p.photoName.isEmpty() ? empty : photoPath);
+        }
+        statement->run(binds);
+        if (progress && (start / kRowsPerStatement) % 20 == 19)
+            progress(static_cast<int>(start + rows));
+    }
+    data.exec(Statements::setPersonCount, {projectTotal, project});
+    transaction.commit();
+    if (progress)
+        progress(static_cast<int>(persons.size()));
+}
+
+} // namespace ImportPlan

@@ -1,0 +1,779 @@
+#include "listfixture.h"
+
+#include "data/codepage.h"
+#include "data/dataset.h"
+#include "manage/importcsv.h"
+#include "manage/importdialog.h"
+#include "manage/importplan.h"
+#include "manage/importsource.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <xlsxwriter.h>
+
+using Answer = Prompter::Answer;
+using Rows = ImportFile::Rows;
+
+namespace {
+
+QString s(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+QStringList list(std::initializer_list<const char*> items)
+{
+    QStringList out;
+    for (const char* i : items)
+        out << QString::fromUtf8(i);
+    return out;
+}
+
+// Rows from UTF-8 literals.
+Rows R(std::initializer_list<std::initializer_list<const char*>> rows)
+{
+    Rows out;
+    for (const auto& row : rows) {
+        QStringList cells;
+        for (const char* cell : row)
+            cells << QString::fromUtf8(cell);
+        out << cells;
+    }
+    return out;
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// A workbook of string rows and, when given, a second sheet that must never be read.
+// `inlineStrings` writes in libxlsxwriter's constant-memory mode, which stores inline strings
+// instead of shared ones.
+void writeWorkbook(const QString& path, const std::function<void(lxw_worksheet*)>& fill, bool inlineStrings)
+{
+    lxw_workbook_options options{};
+    options.constant_memory = inlineStrings ? LXW_TRUE : LXW_FALSE;
+    const QByteArray name = QFile::encodeName(path);
+    lxw_workbook* book = workbook_new_opt(name.constData(), &options);
+    QVERIFY(book);
+    fill(workbook_add_worksheet(book, nullptr));
+    lxw_worksheet* other = workbook_add_worksheet(book, nullptr);
+    worksheet_write_string(other, 0, 0, "second sheet", nullptr);
+    QCOMPARE(workbook_close(book), LXW_NO_ERROR);
+}
+
+// ---- a small Excel 97-2003 workbook, written by hand: one compound-file stream "Workbook"
+// holding the BIFF8 records of the globals and of two sheets.
+
+void put16(QByteArray& b, quint16 v)
+{
+    b.append(static_cast<char>(v & 0xFF));
+    b.append(static_cast<char>(v >> 8));
+}
+
+void put32(QByteArray& b, quint32 v)
+{
+    put16(b, static_cast<quint16>(v & 0xFFFF));
+    put16(b, static_cast<quint16>(v >> 16));
+}
+
+void record(QByteArray& stream, quint16 type, const QByteArray& body)
+{
+    put16(stream, type);
+    put16(stream, static_cast<quint16>(body.size()));
+    stream.append(body);
+}
+
+QByteArray bof(quint16 kind)
+{
+    QByteArray b;
+    put16(b, 0x0600);
+    put16(b, kind);
+    put16(b, 0x0DBB);
+    put16(b, 0x07CC);
+    put32(b, 0);
+    put32(b, 0x06);
+    return b;
+}
+
+QByteArray utf16(const QString& text)
+{
+    QByteArray b;
+    for (const QChar c : text)
+        put16(b, c.unicode());
+    return b;
+}
+
+// Cells of the first sheet: text cells go to the shared string table, numbers as NUMBER or,
+// when whole, as RK records.
+QByteArray biffWorkbook(const QList<QList<QVariant>>& rows)
+{
+    QStringList strings;
+    for (const auto& row : rows)
+        for (const QVariant& v : row)
+            if (v.typeId() == QMetaType::QString)
+                strings << v.toString();
+
+    QByteArray globals;
+    record(globals, 0x0809, bof(0x0005));
+    QByteArray codepage;
+    put16(codepage, 1200);
+    record(globals, 0x0042, codepage);
+    for (int i = 0; i < 16; ++i) // the style and cell formats Excel always writes
+        record(globals, 0x00E0, QByteArray(20, '\0'));
+    QByteArray sst;
+    put32(sst, static_cast<quint32>(strings.size()));
+    put32(sst, static_cast<quint32>(strings.size()));
+    for (const QString& text : strings) {
+        put16(sst, static_cast<quint16>(text.size()));
+        sst.append('\x01');
+        sst.append(utf16(text));
+    }
+    record(globals, 0x00FC, sst);
+    const auto boundSheet = [](quint32 offset, const QString& name) {
+        QByteArray b;
+        put32(b, offset);
+        b.append('\0');
+        b.append('\0');
+        b.append(static_cast<char>(name.size()));
+        b.append('\x01');
+        b.append(utf16(name));
+        return b;
+    };
+    // The sheet offsets are known once the globals' length is: the records have fixed sizes.
+    const qsizetype bound1 = 4 + boundSheet(0, QStringLiteral("Sheet1")).size();
+    const qsizetype bound2 = 4 + boundSheet(0, QStringLiteral("Sheet2")).size();
+    const quint32 first = static_cast<quint32>(globals.size() + bound1 + bound2 + 4);
+
+    QByteArray sheet1;
+    record(sheet1, 0x0809, bof(0x0010));
+    QByteArray dims;
+    qsizetype columns = 0;
+    for (const auto& row : rows)
+        columns = std::max(columns, row.size());
+    put32(dims, 0);
+    put32(dims, static_cast<quint32>(rows.size()));
+    put16(dims, 0);
+    put16(dims, static_cast<quint16>(columns));
+    put16(dims, 0);
+    record(sheet1, 0x0200, dims);
+    int nextString = 0;
+    for (int r = 0; r < rows.size(); ++r) {
+        for (int c = 0; c < rows.at(r).size(); ++c) {
+            const QVariant& v = rows.at(r).at(c);
+            if (!v.isValid())
+                continue;
+            QByteArray cell;
+            put16(cell, static_cast<quint16>(r));
+            put16(cell, static_cast<quint16>(c));
+            put16(cell, 15);
+            if (v.typeId() == QMetaType::QString) {
+                put32(cell, static_cast<quint32>(nextString++));
+                record(sheet1, 0x00FD, cell);
+            } else if (v.typeId() == QMetaType::Int) {
+                put32(cell, static_cast<quint32>(v.toInt()) << 2 | 0x02);
+                record(sheet1, 0x027E, cell);
+            } else {
+                const double d = v.toDouble();
+                cell.append(reinterpret_cast<const char*>(&d), 8);
+                record(sheet1, 0x0203, cell);
+            }
+        }
+    }
+    record(sheet1, 0x000A, {});
+    QByteArray sheet2;
+    record(sheet2, 0x0809, bof(0x0010));
+    QByteArray dims2;
+    put32(dims2, 0);
+    put32(dims2, 0);
+    put16(dims2, 0);
+    put16(dims2, 0);
+    put16(dims2, 0);
+    record(sheet2, 0x0200, dims2);
+    record(sheet2, 0x000A, {});
+
+    record(globals, 0x0085, boundSheet(first, QStringLiteral("Sheet1")));
+    record(globals, 0x0085, boundSheet(first + static_cast<quint32>(sheet1.size()), QStringLiteral("Sheet2")));
+    record(globals, 0x000A, {});
+    return globals + sheet1 + sheet2;
+}
+
+// The compound file around one stream: header, one FAT sector, one directory sector, then the
+// stream in whole sectors (at least 4096 bytes, so it lives in the normal sectors).
+QByteArray compoundFile(QByteArray stream)
+{
+    const quint32 size = static_cast<quint32>(std::max<qsizetype>(stream.size(), 4096));
+    stream.append(QByteArray((size + 511) / 512 * 512 - stream.size(), '\0'));
+    const quint32 sectors = static_cast<quint32>(stream.size() / 512);
+    constexpr quint32 kEnd = 0xFFFFFFFE;
+    constexpr quint32 kFree = 0xFFFFFFFF;
+
+    QByteArray header;
+    header.append("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    header.append(QByteArray(16, '\0'));
+    put16(header, 0x003E);
+    put16(header, 0x0003);
+    put16(header, 0xFFFE);
+    put16(header, 9);
+    put16(header, 6);
+    header.append(QByteArray(6, '\0'));
+    put32(header, 0);    // directory sectors (version 3)
+    put32(header, 1);    // FAT sectors
+    put32(header, 1);    // first directory sector
+    put32(header, 0);    // transaction
+    put32(header, 4096); // mini stream cutoff
+    put32(header, kEnd); // mini FAT
+    put32(header, 0);
+    put32(header, kEnd); // DIFAT
+    put32(header, 0);
+    put32(header, 0); // the FAT is sector 0
+    while (header.size() < 512)
+        put32(header, kFree);
+
+    QByteArray fat;
+    put32(fat, 0xFFFFFFFD);
+    put32(fat, kEnd);
+    for (quint32 i = 0; i < sectors; ++i)
+        put32(fat, i + 1 < sectors ? 3 + i : kEnd);
+    while (fat.size() < 512)
+        put32(fat, kFree);
+
+    const auto entry = [](const QString& name, char type, quint32 child, quint32 start, quint32 length) {
+        QByteArray e = utf16(name);
+        put16(e, 0);
+        e.append(QByteArray(64 - e.size(), '\0'));
+        put16(e, static_cast<quint16>(name.isEmpty() ? 0 : (name.size() + 1) * 2));
+        e.append(type);
+        e.append(name.isEmpty() ? '\0' : '\x01');
+        put32(e, 0xFFFFFFFF);
+        put32(e, 0xFFFFFFFF);
+        put32(e, child);
+        e.append(QByteArray(16 + 4 + 16, '\0'));
+        put32(e, start);
+        put32(e, length);
+        put32(e, 0);
+        return e;
+    };
+    QByteArray directory =
+        entry(QStringLiteral("Root Entry"), 5, 1, kEnd, 0) + entry(QStringLiteral("Workbook"), 2, 0xFFFFFFFF, 2, size);
+    while (directory.size() < 512)
+        directory += entry(QString(), 0, 0xFFFFFFFF, 0, 0);
+    return header + fat + directory + stream;
+}
+
+// Runs `drive` on the import preview as soon as it is shown modally.
+void onPreview(const std::function<void(TFmdimport&)>& drive)
+{
+    QTimer::singleShot(0, qApp, [drive] {
+        auto* preview = qobject_cast<TFmdimport*>(QApplication::activeModalWidget());
+        QVERIFY2(preview, "the preview did not open");
+        drive(*preview);
+        // Whatever the test left open is cancelled, so the modal loop always ends.
+        if (preview->isVisible())
+            preview->reject();
+    });
+}
+
+template <typename T> T* child(QWidget& parent, const char* name)
+{
+    T* w = parent.findChild<T*>(QString::fromLatin1(name));
+    Q_ASSERT(w);
+    return w;
+}
+
+} // namespace
+
+class TestParticipantImport final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void csvCells_data();
+    void csvCells();
+    void encodings_data();
+    void encodings();
+    void xlsxCells_data();
+    void xlsxCells();
+    void xlsCells();
+    void unreadableFiles_data();
+    void unreadableFiles();
+    void headerGuess_data();
+    void headerGuess();
+    void checks_data();
+    void checks();
+
+    void importThroughPreview();
+    void cancelWritesNothing_data();
+    void cancelWritesNothing();
+    void writeFailureLeavesDatabaseAsItWas();
+    void writeReportsProgress();
+    void excelExportImportsBack();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// ---------------------------------------------------------------- readers
+
+void TestParticipantImport::csvCells_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Rows>("rows");
+    QTest::newRow("plain, CR LF, last line ended") << s("1,a\r\n2,b\r\n") << R({{"1", "a"}, {"2", "b"}});
+    QTest::newRow("LF and lone CR, last line open") << s("1\n2\r3") << R({{"1"}, {"2"}, {"3"}});
+    QTest::newRow("quoted separator and doubled quote")
+        << s("\"A,1\",\"say \"\"hi\"\"\"\r\n") << R({{"A,1", "say \"hi\""}});
+    QTest::newRow("line break inside quotes") << s("\"two\r\nlines\",x\n") << R({{"two\r\nlines", "x"}});
+    QTest::newRow("empty cells and empty line") << s(",,\n\n\"\",z\n") << R({{"", "", ""}, {""}, {"", "z"}});
+    QTest::newRow("tab separated") << s("號碼\t姓名\n0001\t王小明,Jr\n")
+                                   << R({{"號碼", "姓名"}, {"0001", "王小明,Jr"}});
+    QTest::newRow("quote inside an unquoted cell stays") << s("ab\"c,d\n") << R({{"ab\"c", "d"}});
+}
+
+void TestParticipantImport::csvCells()
+{
+    QFETCH(QString, text);
+    QFETCH(Rows, rows);
+    QCOMPARE(ImportCsv::parse(text, ImportCsv::separatorOf(text)), rows);
+}
+
+void TestParticipantImport::encodings_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("encoding");
+    const QString traditional = s("號碼,姓名\r\nA001,陳大文\r\nA002,王小明\r\nA003,林美麗\r\n");
+    const QString simplified = s("号码,姓名\r\nA001,陈大文\r\nA002,王小明\r\nA003,张国强\r\n");
+    QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBF") + traditional.toUtf8()
+                                    << static_cast<int>(ImportCsv::Encoding::Utf8);
+    QTest::newRow("UTF-8 without BOM") << simplified.toUtf8() << static_cast<int>(ImportCsv::Encoding::Utf8);
+    QTest::newRow("Big5") << CodePage::encode(traditional, CodePage::Big5)
+                          << static_cast<int>(ImportCsv::Encoding::Big5);
+    QTest::newRow("GBK") << CodePage::encode(simplified, CodePage::Gbk) << static_cast<int>(ImportCsv::Encoding::Gbk);
+    QByteArray utf16("\xFF\xFE");
+    for (const QChar c : QString(traditional).replace(QLatin1Char(','), QLatin1Char('\t'))) {
+        utf16.append(static_cast<char>(c.unicode() & 0xFF));
+        utf16.append(static_cast<char>(c.unicode() >> 8));
+    }
+    QTest::newRow("UTF-16, tab separated, as Excel's Unicode text")
+        << utf16 << static_cast<int>(ImportCsv::Encoding::Utf16);
+}
+
+void TestParticipantImport::encodings()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, encoding);
+    const QString path = m_dir.filePath(
+        QStringLiteral("list-%1.csv")
+            .arg(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'))));
+    writeBytes(path, bytes);
+    ImportSource source;
+    QString error;
+    QVERIFY2(source.load(path, &error), qPrintable(error));
+    QCOMPARE(static_cast<int>(source.encoding()), encoding);
+    QCOMPARE(source.rows().size(), 4);
+    QCOMPARE(source.rows().at(2), (QStringList{QStringLiteral("A002"), s("王小明")}));
+    // The first cell has no byte-order mark left in it.
+    QCOMPARE(source.rows().at(0).at(0).size(), 2);
+
+    // Read in a wrong encoding the names change; choosing the right one again restores them.
+    const auto other =
+        encoding == static_cast<int>(ImportCsv::Encoding::Big5) ? ImportCsv::Encoding::Gbk : ImportCsv::Encoding::Big5;
+    source.setEncoding(other);
+    QVERIFY(source.rows().value(2).value(1) != s("王小明"));
+    source.setEncoding(static_cast<ImportCsv::Encoding>(encoding));
+    QCOMPARE(source.rows().at(2).at(1), s("王小明"));
+}
+
+void TestParticipantImport::xlsxCells_data()
+{
+    QTest::addColumn<bool>("inlineStrings");
+    QTest::newRow("shared strings") << false;
+    QTest::newRow("inline strings") << true;
+}
+
+void TestParticipantImport::xlsxCells()
+{
+    QFETCH(bool, inlineStrings);
+    const QString path = m_dir.filePath(inlineStrings ? QStringLiteral("inline.xlsx") : QStringLiteral("shared.xlsx"));
+    writeWorkbook(
+        path,
+        [](lxw_worksheet* sheet) {
+            worksheet_write_string(sheet, 0, 0, "號碼", nullptr);
+            worksheet_write_string(sheet, 0, 1, "姓名", nullptr);
+            worksheet_write_string(sheet, 0, 3, "電話", nullptr);
+            worksheet_write_number(sheet, 1, 0, 12345, nullptr);
+            worksheet_write_string(sheet, 1, 1, "陳大文", nullptr);
+            worksheet_write_number(sheet, 1, 3, 912345678, nullptr);
+            worksheet_write_string(sheet, 2, 0, "0007", nullptr);
+            worksheet_write_number(sheet, 2, 1, 1.5, nullptr);
+            worksheet_write_boolean(sheet, 2, 3, 1, nullptr);
+            // Row 4 is left out; row 5 starts in its second column.
+            worksheet_write_string(sheet, 4, 1, " 空格 ", nullptr);
+            worksheet_write_number(sheet, 5, 0, 100000, nullptr);
+        },
+        inlineStrings);
+    ImportSource source;
+    QString error;
+    QVERIFY2(source.load(path, &error), qPrintable(error));
+    QVERIFY(!source.isText());
+    const Rows expected{{s("號碼"), s("姓名"), QString(), s("電話")},
+                        {QStringLiteral("12345"), s("陳大文"), QString(), QStringLiteral("912345678")},
+                        {QStringLiteral("0007"), QStringLiteral("1.5"), QString(), QStringLiteral("TRUE")},
+                        {},
+                        {QString(), s(" 空格 ")},
+                        {QStringLiteral("100000")}};
+    QCOMPARE(source.rows(), expected);
+}
+
+void TestParticipantImport::xlsCells()
+{
+    const QString path = m_dir.filePath(QStringLiteral("old.xls"));
+    writeBytes(path, compoundFile(biffWorkbook({{s("號碼"), s("姓名"), QVariant(), s("電話")},
+                                                {12345, s("陳大文"), QVariant(), 912345678.0},
+                                                {s("0007"), 1.5},
+                                                {},
+                                                {QVariant(), s(" 空格 ")},
+                                                {100000.0}})));
+    ImportSource source;
+    QString error;
+    QVERIFY2(source.load(path, &error), qPrintable(error));
+    const Rows expected{{s("號碼"), s("姓名"), QString(), s("電話")},
+                        {QStringLiteral("12345"), s("陳大文"), QString(), QStringLiteral("912345678")},
+                        {QStringLiteral("0007"), QStringLiteral("1.5")},
+                        {},
+                        {QString(), s(" 空格 ")},
+                        {QStringLiteral("100000")}};
+    QCOMPARE(source.rows(), expected);
+}
+
+void TestParticipantImport::unreadableFiles_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("text called .xlsx") << QStringLiteral("bad.xlsx") << QByteArray("1,2,3\r\n");
+    QTest::newRow("zip without a sheet") << QStringLiteral("empty.xlsx") << QByteArray();
+    QTest::newRow("text called .xls") << QStringLiteral("bad.xls") << QByteArray("not a workbook at all");
+    QTest::newRow("missing file") << QStringLiteral("missing.csv") << QByteArray();
+}
+
+void TestParticipantImport::unreadableFiles()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    const QString path = m_dir.filePath(name);
+    if (name == QLatin1String("empty.xlsx")) {
+        // A real zip archive holding something else.
+        lxw_workbook* book = workbook_new(QFile::encodeName(path).constData());
+        QVERIFY(book);
+        workbook_add_worksheet(book, nullptr);
+        QCOMPARE(workbook_close(book), LXW_NO_ERROR);
+        // Break the sheet's name inside the archive's directory so no sheet is found.
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QByteArray bytes = f.readAll();
+        f.close();
+        QVERIFY(bytes.count("worksheets/sheet1.xml") >= 2);
+        bytes.replace("worksheets/sheet1.xml", "worksheets/sheetX.xml");
+        writeBytes(path, bytes);
+    } else if (!content.isEmpty()) {
+        writeBytes(path, content);
+    }
+    ImportSource source;
+    QString error;
+    QVERIFY(!source.load(path, &error));
+    QVERIFY(error.startsWith(path));
+}
+
+// ---------------------------------------------------------------- mapping and checks
+
+void TestParticipantImport::headerGuess_data()
+{
+    QTest::addColumn<QStringList>("first");
+    QTest::addColumn<bool>("header");
+    QTest::addColumn<QList<int>>("columns");
+    QTest::newRow("our export") << list({"號碼", "檢驗號", "電話", "圖片名稱"}) << true << QList<int>{0, 1, 2, 3};
+    QTest::newRow("HR sheet, other order") << list({"部門", "姓名", "工号", "手機"}) << true << QList<int>{2, 1, 3, -1};
+    QTest::newRow("English, any case") << list({"Name", " Phone ", "ID", "Photo"}) << true << QList<int>{2, 0, 1, 3};
+    QTest::newRow("header without numbers") << list({"x", "姓名"}) << true << QList<int>{0, 1, -1, -1};
+    QTest::newRow("data only") << list({"0001", "王小明"}) << false << QList<int>{0, -1, -1, -1};
+}
+
+void TestParticipantImport::headerGuess()
+{
+    QFETCH(QStringList, first);
+    QFETCH(bool, header);
+    QFETCH(QList<int>, columns);
+    const ImportPlan::Mapping m = ImportPlan::guess(Rows{{}, first, {QStringLiteral("1")}});
+    QCOMPARE(m.header, header);
+    QCOMPARE((QList<int>{m.column[0], m.column[1], m.column[2], m.column[3]}), columns);
+}
+
+void TestParticipantImport::checks_data()
+{
+    QTest::addColumn<Rows>("rows");
+    QTest::addColumn<QStringList>("accepted");
+    // empty, too long, outside the code page, twice in the file, in the project
+    QTest::addColumn<QList<int>>("refused");
+    QTest::addColumn<QString>("firstProblem");
+
+    const QString long20 = QStringLiteral("12345678901234567890");
+    QTest::newRow("clean, blank rows ignored, values trimmed")
+        << R({{" 0001x ", "王"}, {"", " "}, {"0002"}}) << list({"0001x", "0002"}) << QList<int>{0, 0, 0, 0, 0}
+        << QString();
+    QTest::newRow("empty number") << R({{" ", "王", "", "x"}, {"0100"}}) << list({"0100"}) << QList<int>{1, 0, 0, 0, 0}
+                                  << s("王,x");
+    QTest::newRow("over the column") << Rows{{long20 + QLatin1Char('1')}, {long20}} << QStringList{long20}
+                                     << QList<int>{0, 1, 0, 0, 0} << long20 + QLatin1Char('1');
+    QTest::newRow("outside the code page")
+        << R({{"0100", "😀"}, {"0101", "陳"}}) << list({"0101"}) << QList<int>{0, 0, 1, 0, 0} << QStringLiteral("0100");
+    QTest::newRow("twice in the file, first kept") << R({{"0100"}, {"0101"}, {"0100"}}) << list({"0100", "0101"})
+                                                   << QList<int>{0, 0, 0, 1, 0} << QStringLiteral("0100");
+    // Ten double-byte characters fill the 20 bytes numbers are compared by.
+    QTest::newRow("same first 20 bytes") << R({{"陳陳陳陳陳陳陳陳陳陳A"}, {"陳陳陳陳陳陳陳陳陳陳B"}})
+                                         << list({"陳陳陳陳陳陳陳陳陳陳A"}) << QList<int>{0, 0, 0, 1, 0}
+                                         << s("陳陳陳陳陳陳陳陳陳陳B");
+    QTest::newRow("in the project, case kept")
+        << R({{"0001"}, {"g001"}, {"G001"}}) << list({"g001"}) << QList<int>{0, 0, 0, 0, 2} << QStringLiteral("0001");
+}
+
+void TestParticipantImport::checks()
+{
+    QFETCH(Rows, rows);
+    QFETCH(QStringList, accepted);
+    QFETCH(QList<int>, refused);
+    QFETCH(QString, firstProblem);
+    ImportPlan::Mapping m;
+    m.column = {0, 1, -1, -1};
+    const ImportPlan::Check c =
+        ImportPlan::check(rows, m, {QStringLiteral("0001 "), QStringLiteral("G001")}, CodePage::Big5);
+    QStringList got;
+    for (const ImportPlan::Person& p : c.accepted)
+        got << p.number;
+    QCOMPARE(got, accepted);
+    QCOMPARE((QList<int>{c.emptyNumbers, c.tooLong, c.outsideCodePage, c.duplicatesInFile, c.duplicatesInProject}),
+             refused);
+    QCOMPARE(c.rows, static_cast<int>(accepted.size()) + c.refused());
+    QCOMPARE(c.firstProblem, firstProblem);
+}
+
+// ---------------------------------------------------------------- the dialog
+
+void TestParticipantImport::importThroughPreview()
+{
+    ListFixture f;
+    f.folder().setCatalogueText(QStringLiteral("0207"), QStringLiteral("row %d: %s"));
+    const QString path = m_dir.filePath(QStringLiteral("guests.csv"));
+    // Big5 as Excel on a Traditional-Chinese system saves it; one row repeats a project number.
+    writeBytes(path, CodePage::encode(s("姓名,編號,電話\r\n陳大文,G100,0912\r\n王小明,0001,0913\r\n"
+                                        "\"林,美麗\",G101,\r\n"),
+                                      CodePage::Big5));
+    f.prompter().answerPath(path);
+    QStringList previewNumbers;
+    QString checkText;
+    onPreview([&](TFmdimport& p) {
+        QCOMPARE(child<QComboBox>(p, "cbcbencoding")->currentText(), QStringLiteral("Big5"));
+        QVERIFY(child<QCheckBox>(p, "ckbheader")->isChecked());
+        QCOMPARE(child<QComboBox>(p, "cbcbnum")->currentData().toInt(), 1);
+        QCOMPARE(child<QComboBox>(p, "cbcbverify")->currentData().toInt(), 0);
+        QCOMPARE(child<QComboBox>(p, "cbcbtel")->currentData().toInt(), 2);
+        QCOMPARE(child<QComboBox>(p, "cbcbphoto")->currentData().toInt(), -1);
+        auto* grid = child<QTableWidget>(p, "cgdtvpreview");
+        for (int r = 0; r < grid->rowCount(); ++r)
+            previewNumbers << (grid->item(r, 1) ? grid->item(r, 1)->text() : QString());
+        // Into the second group.
+        auto* team = child<QComboBox>(p, "cbcbteam");
+        team->setCurrentIndex(team->findData(QStringLiteral("02")));
+        checkText = child<QLabel>(p, "lblcheck")->text();
+        QCOMPARE(p.lastCheck().rows, 3);
+        QCOMPARE(p.lastCheck().duplicatesInProject, 1);
+        f.prompter().expect(QStringLiteral("0204"), Answer::Yes);
+        f.prompter().expect(QStringLiteral("0206"));
+        child<QPushButton>(p, "btnok")->click();
+        QVERIFY(!p.isVisible());
+    });
+    f.click("btnimport");
+    f.prompter().verifyDone();
+
+    QCOMPARE(previewNumbers, list({"編號", "G100", "0001", "G101"}));
+    // The label names the first refused row: the third line of the file, a number of the project.
+    QVERIFY2(checkText.endsWith(QStringLiteral("row 3: 0001")), qPrintable(checkText));
+    QCOMPARE(f.stored(QStringLiteral("02")), list({"G001", "G002", "G003", "G004", "G005", "G100", "G101"}));
+    QCOMPARE(f.stored(QStringLiteral("01")).size(), ListFixture::Staff);
+    QCOMPARE(
+        f.data()
+            .scalar(QStringLiteral("select pn_verify from cj_person where pn_file=? and pn_num='G101'"), {f.project()})
+            .toString(),
+        s("林,美麗"));
+    QCOMPARE(
+        f.data()
+            .scalar(QStringLiteral("select pn_tel from cj_person where pn_file=? and pn_num='G100'"), {f.project()})
+            .toString(),
+        QStringLiteral("0912"));
+    QCOMPARE(f.storedPersonTotal(), ListFixture::Staff + ListFixture::Guests + 2);
+    // The list shows the group the persons went to, as stored, with nothing pending.
+    QCOMPARE(f.dialog().selectedGroupCode(), QStringLiteral("02"));
+    QCOMPARE(f.shown().size(), ListFixture::Guests + 2);
+    QVERIFY(!f.data().qy_person->hasPendingChanges());
+    QCOMPARE(f.data().qy_person->asString(QStringLiteral("pn_num")), QStringLiteral("G100"));
+    QVERIFY(f.dialog().anythingSaved());
+}
+
+void TestParticipantImport::cancelWritesNothing_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("cancel button") << QStringLiteral("cancel");
+    QTest::newRow("refused rows not skipped") << QStringLiteral("no to 0204");
+    QTest::newRow("nothing to import") << QStringLiteral("0203");
+    QTest::newRow("pending changes not saved") << QStringLiteral("no to 0205");
+}
+
+void TestParticipantImport::cancelWritesNothing()
+{
+    QFETCH(QString, how);
+    ListFixture f;
+    const QString path = m_dir.filePath(QStringLiteral("cancel.csv"));
+    writeBytes(path, QByteArray("N100\r\nN101\r\nN100\r\n"));
+    const QStringList before = f.stored();
+    const int totalBefore = f.storedPersonTotal();
+    f.prompter().answerPath(path);
+    bool previewShown = false;
+    if (how != QLatin1String("no to 0205"))
+        onPreview([&](TFmdimport& p) {
+            previewShown = true;
+            if (how == QLatin1String("cancel")) {
+                child<QPushButton>(p, "btnno")->click();
+            } else if (how == QLatin1String("no to 0204")) {
+                f.prompter().expect(QStringLiteral("0204"), Answer::No);
+                child<QPushButton>(p, "btnok")->click();
+                // Still open, to change the mapping or cancel.
+                QVERIFY(p.isVisible());
+            } else if (how == QLatin1String("0203")) {
+                child<QComboBox>(p, "cbcbnum")->setCurrentIndex(0); // the numbers not imported
+                f.prompter().expect(QStringLiteral("0203"));
+                child<QPushButton>(p, "btnok")->click();
+                QVERIFY(p.isVisible());
+            }
+        });
+    if (how == QLatin1String("no to 0205")) {
+        ListFixture::setClipboard(QStringLiteral("P1"));
+        f.prompter().expect(QStringLiteral("0082"), Answer::Yes);
+        f.click("btnpaster");
+        f.prompter().expect(QStringLiteral("0205"), Answer::No);
+    }
+    f.click("btnimport");
+    f.prompter().verifyDone();
+    QCOMPARE(previewShown, how != QLatin1String("no to 0205"));
+    QCOMPARE(f.stored(), before);
+    QCOMPARE(f.storedPersonTotal(), totalBefore);
+    QVERIFY(!f.dialog().anythingSaved());
+    if (how == QLatin1String("no to 0205")) {
+        // The pasted row is still there, pending.
+        QVERIFY(f.shown().contains(QStringLiteral("P1")));
+        QVERIFY(QApplication::activeModalWidget() == nullptr || QApplication::activeModalWidget() == &f.dialog());
+    }
+}
+
+void TestParticipantImport::writeFailureLeavesDatabaseAsItWas()
+{
+    ListFixture f;
+    const QString path = m_dir.filePath(QStringLiteral("fail.csv"));
+    QByteArray bytes;
+    for (int i = 0; i < 5000; ++i)
+        bytes += "F" + QByteArray::number(i) + "\r\n";
+    writeBytes(path, bytes);
+    const QStringList before = f.stored();
+    const int totalBefore = f.storedPersonTotal();
+    // The rows go in, then the project's count is refused: the rows must go too.
+    f.failOn(QStringLiteral("update"), QStringLiteral("cj_item"));
+    f.prompter().answerPath(path);
+    bool stayedOpen = false;
+    onPreview([&](TFmdimport& p) {
+        f.prompter().expectError(QStringLiteral("injected failure"));
+        child<QPushButton>(p, "btnok")->click();
+        stayedOpen = p.isVisible() && p.isEnabled();
+        QCOMPARE(p.written(), 0);
+    });
+    f.click("btnimport");
+    f.prompter().verifyDone();
+    f.lift();
+    QVERIFY(stayedOpen);
+    QCOMPARE(f.stored(), before);
+    QCOMPARE(f.storedPersonTotal(), totalBefore);
+}
+
+void TestParticipantImport::writeReportsProgress()
+{
+    ListFixture f;
+    QList<ImportPlan::Person> persons;
+    for (int i = 0; i < 5000; ++i)
+        persons.append({QStringLiteral("W%1").arg(i), {}, {}, {}});
+    QList<int> reported;
+    ImportPlan::write(f.data(), f.project(), QStringLiteral("02"), QString(), persons, 5017,
+                      [&](int done) { reported << done; });
+    QVERIFY(reported.size() > 1);
+    QCOMPARE(reported.constLast(), 5000);
+    QVERIFY(std::is_sorted(reported.cbegin(), reported.cend()));
+    QCOMPARE(f.stored(QStringLiteral("02")).size(), ListFixture::Guests + 5000);
+    QCOMPARE(f.storedPersonTotal(), 5017);
+}
+
+void TestParticipantImport::excelExportImportsBack()
+{
+    ListFixture f([](TFdata& data) {
+        data.exec(QStringLiteral("update cj_person set pn_verify='V'||pn_num, pn_tel='09'||pn_num where pn_team='01'"));
+        data.exec(QStringLiteral("update cj_person set pn_photoname=pn_num||'.jpg', pn_photopath=? where pn_num in "
+                                 "('0003','0004')"),
+                  {QStringLiteral("\\number\\")}); // the project's photo folder, as the list stores it
+    });
+    const QString query = QStringLiteral("select pn_num, pn_verify, pn_tel, pn_photoname, pn_photopath, pn_lock "
+                                         "from cj_person where pn_file=? and pn_team='01' order by pn_num");
+    const auto snapshot = [&] {
+        QStringList out;
+        QSqlQuery q = f.data().exec(query, {f.project()});
+        while (q.next())
+            out << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                               q.value(3).toString(), q.value(4).toString(), q.value(5).toString()}
+                       .join(QLatin1Char('|'));
+        return out;
+    };
+    const QStringList original = snapshot();
+    QCOMPARE(original.size(), ListFixture::Staff);
+
+    const QString path = m_dir.filePath(QStringLiteral("roundtrip.xlsx"));
+    f.prompter().answerPath(path);
+    f.click("btnexportexcel");
+    QVERIFY(QFile::exists(path));
+
+    // The group emptied in the database, then the export read back into it.
+    f.data().exec(QStringLiteral("delete from cj_person where pn_file=? and pn_team='01'"), {f.project()});
+    f.data().qy_person->open(Statements::persons, {f.project()});
+    f.selectGroup(1);
+    f.selectGroup(0);
+    QVERIFY(f.shown().isEmpty());
+    f.prompter().answerPath(path);
+    onPreview([&](TFmdimport& p) {
+        QVERIFY(p.mapping().header);
+        QCOMPARE(p.lastCheck().refused(), 0);
+        QCOMPARE(p.lastCheck().accepted.size(), ListFixture::Staff);
+        child<QPushButton>(p, "btnok")->click();
+    });
+    f.prompter().expect(QStringLiteral("0206"));
+    f.click("btnimport");
+    f.prompter().verifyDone();
+    QCOMPARE(snapshot(), original);
+}
+
+QTEST_MAIN(TestParticipantImport)
+#include "test_participantimport.moc"
