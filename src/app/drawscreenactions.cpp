@@ -4,6 +4,7 @@
 
 #include "data/datamodule.h"
 #include "data/inifile.h"
+#include "design/scenemanager.h"
 #include "engine/drawcycle.h"
 #include "prompt/prompter.h"
 #include "scene/scenefile.h"
@@ -53,6 +54,10 @@ void TFmain::connectBoardActions()
     on("at_fullexit", &TFmain::at_fullexitExecute);
     on("at_fullclose", &TFmain::at_fullcloseExecute);
     on("at_file_design", &TFmain::at_file_designExecute);
+    runSceneManager = [this](int gap) {
+        return TFdesignmana::run(m_data, m_prompter, *m_drawPanel,
+                                 {[this] { ApplyScene(true); }, [this] { ApplyHiddenParts(); }}, gap, this);
+    };
 }
 
 // ---------------------------------------------------------------- scenes
