@@ -194,7 +194,8 @@ void TFdesignmana::buildControls()
     left->addWidget(cpccj, 1);
     left->addLayout(bottom);
     setLayout(left);
-    resize(492, 389);
+    cpccj->setMinimumHeight(220);
+    resize(560, 560);
 
     connect(ccbcjpic, &QComboBox::currentIndexChanged, this, [this] { ccbcjpicChange(); });
     connect(ccbcjmodel, &QComboBox::currentIndexChanged, this, [this] { ccbcjmodelChange(); });
@@ -268,7 +269,10 @@ void TFdesignmana::FormCreate()
     ccbcjmodel->setCurrentIndex(-1);
     ccbcjmodel->setCurrentIndex(scene >= 0 ? int(scene) : 0);
 
-    m_backgroundFile = m_library.backgroundPath(m_data.backgroundName);
+    // The file of the entry shown: a stored name that is not listed falls back to the first
+    // entry, so that the preview, the list and what Apply stores agree.
+    m_backgroundFile = m_library.backgroundPath(ccbcjpic->currentIndex() >= 0 ? ccbcjpic->currentText()
+                                                                             : m_data.backgroundName);
     showBackgroundPreview();
     FillHideList();
 }
