@@ -1,0 +1,160 @@
+#include "app/mainfixture.h"
+#include "data/codepage.h"
+#include "data/inifile.h"
+#include "design/scenemanager.h"
+#include "scene/defaultscene.h"
+#include "scene/scenefile.h"
+#include "screen/displaysettings.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using Answer = Prompter::Answer;
+
+// The scene manager over the main window: what it does to the files, cjstp.ini and the board.
+class TestSceneManager final : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<MainFixture> f;
+    std::unique_ptr<TFdesignmana> window;
+
+    QString scenePath(const QString& name) { return SceneFilePath(f->data->programFolder, f->data->language, name); }
+    IniFile settings() { return IniFile(DisplaySettings::filePath(f->data->programFolder), f->data->codePage()); }
+    void writeScene(const QString& name, const QByteArray& spareText)
+    {
+        SceneDocument scene = festiveSeedScene(f->data->codePage());
+        ScenePart* spare = scene.part("lblby1");
+        QVERIFY(spare);
+        spare->caption = spareText;
+        spare->visible = true;
+        QVERIFY(writeSceneFile(scenePath(name), scene, f->data->codePage()));
+    }
+    void open()
+    {
+        window = std::make_unique<TFdesignmana>(*f->data, f->prompter(), f->panel(),
+                                                TFdesignmana::Hooks{[this] { f->main->ApplyScene(true); },
+                                                                    [this] { f->main->ApplyHiddenParts(); }});
+    }
+    QComboBox* scenes() { return window->findChild<QComboBox*>(QStringLiteral("ccbcjmodel")); }
+
+private slots:
+    void init()
+    {
+        f = std::make_unique<MainFixture>();
+        f->load();
+        QDir().mkpath(SceneFolderPath(f->data->programFolder, f->data->language));
+        writeScene(QStringLiteral("default"), "seed");
+        QVERIFY(QFile::copy(scenePath(QStringLiteral("default")), SceneSeedPath(f->data->programFolder, f->data->language)));
+        QDir().mkpath(f->data->programFolder + QStringLiteral("imgbg"));
+        QImage picture(16, 16, QImage::Format_RGB32);
+        picture.fill(Qt::darkRed);
+        QVERIFY(picture.save(f->data->programFolder + QStringLiteral("imgbg/plain.jpg"), "JPG"));
+        f->data->backgroundNames = {QStringLiteral("plain")};
+        f->data->backgroundName = QStringLiteral("plain");
+        f->data->sceneNames = {QStringLiteral("default")};
+        f->data->sceneName = QStringLiteral("default");
+        open();
+    }
+    void cleanup()
+    {
+        f->prompter().verifyDone();
+        window.reset();
+        f.reset();
+    }
+
+    // Copied, renamed, exported, deleted, imported over "default" again: Apply puts it on the board.
+    void roundTripReachesTheBoard()
+    {
+        f->prompter().answerInput(QStringLiteral("party"));
+        window->at_newcopyExecute();
+        QCOMPARE(scenes()->currentText(), QStringLiteral("party"));
+        writeScene(QStringLiteral("party"), "Party time");
+
+        f->prompter().answerInput(QStringLiteral("gala"));
+        window->at_mbrenameExecute();
+        QCOMPARE(scenes()->currentText(), QStringLiteral("gala"));
+        QCOMPARE(window->library().sceneInHand, QStringLiteral("gala"));
+
+        QTemporaryDir outside;
+        const QString exported = outside.filePath(QStringLiteral("gala.qxt"));
+        f->prompter().answerPath(exported);
+        window->at_leadoutExecute();
+        QVERIFY(QFileInfo(exported).isFile());
+
+        f->prompter().expect(QStringLiteral("0129"), Answer::Yes);
+        window->btncjdelClick();
+        QCOMPARE(scenes()->count(), 1);
+        QCOMPARE(scenes()->currentText(), QStringLiteral("default"));
+
+        f->prompter().answerPath(exported);
+        f->prompter().expect(QStringLiteral("0152"), Answer::Yes);
+        window->at_leadinExecute();
+
+        window->btnapplyClick();
+        QCOMPARE(f->panel().partText(QStringLiteral("lblby1")), QStringLiteral("Party time"));
+        QCOMPARE(settings().readString(QStringLiteral("desgin"), QStringLiteral("skip")), QStringLiteral("default"));
+        QCOMPARE(settings().readString(QStringLiteral("desgin"), QStringLiteral("bg")), QStringLiteral("plain"));
+    }
+
+    void hideListShowsAndWritesTheParts()
+    {
+        {
+            IniFile ini = settings();
+            QVERIFY(ini.writeBool(QStringLiteral("bu_hide"), QStringLiteral("lblltymsg"), true));
+        }
+        open();
+        auto* list = window->findChild<QListWidget*>(QStringLiteral("cklbu"));
+        QCOMPARE(list->count(), 13);
+        QVERIFY(list->item(0)->text().startsWith(QStringLiteral("[01]") + f->data->CatalogueText(QStringLiteral("0125"))));
+        QVERIFY(list->item(12)->text().startsWith(QStringLiteral("[13]")));
+        QVERIFY(list->item(12)->text().contains(QStringLiteral("\"滾動中獎\"")));
+        for (int i = 0; i < 13; ++i)
+            QCOMPARE(list->item(i)->checkState() == Qt::Checked, i == 8); // lblltymsg is the ninth
+
+        list->item(8)->setCheckState(Qt::Unchecked);
+        list->item(1)->setCheckState(Qt::Checked); // lblltystate
+        window->findChild<QPushButton*>(QStringLiteral("btnbuok"))->click();
+        QVERIFY(!settings().readBool(QStringLiteral("bu_hide"), QStringLiteral("lblltymsg"), true));
+        QVERIFY(settings().readBool(QStringLiteral("bu_hide"), QStringLiteral("lblltystate"), false));
+        QVERIFY(!f->panel().isPartShownFlag(QStringLiteral("lblltystate")));
+    }
+
+    void unreadableSceneShowsWhy()
+    {
+        f->prompter().answerInput(QStringLiteral("broken"));
+        window->btncjinsClick();
+        QFile file(scenePath(QStringLiteral("broken")));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("this is not a scene");
+        file.close();
+        window->ShowScenePreview();
+        const QString shown = window->findChild<QLabel*>(QStringLiteral("imgcjshow"))->text();
+        QVERIFY2(shown.contains(QStringLiteral("broken")), qPrintable(shown));
+    }
+
+    void okWithoutChangesRewritesTheKeys()
+    {
+        QFile::remove(DisplaySettings::filePath(f->data->programFolder));
+        window->setBottomGap(21);
+        window->btnokClick();
+        IniFile ini = settings();
+        QCOMPARE(ini.readString(QStringLiteral("desgin"), QStringLiteral("bg")), QStringLiteral("plain"));
+        QCOMPARE(ini.readString(QStringLiteral("desgin"), QStringLiteral("skip")), QStringLiteral("default"));
+        QCOMPARE(ini.readInteger(QStringLiteral("position"), QStringLiteral("winbutton"), 0), 21);
+        const QString fonts = DisplaySettings::boardFontSection(f->data->language);
+        QCOMPARE(ini.readInteger(fonts, QStringLiteral("num_size"), 0), f->panel().numberFont().size);
+        QCOMPARE(ini.readString(fonts, QStringLiteral("win_name")), f->panel().winnersLineFont().name);
+        QVERIFY(!window->isVisible());
+    }
+};
+
+QTEST_MAIN(TestSceneManager)
+#include "test_scenemanager.moc"
