@@ -1,0 +1,1 @@
+belmor_add_test(test_sceneedit ${CMAKE_CURRENT_LIST_DIR}/test_sceneedit.cpp LIBS belmor_sceneeditor_logic)
