@@ -1,1 +1,2 @@
 belmor_add_test(test_sceneedit ${CMAKE_CURRENT_LIST_DIR}/test_sceneedit.cpp LIBS belmor_sceneeditor_logic)
+belmor_add_test(test_designedt ${CMAKE_CURRENT_LIST_DIR}/test_designedt.cpp LIBS belmor_sceneeditor)
