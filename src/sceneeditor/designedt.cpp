@@ -2,6 +2,7 @@
 
 #include "data/codepage.h"
 #include "data/datamodule.h"
+#include "data/dberror.h"
 #include "i18n/formtexts.h"
 #include "designinspector.h"
 #include "partview.h"
@@ -23,6 +24,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QScreen>
+#include <QSqlQuery>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -129,7 +131,7 @@ TFdesignedt::TFdesignedt(TFdata& data, Prompter& prompter, const QString& sceneF
                                                              [] { QFont f(QStringLiteral("MS Serif")); f.setPixelSize(13); return f; }(),
                                                              QColor(240, 240, 240));
 
-    m_inspector = new DesignInspector(*m_edit, prompter, m_codePage, this);
+    m_inspector = new DesignInspector(*m_edit, data.CatalogueText(QStringLiteral("0133")), m_codePage, this);
     m_inspector->hide();
     connect(m_inspector, &DesignInspector::effectRequested, this, &TFdesignedt::editEffect);
 
@@ -289,6 +291,19 @@ void TFdesignedt::LoadSceneIntoEditor()
         const SceneReadResult read = readSceneFile(m_file, scene, size(), m_codePage);
         if (!read.ok())
             m_prompter.error(read.error);
+    }
+    // The title parts show the current project's name and title.
+    if (!m_data.currentProject.isEmpty()) {
+        try {
+            QSqlQuery row = m_data.exec(QStringLiteral("select lt_name, lt_title from cj_item where lt_file=?"),
+                                        {m_data.currentProject});
+            if (row.next()) {
+                scene.part(0).caption = CodePage::encode(row.value(0).toString(), m_codePage);
+                scene.part(1).caption = CodePage::encode(row.value(1).toString(), m_codePage);
+            }
+        } catch (const DbError& e) {
+            m_prompter.error(e.message()); // the scene opens with its stored titles
+        }
     }
     m_edit->load(scene);
     m_compare->setCurrentIndex(0);

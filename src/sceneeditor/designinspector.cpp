@@ -1,7 +1,6 @@
 #include "designinspector.h"
 
 #include "data/codepage.h"
-#include "prompt/prompter.h"
 #include "sceneedit.h"
 
 #include <QCheckBox>
@@ -33,12 +32,11 @@ QCheckBox* flagBox(const char* name)
 
 } // namespace
 
-DesignInspector::DesignInspector(SceneEdit& edit, Prompter& prompter, int codePage, QWidget* parent)
+DesignInspector::DesignInspector(SceneEdit& edit, const QString& itemPrefix, int codePage, QWidget* parent)
     : QWidget(parent)
     , m_edit(edit)
     , m_codePage(codePage)
 {
-    Q_UNUSED(prompter)
     setObjectName(QStringLiteral("pandesign"));
     setAutoFillBackground(true);
 
@@ -46,7 +44,7 @@ DesignInspector::DesignInspector(SceneEdit& edit, Prompter& prompter, int codePa
     m_parts->setObjectName(QStringLiteral("cicbbuedt"));
     m_parts->setMaxVisibleItems(20);
     for (const ScenePartInfo& info : ScenePartTable)
-        m_parts->addItem(info.hint(), QString(info.partName()));
+        m_parts->addItem(itemPrefix + info.hint(), QString(info.partName()));
 
     m_top = numberBox("Top");
     m_left = numberBox("Left");

@@ -10,7 +10,6 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class SceneEdit;
-class Prompter;
 
 // The property panel `pandesign`: the part list `cicbbuedt` and the properties of the selected
 // part that a scene keeps (Top, Left, Height, Width, Visible, Caption, Border, Transparent,
@@ -22,7 +21,8 @@ class DesignInspector final : public QWidget
     Q_DISABLE_COPY_MOVE(DesignInspector)
 
 public:
-    DesignInspector(SceneEdit& edit, Prompter& prompter, int codePage, QWidget* parent);
+    // `itemPrefix` goes before each display name in the part list.
+    DesignInspector(SceneEdit& edit, const QString& itemPrefix, int codePage, QWidget* parent);
     ~DesignInspector() override;
 
     // Shows the selected part's values and sets the three buttons.

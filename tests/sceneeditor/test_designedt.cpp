@@ -1,3 +1,4 @@
+#include "common/sampleproject.h"
 #include "common/scriptedprompter.h"
 #include "common/testfolder.h"
 #include "data/datamodule.h"
@@ -64,6 +65,7 @@ private slots:
     void effectButtonOnlyForLabels();
     void inspectorHidesPart();
     void undoRedoKeys();
+    void listsAndProjectTitles();
     void savesTwiceAlike();
     void savedSceneReadsBack();
     void leaving();
@@ -177,6 +179,18 @@ void TestDesignEdt::undoRedoKeys()
     QTest::keyClick(&editor, Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(editor.edit().part(Name).left, before.left - 1);
     QCOMPARE(editor.partView(Name)->x(), before.left - 1);
+}
+
+void TestDesignEdt::listsAndProjectTitles()
+{
+    SampleProject::create(m_folder->data());
+    m_folder->setCatalogueText(QStringLiteral("0133"), QStringLiteral("Part: "));
+    TFdesignedt editor(m_folder->data(), m_folder->prompter(), m_file);
+    QCOMPARE(editor.inspector()->partList()->count(), ScenePartCount);
+    QCOMPARE(editor.inspector()->partList()->itemText(12), QStringLiteral("Part: 抽獎區域"));
+    QCOMPARE(editor.comparisonList()->itemText(12), QStringLiteral("[抽獎區域]"));
+    QCOMPARE(editor.edit().part(0).caption, QByteArray("Sample draw"));
+    QCOMPARE(editor.edit().part(1).caption, QByteArray("Sample subtitle"));
 }
 
 void TestDesignEdt::savesTwiceAlike()
