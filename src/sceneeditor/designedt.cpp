@@ -15,6 +15,7 @@
 #include "ui/panelhost.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBuffer>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -139,6 +140,8 @@ TFdesignedt::TFdesignedt(TFdata& data, Prompter& prompter, const QString& sceneF
     auto* bar = new QToolBar;
     bar->setObjectName(QStringLiteral("dxBarManager1Bar1"));
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->setPalette(QApplication::palette());
+    bar->setAutoFillBackground(true);
     bar->addAction(action(QStringLiteral("at_stp_cj")));
     bar->addSeparator();
     bar->addAction(action(QStringLiteral("at_stp_dl")));
@@ -347,6 +350,8 @@ void TFdesignedt::openInspector()
     m_edit->inspectorClosed();
     m_frame->remembered = QRect();
     PlaceSelectionFrame();
+    // The keys go to the editor again.
+    activateWindow();
 }
 
 void TFdesignedt::editEffect(int index)
