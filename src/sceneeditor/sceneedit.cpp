@@ -24,6 +24,26 @@ private:
     ScenePart m_after;
 };
 
+// The whole scene from one state to another (changes of several parts and the couplet lines).
+class SceneChangeCommand final : public QUndoCommand
+{
+public:
+    SceneChangeCommand(SceneEdit& edit, const SceneDocument& before, const SceneDocument& after, const QString& text)
+        : QUndoCommand(text)
+        , m_edit(edit)
+        , m_before(before)
+        , m_after(after)
+    {
+    }
+    void redo() override { m_edit.storeScene(m_after); }
+    void undo() override { m_edit.storeScene(m_before); }
+
+private:
+    SceneEdit& m_edit;
+    SceneDocument m_before;
+    SceneDocument m_after;
+};
+
 SceneEdit::SceneEdit(QObject* parent)
     : QObject(parent)
 {
@@ -61,6 +81,23 @@ void SceneEdit::store(int index, const ScenePart& value)
 {
     m_scene.part(index) = value;
     emit partChanged(index);
+}
+
+void SceneEdit::storeScene(const SceneDocument& value)
+{
+    const SceneDocument before = m_scene;
+    m_scene = value;
+    for (int i = 0; i < ScenePartCount; ++i)
+        if (!(before.part(i) == value.part(i)) || i == 13 || i == 14)
+            emit partChanged(i); // the couplet columns show their lines
+}
+
+bool SceneEdit::changeScene(const SceneDocument& changed, const QString& text)
+{
+    if (changed == m_scene)
+        return false;
+    m_undo.push(new SceneChangeCommand(*this, m_scene, changed, text));
+    return true;
 }
 
 bool SceneEdit::changePart(int index, const ScenePart& changed, const QString& text)

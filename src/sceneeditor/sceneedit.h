@@ -70,6 +70,8 @@ public:
 
     // Any other change of one part (inspector values, effect, font): one undo step.
     bool changePart(int index, const ScenePart& changed, const QString& text);
+    // A change of the scene as a whole (couplet lines, both couplet columns): one undo step.
+    bool changeScene(const SceneDocument& changed, const QString& text);
     // The inspector closed: a part it left invisible loses the selection.
     void inspectorClosed();
 
@@ -81,6 +83,8 @@ signals:
 
 private:
     friend class PartChangeCommand;
+    friend class SceneChangeCommand;
+    void storeScene(const SceneDocument& value);
     void store(int index, const ScenePart& value);
     bool changeSelected(const ScenePart& changed, const QString& text);
 
