@@ -4,6 +4,7 @@
 #include "data/datamodule.h"
 #include "data/dberror.h"
 #include "i18n/formtexts.h"
+#include "coupletpanel.h"
 #include "designinspector.h"
 #include "partview.h"
 #include "prompt/prompter.h"
@@ -135,6 +136,8 @@ TFdesignedt::TFdesignedt(TFdata& data, Prompter& prompter, const QString& sceneF
     m_inspector = new DesignInspector(*m_edit, data.CatalogueText(QStringLiteral("0133")), m_codePage, this);
     m_inspector->hide();
     connect(m_inspector, &DesignInspector::effectRequested, this, &TFdesignedt::editEffect);
+    m_couplets = new CoupletPanel(*m_edit, data, prompter, this);
+    m_couplets->hide();
 
     buildActions();
     auto* bar = new QToolBar;
@@ -228,7 +231,7 @@ void TFdesignedt::buildActions()
         return a;
     };
     add("at_stp_cj", QStringLiteral("工具->>"), {}, [] {});
-    add("at_stp_dl", QStringLiteral("對聯設置"), {}, [this] { SelectPart(0); })->setEnabled(false);
+    add("at_stp_dl", QStringLiteral("對聯設置"), {}, [this] { openCouplets(); });
     add("at_stp_bu", QStringLiteral("部件設置"), {}, [this] { openInspector(); });
     add("at_objtop", QStringLiteral("上對齊"), {}, [this] { runAlign(int(SceneEdit::Align::Top)); });
     add("at_objleft", QStringLiteral("左對齊"), {}, [this] { runAlign(int(SceneEdit::Align::Left)); });
@@ -351,6 +354,20 @@ void TFdesignedt::openInspector()
     m_frame->remembered = QRect();
     PlaceSelectionFrame();
     // The keys go to the editor again.
+    activateWindow();
+}
+
+void TFdesignedt::openCouplets()
+{
+    SelectPart(0);
+    m_couplets->prepare();
+    TFtemp host(this);
+    host.hostPanel(m_couplets, action(QStringLiteral("at_stp_dl"))->text());
+    host.resize(m_couplets->width() + 9, m_couplets->height() + 34);
+    connect(m_couplets, &CoupletPanel::finished, &host, &QDialog::accept);
+    host.exec();
+    host.releasePanel();
+    m_couplets->hide();
     activateWindow();
 }
 

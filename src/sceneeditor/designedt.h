@@ -7,6 +7,7 @@
 
 #include <array>
 
+class CoupletPanel;
 class DesignInspector;
 class PartView;
 class Prompter;
@@ -37,6 +38,7 @@ public:
     PartView* partView(int index) const { return m_views.at(static_cast<size_t>(index)); }
     QWidget* selectionFrame() const;
     DesignInspector* inspector() const { return m_inspector; }
+    CoupletPanel* coupletPanel() const { return m_couplets; }
     QAction* action(const QString& name) const;
     QComboBox* comparisonList() const { return m_compare; }
     bool saved() const { return m_saved; }
@@ -49,6 +51,8 @@ public:
     bool at_saveExecute();
     // The property inspector in the host window, run modally (at_stp_bu, double click).
     void openInspector();
+    // The couplet panel in the host window, run modally (at_stp_dl).
+    void openCouplets();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -72,6 +76,7 @@ private:
     std::array<PartView*, ScenePartCount> m_views{};
     SelectionFrame* m_frame = nullptr;
     DesignInspector* m_inspector = nullptr;
+    CoupletPanel* m_couplets = nullptr;
     QComboBox* m_compare = nullptr;
     QToolButton* m_objmode = nullptr;
     std::array<QImage, ScenePartCount> m_placeholders;
