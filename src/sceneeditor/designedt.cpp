@@ -20,7 +20,9 @@
 #include <QBuffer>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -136,6 +138,7 @@ TFdesignedt::TFdesignedt(TFdata& data, Prompter& prompter, const QString& sceneF
     m_inspector = new DesignInspector(*m_edit, data.CatalogueText(QStringLiteral("0133")), m_codePage, this);
     m_inspector->hide();
     connect(m_inspector, &DesignInspector::effectRequested, this, &TFdesignedt::editEffect);
+    connect(m_inspector, &DesignInspector::pictureRequested, this, &TFdesignedt::choosePicture);
     m_couplets = new CoupletPanel(*m_edit, data, prompter, this);
     m_couplets->hide();
 
@@ -369,6 +372,33 @@ void TFdesignedt::openCouplets()
     host.releasePanel();
     m_couplets->hide();
     activateWindow();
+}
+
+void TFdesignedt::choosePicture(int index)
+{
+    const QString path = m_prompter.openFile(QStringLiteral("Picture"),
+                                             QStringLiteral("Pictures (*.jpg *.jpeg *.bmp *.png)"));
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
+    const QImage image = QImage::fromData(bytes);
+    if (image.isNull()) {
+        m_prompter.error(file.errorString().isEmpty() || file.error() == QFile::NoError
+                             ? QStringLiteral("%1: not a picture").arg(path)
+                             : file.errorString());
+        return;
+    }
+    // JPEG and bitmap files are kept as they are; other kinds become bitmaps.
+    const QByteArray format = QImageReader::imageFormat(path);
+    ScenePicture picture = format == "jpeg" ? ScenePicture{QByteArrayLiteral("TJPEGImage"), bytes}
+                         : format == "bmp"  ? ScenePicture{QByteArrayLiteral("TBitmap"), bytes}
+                                            : bitmapOf(image);
+    SceneDocument scene = m_edit->scene();
+    (index == 2 ? scene.logo : index == 18 ? scene.spare1 : scene.spare2) = picture;
+    m_edit->changeScene(scene, tr("Picture"));
 }
 
 void TFdesignedt::editEffect(int index)

@@ -64,6 +64,7 @@ private:
     void showPart(int index);
     void runAlign(int how);
     void editEffect(int index);
+    void choosePicture(int index);
     void leave();
     QImage pictureOf(int index) const;
 

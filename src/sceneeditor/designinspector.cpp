@@ -79,6 +79,10 @@ DesignInspector::DesignInspector(SceneEdit& edit, const QString& itemPrefix, int
     form->addRow(QStringLiteral("Size"), m_size);
     form->addRow(QStringLiteral("Stretch"), m_stretch);
     form->addRow(QStringLiteral("Proportional"), m_proportional);
+    m_picture = new QPushButton(QStringLiteral("..."));
+    m_picture->setObjectName(QStringLiteral("Picture"));
+    m_picture->setAutoDefault(false);
+    form->addRow(QStringLiteral("Picture"), m_picture);
 
     m_lock = new QPushButton(QStringLiteral("鎖定"));
     m_lock->setObjectName(QStringLiteral("btnlock"));
@@ -114,6 +118,10 @@ DesignInspector::DesignInspector(SceneEdit& edit, const QString& itemPrefix, int
     connect(m_unlock, &QPushButton::clicked, this, [this] {
         m_edit.setLocked(m_edit.selected(), false);
         refresh();
+    });
+    connect(m_picture, &QPushButton::clicked, this, [this] {
+        if (m_edit.selected() >= 0)
+            emit pictureRequested(m_edit.selected());
     });
     connect(m_effect, &QPushButton::clicked, this, [this] {
         if (m_edit.selected() >= 0)
@@ -164,6 +172,8 @@ void DesignInspector::refresh()
     m_size->setEnabled(info && info->hasFont());
     m_stretch->setEnabled(info && info->isPicture());
     m_proportional->setEnabled(info && info->isPicture());
+    // Only the pictures a scene keeps can be chosen.
+    m_picture->setEnabled(index == 2 || index == 18 || index == 19);
     m_lock->setEnabled(any && m_edit.isMouseEditable(index));
     m_unlock->setEnabled(any && !m_edit.isMouseEditable(index));
     // The effect fonts are for the effect labels; the couplets have theirs in the couplet panel.

@@ -30,6 +30,7 @@ public:
     QPushButton* lockButton() const { return m_lock; }
     QPushButton* unlockButton() const { return m_unlock; }
     QPushButton* effectButton() const { return m_effect; }
+    QPushButton* pictureButton() const { return m_picture; }
     QComboBox* partList() const { return m_parts; }
     QSpinBox* valueBox(const char* property) const;
     QCheckBox* visibleBox() const { return m_visible; }
@@ -37,6 +38,8 @@ public:
 signals:
     // 特效文字 was pressed for the selected label.
     void effectRequested(int index);
+    // "Picture" was pressed for imglogo, imgby1 or imgby2.
+    void pictureRequested(int index);
 
 private:
     void commit();
@@ -61,4 +64,5 @@ private:
     QPushButton* m_lock = nullptr;
     QPushButton* m_unlock = nullptr;
     QPushButton* m_effect = nullptr;
+    QPushButton* m_picture = nullptr;
 };

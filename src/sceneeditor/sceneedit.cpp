@@ -87,9 +87,12 @@ void SceneEdit::storeScene(const SceneDocument& value)
 {
     const SceneDocument before = m_scene;
     m_scene = value;
+    const bool pictures[ScenePartCount] = {false, false, before.logo != value.logo, false, false, false, false,
+                                           false, false, false, false, false, false, false, false, false, false,
+                                           false, before.spare1 != value.spare1, before.spare2 != value.spare2};
     for (int i = 0; i < ScenePartCount; ++i)
-        if (!(before.part(i) == value.part(i)) || i == 13 || i == 14)
-            emit partChanged(i); // the couplet columns show their lines
+        if (!(before.part(i) == value.part(i)) || i == 13 || i == 14 || pictures[i])
+            emit partChanged(i); // the couplet columns show their lines, the picture parts their pictures
 }
 
 bool SceneEdit::changeScene(const SceneDocument& changed, const QString& text)

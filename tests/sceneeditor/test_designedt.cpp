@@ -66,6 +66,7 @@ private slots:
     void inspectorHidesPart();
     void undoRedoKeys();
     void listsAndProjectTitles();
+    void pictureForLogo();
     void savesTwiceAlike();
     void savedSceneReadsBack();
     void leaving();
@@ -191,6 +192,37 @@ void TestDesignEdt::listsAndProjectTitles()
     QCOMPARE(editor.comparisonList()->itemText(12), QStringLiteral("[抽獎區域]"));
     QCOMPARE(editor.edit().part(0).caption, QByteArray("Sample draw"));
     QCOMPARE(editor.edit().part(1).caption, QByteArray("Sample subtitle"));
+}
+
+void TestDesignEdt::pictureForLogo()
+{
+    TFdesignedt editor(m_folder->data(), m_folder->prompter(), m_file);
+    editor.SelectPart(Prize);
+    editor.inspector()->refresh();
+    QVERIFY(!editor.inspector()->pictureButton()->isEnabled());
+    editor.SelectPart(2); // imglogo
+    editor.inspector()->refresh();
+    QVERIFY(editor.inspector()->pictureButton()->isEnabled());
+
+    QImage image(30, 20, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    const QString png = m_folder->file(QStringLiteral("logo.png"));
+    QVERIFY(image.save(png));
+    m_folder->prompter().answerPath(png);
+    editor.inspector()->pictureButton()->click();
+    const ScenePicture logo = editor.edit().scene().logo;
+    QCOMPARE(logo.kind, QByteArray("TBitmap"));
+    QCOMPARE(QImage::fromData(logo.data).size(), QSize(30, 20));
+    editor.edit().undoStack()->undo();
+    QVERIFY(editor.edit().scene().logo != logo);
+
+    // A file that is no picture changes nothing and says so.
+    m_folder->writeFile(QStringLiteral("bad.jpg"), "not a picture");
+    m_folder->prompter().answerPath(m_folder->file(QStringLiteral("bad.jpg")));
+    m_folder->prompter().expectError(QStringLiteral("bad.jpg"));
+    const ScenePicture before = editor.edit().scene().logo;
+    editor.inspector()->pictureButton()->click();
+    QCOMPARE(editor.edit().scene().logo, before);
 }
 
 void TestDesignEdt::savesTwiceAlike()
