@@ -190,7 +190,7 @@ TFdesignedt::TFdesignedt(TFdata& data, Prompter& prompter, const QString& sceneF
     });
     connect(m_edit, &SceneEdit::selectionChanged, this, [this](int index) {
         for (PartView* v : m_views)
-            v->setOutlined(v->index() != index);
+            v->setOutlined(v->index() != index && !m_unnamed[static_cast<size_t>(v->index())]);
         if (index < 0) {
             m_frame->hide();
             m_frame->remembered = QRect();
@@ -295,11 +295,19 @@ void TFdesignedt::LoadSceneIntoEditor()
 {
     // A scene that does not exist yet starts from the built-in layout, editable all the same,
     // so that saving writes a complete file.
-    SceneDocument scene = festiveSeedScene(m_codePage);
+    const SceneDocument seed = festiveSeedScene(m_codePage);
+    SceneDocument scene = seed;
+    m_unnamed.fill(false);
     if (QFileInfo(m_file).isFile()) {
         const SceneReadResult read = readSceneFile(m_file, scene, size(), m_codePage);
         if (!read.ok())
             m_prompter.error(read.error);
+        // A part stored without a name keeps its built-in place and look and gets no outline.
+        for (int i = 0; i < ScenePartCount; ++i)
+            if (read.ok() && !read.missingParts.contains(i) && scene.part(i).name.isEmpty()) {
+                scene.part(i) = seed.part(i);
+                m_unnamed[static_cast<size_t>(i)] = true;
+            }
     }
     // The title parts show the current project's name and title.
     if (!m_data.currentProject.isEmpty()) {
@@ -315,6 +323,8 @@ void TFdesignedt::LoadSceneIntoEditor()
         }
     }
     m_edit->load(scene);
+    for (PartView* v : m_views)
+        v->setOutlined(!m_unnamed[static_cast<size_t>(v->index())]);
     m_compare->setCurrentIndex(0);
     m_edit->setReference(0);
 }
@@ -452,7 +462,7 @@ bool TFdesignedt::at_saveExecute()
     m_frame->hide();
     scene.preview = CaptureScenePreview();
     for (PartView* v : m_views)
-        v->setOutlined(v->index() != m_edit->selected());
+        v->setOutlined(v->index() != m_edit->selected() && !m_unnamed[static_cast<size_t>(v->index())]);
     m_frame->setVisible(frameShown);
 
     QString error;

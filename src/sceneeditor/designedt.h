@@ -35,6 +35,7 @@ public:
     static bool editScene(TFdata& data, Prompter& prompter, const QString& sceneFile, QWidget* parent = nullptr);
 
     SceneEdit& edit() { return *m_edit; }
+    bool hasOutline(int index) const { return !m_unnamed.at(static_cast<size_t>(index)); }
     PartView* partView(int index) const { return m_views.at(static_cast<size_t>(index)); }
     QWidget* selectionFrame() const;
     DesignInspector* inspector() const { return m_inspector; }
@@ -81,6 +82,7 @@ private:
     QComboBox* m_compare = nullptr;
     QToolButton* m_objmode = nullptr;
     std::array<QImage, ScenePartCount> m_placeholders;
+    std::array<bool, ScenePartCount> m_unnamed{}; // stored without a name: no outline frame
     bool m_saved = false;
     bool m_leaving = false;
 };

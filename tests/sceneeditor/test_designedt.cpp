@@ -2,6 +2,7 @@
 #include "common/scriptedprompter.h"
 #include "common/testfolder.h"
 #include "data/datamodule.h"
+#include "scene/defaultscene.h"
 #include "scene/scenefile.h"
 #include "sceneeditor/designedt.h"
 #include "sceneeditor/designinspector.h"
@@ -67,6 +68,7 @@ private slots:
     void undoRedoKeys();
     void listsAndProjectTitles();
     void pictureForLogo();
+    void unnamedPartKeepsBuiltInPlace();
     void savesTwiceAlike();
     void savedSceneReadsBack();
     void leaving();
@@ -223,6 +225,30 @@ void TestDesignEdt::pictureForLogo()
     const ScenePicture before = editor.edit().scene().logo;
     editor.inspector()->pictureButton()->click();
     QCOMPARE(editor.edit().scene().logo, before);
+}
+
+void TestDesignEdt::unnamedPartKeepsBuiltInPlace()
+{
+    SceneDocument scene;
+    QVERIFY(readSceneFile(m_file, scene).ok());
+    QByteArray file = writeScene(scene, m_folder->data().codePage());
+    // The prize label's element loses its name and gets an odd place.
+    const qsizetype at = file.indexOf("<name>lblltyjangpin</name>");
+    QVERIFY(at > 0);
+    file.replace(at, qstrlen("<name>lblltyjangpin</name>"), "<name></name>");
+    const qsizetype left = file.indexOf("<left>", at);
+    file.insert(left + 6, "9");
+    QFile out(m_file);
+    QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(file);
+    out.close();
+
+    TFdesignedt editor(m_folder->data(), m_folder->prompter(), m_file);
+    QVERIFY(!editor.hasOutline(Prize));
+    QVERIFY(editor.hasOutline(Name));
+    const ScenePart& builtIn = festiveSeedScene(m_folder->data().codePage()).part(Prize);
+    QCOMPARE(placeOf(editor.edit().part(Prize)), placeOf(builtIn));
+    QCOMPARE(editor.inspector()->partList()->count(), ScenePartCount);
 }
 
 void TestDesignEdt::savesTwiceAlike()
