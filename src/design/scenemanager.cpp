@@ -1,5 +1,7 @@
 #include "design/scenemanager.h"
 
+#include "sceneeditor/designedt.h"
+
 #include "data/datamodule.h"
 #include "data/inifile.h"
 #include "i18n/formtexts.h"
@@ -135,9 +137,6 @@ void TFdesignmana::buildControls()
     ++row;
 
     auto* btncjedt = button(QStringLiteral("btncjedt"), QStringLiteral("編輯場景(&E)"), this);
-    // The scene editor is a window of its own that this program does not have yet.
-    btncjedt->setEnabled(false);
-    btncjedt->setToolTip(QStringLiteral("場景編輯器尚未提供"));
     auto* btncjins = button(QStringLiteral("btncjins"), QStringLiteral("新建場景(&N)"), this);
     auto* btncjdel = button(QStringLiteral("btncjdel"), QStringLiteral("刪除場景(&D)"), this);
     auto* btncjother = button(QStringLiteral("btncjother"), QStringLiteral("其他操作(&T)"), this);
@@ -209,6 +208,7 @@ void TFdesignmana::buildControls()
     connect(winfontcolor, &QPushButton::clicked, this, [this] { chooseColour(false); });
     connect(numfontsize, &QSpinBox::valueChanged, this, [this](int v) { m_numFont.size = v; });
     connect(winfontsize, &QSpinBox::valueChanged, this, [this](int v) { m_winFont.size = v; });
+    Guarded::connect(btncjedt, &QPushButton::clicked, this, m_prompter, &TFdesignmana::btncjedtClick);
     Guarded::connect(btncjins, &QPushButton::clicked, this, m_prompter, &TFdesignmana::btncjinsClick);
     Guarded::connect(btncjdel, &QPushButton::clicked, this, m_prompter, &TFdesignmana::btncjdelClick);
     Guarded::connect(btnapply, &QPushButton::clicked, this, m_prompter, &TFdesignmana::btnapplyClick);
@@ -379,6 +379,19 @@ void TFdesignmana::btnfontwinClick()
         return;
     m_winFont = FontSetting::fromQFont(*chosen, m_winFont.qcolor(), m_winFont.charset);
     showFont(false);
+}
+
+void TFdesignmana::btncjedtClick()
+{
+    const QString selected = selectedScene();
+    if (selected.isEmpty())
+        return;
+    // A saved scene is shown in the preview and reaches the board on Apply or OK.
+    if (TFdesignedt::editScene(m_data, m_prompter, m_library.filePath(selected), this)) {
+        m_library.sceneInHand = selected;
+        m_library.sceneChanged = true;
+        ShowScenePreview();
+    }
 }
 
 void TFdesignmana::btncjinsClick()

@@ -51,6 +51,7 @@ public slots:
     void btncjpiccustClick();
     void btnfontnumClick();
     void btnfontwinClick();
+    void btncjedtClick();
     void btncjinsClick();
     void btncjdelClick();
     void at_newcopyExecute();

@@ -2,6 +2,8 @@
 #include "data/codepage.h"
 #include "data/inifile.h"
 #include "design/scenemanager.h"
+#include "sceneeditor/designedt.h"
+#include "sceneeditor/sceneedit.h"
 #include "scene/defaultscene.h"
 #include "scene/scenefile.h"
 #include "screen/displaysettings.h"
@@ -15,6 +17,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using Answer = Prompter::Answer;
 
@@ -102,6 +105,54 @@ private slots:
         QCOMPARE(f->panel().partText(QStringLiteral("lblby1")), QStringLiteral("Party time"));
         QCOMPARE(settings().readString(QStringLiteral("desgin"), QStringLiteral("skip")), QStringLiteral("default"));
         QCOMPARE(settings().readString(QStringLiteral("desgin"), QStringLiteral("bg")), QStringLiteral("plain"));
+    }
+
+    // The edit button opens the scene editor on the selected scene; what it saves is previewed
+    // and reaches the board on Apply.
+    void editedSceneReachesTheBoard()
+    {
+        QString partName;
+        int editedLeft = -1;
+        QString modalClass;
+        QTimer::singleShot(0, this, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            modalClass = modal ? QString::fromLatin1(modal->metaObject()->className()) : QString();
+            auto* editor = qobject_cast<TFdesignedt*>(modal);
+            if (!editor) {
+                if (modal)
+                    modal->close();
+                return;
+            }
+            editor->edit().select(0);
+            partName = QString::fromLatin1(editor->edit().part(0).name);
+            // The editor's keys and mouse have their own tests; here the move and the save.
+            editor->edit().moveBy(3, 0);
+            editedLeft = editor->edit().part(0).left;
+            editor->at_saveExecute();
+            editor->done(QDialog::Accepted);
+        });
+        writeScene(QStringLiteral("default"), "Edited");
+        f->main->ApplyScene(false); // the board shows the scene as it was before the edit
+        const QByteArray before = [&] {
+            QFile file(scenePath(QStringLiteral("default")));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }();
+        window->findChild<QPushButton*>(QStringLiteral("btncjedt"))->click();
+        QCOMPARE(modalClass, QStringLiteral("TFdesignedt"));
+        QVERIFY(!partName.isEmpty());
+        QVERIFY(window->library().sceneChanged);
+        QFile file(scenePath(QStringLiteral("default")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll() != before);
+
+        QWidget* boardPart = f->main->findChild<QWidget*>(partName);
+        QVERIFY(boardPart);
+        const int boardLeftBefore = boardPart->x();
+        window->btnapplyClick();
+        SceneDocument saved;
+        readSceneFile(scenePath(QStringLiteral("default")), saved, {}, f->data->codePage());
+        QCOMPARE(saved.part(0).left, editedLeft);
+        QCOMPARE(boardPart->x() - boardLeftBefore, 3);
     }
 
     void hideListShowsAndWritesTheParts()

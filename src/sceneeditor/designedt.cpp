@@ -1,0 +1,517 @@
+#include "designedt.h"
+
+#include "data/codepage.h"
+#include "data/datamodule.h"
+#include "data/dberror.h"
+#include "i18n/formtexts.h"
+#include "coupletpanel.h"
+#include "designinspector.h"
+#include "partview.h"
+#include "prompt/prompter.h"
+#include "scene/defaultscene.h"
+#include "scene/scenefile.h"
+#include "sceneedit.h"
+#include "screen/fontsetting.h"
+#include "setup/effectdialog.h"
+#include "ui/panelhost.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBuffer>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QScreen>
+#include <QSqlQuery>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+// The frame around the selected part; it lets the mouse through to the part.
+class SelectionFrame final : public QWidget
+{
+public:
+    explicit SelectionFrame(QWidget* parent)
+        : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("selframe"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+    }
+    QRect remembered;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setPen(QPen(QColor(0, 120, 255), 2));
+        p.drawRect(rect().adjusted(1, 1, -1, -1));
+        p.fillRect(QRect(width() - 6, height() - 6, 6, 6), QColor(0, 120, 255));
+    }
+};
+
+namespace {
+
+const char* const ActionNames[] = {"at_objtop", "at_objleft", "at_objright", "at_objsh", "at_objsw"};
+
+// A bitmap as large as the display name in `font`, window-coloured, the name at its top left.
+QImage placeholder(const QString& text, const QFont& font, const QColor& window)
+{
+    const QFontMetrics metrics(font);
+    QImage image(metrics.size(0, text).expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    image.fill(window);
+    QPainter p(&image);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(image.rect(), Qt::AlignLeft | Qt::AlignTop, text);
+    return image;
+}
+
+ScenePicture bitmapOf(const QImage& image)
+{
+    QByteArray bmp;
+    QBuffer buffer(&bmp);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return {QByteArrayLiteral("TBitmap"), bmp};
+}
+
+} // namespace
+
+TFdesignedt::TFdesignedt(TFdata& data, Prompter& prompter, const QString& sceneFile, QWidget* parent)
+    : QDialog(parent)
+    , m_data(data)
+    , m_prompter(prompter)
+    , m_file(sceneFile)
+    , m_codePage(data.codePage())
+    , m_edit(new SceneEdit(this))
+{
+    setObjectName(QStringLiteral("TFdesignedt"));
+    setWindowFlag(Qt::FramelessWindowHint);
+    setModal(true);
+    const QScreen* screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
+    setGeometry(screen->geometry());
+    setStyleSheet(QString());
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(150, 20, 20));
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_canvas = new QWidget;
+    m_canvas->setObjectName(QStringLiteral("canvas"));
+    layout->addWidget(m_canvas, 1);
+
+    m_edit->setScreenWidth(width());
+    for (int i = 0; i < ScenePartCount; ++i) {
+        const ScenePartInfo& info = ScenePartTable.at(static_cast<size_t>(i));
+        // Board parts live in the board frame and count their place from it.
+        QWidget* parentWidget = info.tag == 2 ? static_cast<QWidget*>(m_views[3]) : m_canvas;
+        auto* view = new PartView(i, parentWidget);
+        m_views[static_cast<size_t>(i)] = view;
+        connect(view, &PartView::pressed, this, &TFdesignedt::SelectPart);
+        connect(view, &PartView::doubleClicked, this, [this](int index) {
+            SelectPart(index);
+            openInspector();
+        });
+        connect(view, &PartView::moving, this, [this](int) { PlaceSelectionFrame(); });
+        connect(view, &PartView::dragged, this, [this](int index, const QRect& g) {
+            if (!m_edit->mouseGeometry(index, g))
+                showPart(index);
+        });
+    }
+    m_frame = new SelectionFrame(m_canvas);
+    m_placeholders[12] = placeholder(ScenePartTable[12].hint(), QFont(QStringLiteral("Arial"), 28), palette().color(QPalette::Window));
+    for (int i : {2, 18, 19})
+        m_placeholders[static_cast<size_t>(i)] = placeholder(ScenePartTable.at(static_cast<size_t>(i)).hint(),
+                                                             [] { QFont f(QStringLiteral("MS Serif")); f.setPixelSize(13); return f; }(),
+                                                             QColor(240, 240, 240));
+
+    m_inspector = new DesignInspector(*m_edit, data.CatalogueText(QStringLiteral("0133")), m_codePage, this);
+    m_inspector->hide();
+    connect(m_inspector, &DesignInspector::effectRequested, this, &TFdesignedt::editEffect);
+    connect(m_inspector, &DesignInspector::pictureRequested, this, &TFdesignedt::choosePicture);
+    m_couplets = new CoupletPanel(*m_edit, data, prompter, this);
+    m_couplets->hide();
+
+    buildActions();
+    auto* bar = new QToolBar;
+    bar->setObjectName(QStringLiteral("dxBarManager1Bar1"));
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->setPalette(QApplication::palette());
+    bar->setAutoFillBackground(true);
+    bar->addAction(action(QStringLiteral("at_stp_cj")));
+    bar->addSeparator();
+    bar->addAction(action(QStringLiteral("at_stp_dl")));
+    bar->addAction(action(QStringLiteral("at_stp_bu")));
+    bar->addSeparator();
+    bar->addWidget(new QLabel(QStringLiteral("部件對比:")));
+    m_compare = new QComboBox;
+    m_compare->setObjectName(QStringLiteral("cicbbumode"));
+    for (const ScenePartInfo& info : ScenePartTable)
+        m_compare->addItem(QLatin1Char('[') + info.hint() + QLatin1Char(']'));
+    connect(m_compare, &QComboBox::currentIndexChanged, m_edit, &SceneEdit::setReference);
+    bar->addWidget(m_compare);
+    m_objmode = new QToolButton;
+    m_objmode->setObjectName(QStringLiteral("at_objmode"));
+    m_objmode->setPopupMode(QToolButton::MenuButtonPopup);
+    auto* menu = new QMenu(m_objmode);
+    for (int i = 0; i < 3; ++i)
+        menu->addAction(action(QLatin1String(ActionNames[i])));
+    menu->addSeparator();
+    menu->addAction(action(QLatin1String(ActionNames[3])));
+    menu->addAction(action(QLatin1String(ActionNames[4])));
+    m_objmode->setMenu(menu);
+    m_objmode->setText(action(QStringLiteral("at_objleft"))->text());
+    connect(m_objmode, &QToolButton::clicked, this, [this] { runAlign(int(m_edit->lastAlign())); });
+    bar->addWidget(m_objmode);
+    bar->addSeparator();
+    for (const char* name : {"at_fullleft", "at_fullcenter", "at_fullright"})
+        bar->addAction(action(QLatin1String(name)));
+    bar->addSeparator();
+    bar->addAction(action(QStringLiteral("at_save")));
+    bar->addAction(action(QStringLiteral("at_exit")));
+    layout->addWidget(bar);
+    FormTexts::localise(this, objectName());
+
+    connect(m_edit, &SceneEdit::partChanged, this, [this](int index) {
+        showPart(index);
+        PlaceSelectionFrame();
+        if (m_inspector->isVisible())
+            m_inspector->refresh();
+    });
+    connect(m_edit, &SceneEdit::selectionChanged, this, [this](int index) {
+        for (PartView* v : m_views)
+            v->setOutlined(v->index() != index && !m_unnamed[static_cast<size_t>(v->index())]);
+        if (index < 0) {
+            m_frame->hide();
+            m_frame->remembered = QRect();
+        }
+        PlaceSelectionFrame();
+    });
+
+    LoadSceneIntoEditor();
+}
+
+TFdesignedt::~TFdesignedt() = default;
+
+bool TFdesignedt::editScene(TFdata& data, Prompter& prompter, const QString& sceneFile, QWidget* parent)
+{
+    TFdesignedt editor(data, prompter, sceneFile, parent);
+    editor.exec();
+    return editor.saved();
+}
+
+QWidget* TFdesignedt::selectionFrame() const
+{
+    return m_frame;
+}
+
+QAction* TFdesignedt::action(const QString& name) const
+{
+    return findChild<QAction*>(name);
+}
+
+void TFdesignedt::buildActions()
+{
+    auto add = [this](const char* name, const QString& caption, const QKeySequence& key, auto slot) {
+        auto* a = new QAction(caption, this);
+        a->setObjectName(QLatin1String(name));
+        if (!key.isEmpty()) {
+            a->setShortcut(key);
+            a->setShortcutContext(Qt::WindowShortcut);
+        }
+        addAction(a);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    add("at_stp_cj", QStringLiteral("工具->>"), {}, [] {});
+    add("at_stp_dl", QStringLiteral("對聯設置"), {}, [this] { openCouplets(); });
+    add("at_stp_bu", QStringLiteral("部件設置"), {}, [this] { openInspector(); });
+    add("at_objtop", QStringLiteral("上對齊"), {}, [this] { runAlign(int(SceneEdit::Align::Top)); });
+    add("at_objleft", QStringLiteral("左對齊"), {}, [this] { runAlign(int(SceneEdit::Align::Left)); });
+    add("at_objright", QStringLiteral("右對齊"), {}, [this] { runAlign(int(SceneEdit::Align::Right)); });
+    add("at_objsh", QStringLiteral("同高度"), {}, [this] { runAlign(int(SceneEdit::Align::SameHeight)); });
+    add("at_objsw", QStringLiteral("同寬度"), {}, [this] { runAlign(int(SceneEdit::Align::SameWidth)); });
+    add("at_fullleft", QStringLiteral("左屏幕"), {}, [this] { m_edit->placeOnScreen(SceneEdit::ScreenPlace::Left); });
+    add("at_fullcenter", QStringLiteral("置  中"), {}, [this] { m_edit->placeOnScreen(SceneEdit::ScreenPlace::Center); });
+    add("at_fullright", QStringLiteral("右屏幕"), {}, [this] { m_edit->placeOnScreen(SceneEdit::ScreenPlace::Right); });
+    add("at_save", QStringLiteral("儲存場景"), {}, [this] { at_saveExecute(); });
+    add("at_exit", QStringLiteral("退出編輯"), QKeySequence(Qt::Key_Escape), [this] { leave(); });
+    add("at_move_left", {}, QKeySequence(Qt::CTRL | Qt::Key_Left), [this] { m_edit->moveBy(-1, 0); });
+    add("at_move_right", {}, QKeySequence(Qt::CTRL | Qt::Key_Right), [this] { m_edit->moveBy(1, 0); });
+    add("at_move_up", {}, QKeySequence(Qt::CTRL | Qt::Key_Up), [this] { m_edit->moveBy(0, -1); });
+    add("at_move_down", {}, QKeySequence(Qt::CTRL | Qt::Key_Down), [this] { m_edit->moveBy(0, 1); });
+    add("at_size_left", {}, QKeySequence(Qt::SHIFT | Qt::Key_Left), [this] { m_edit->resizeBy(-1, 0); });
+    add("at_size_right", {}, QKeySequence(Qt::SHIFT | Qt::Key_Right), [this] { m_edit->resizeBy(1, 0); });
+    add("at_size_up", {}, QKeySequence(Qt::SHIFT | Qt::Key_Up), [this] { m_edit->resizeBy(0, -1); });
+    add("at_size_down", {}, QKeySequence(Qt::SHIFT | Qt::Key_Down), [this] { m_edit->resizeBy(0, 1); });
+    add("at_undo", {}, QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { m_edit->undoStack()->undo(); });
+    add("at_redo", {}, QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { m_edit->undoStack()->redo(); });
+}
+
+void TFdesignedt::runAlign(int how)
+{
+    if (!m_edit->align(SceneEdit::Align(how)))
+        return;
+    // The drop-down button repeats the command just run.
+    m_objmode->setText(action(QLatin1String(ActionNames[how]))->text());
+}
+
+QImage TFdesignedt::pictureOf(int index) const
+{
+    const SceneDocument& scene = m_edit->scene();
+    const ScenePicture* stored = index == 2 ? &scene.logo : index == 18 ? &scene.spare1 : index == 19 ? &scene.spare2 : nullptr;
+    if (stored && !stored->isEmpty()) {
+        const QImage image = QImage::fromData(stored->data);
+        if (!image.isNull())
+            return image;
+    }
+    return m_placeholders.at(static_cast<size_t>(index));
+}
+
+void TFdesignedt::showPart(int index)
+{
+    const SceneDocument& scene = m_edit->scene();
+    QStringList lines;
+    const QList<QByteArray>* stored = index == 13 ? &scene.leftLines : index == 14 ? &scene.rightLines : nullptr;
+    if (stored)
+        for (const QByteArray& line : *stored)
+            lines << CodePage::decode(line, m_codePage);
+    PartView* view = partView(index);
+    view->show(m_edit->part(index), m_codePage, lines, pictureOf(index));
+    view->setMovable(m_edit->isMouseEditable(index));
+}
+
+void TFdesignedt::LoadSceneIntoEditor()
+{
+    // A scene that does not exist yet starts from the built-in layout, editable all the same,
+    // so that saving writes a complete file.
+    const SceneDocument seed = festiveSeedScene(m_codePage);
+    SceneDocument scene = seed;
+    m_unnamed.fill(false);
+    if (QFileInfo(m_file).isFile()) {
+        const SceneReadResult read = readSceneFile(m_file, scene, size(), m_codePage);
+        if (!read.ok())
+            m_prompter.error(read.error);
+        // A part stored without a name keeps its built-in place and look and gets no outline.
+        for (int i = 0; i < ScenePartCount; ++i)
+            if (read.ok() && !read.missingParts.contains(i) && scene.part(i).name.isEmpty()) {
+                scene.part(i) = seed.part(i);
+                m_unnamed[static_cast<size_t>(i)] = true;
+            }
+    }
+    // The title parts show the current project's name and title.
+    if (!m_data.currentProject.isEmpty()) {
+        try {
+            QSqlQuery row = m_data.exec(QStringLiteral("select lt_name, lt_title from cj_item where lt_file=?"),
+                                        {m_data.currentProject});
+            if (row.next()) {
+                scene.part(0).caption = CodePage::encode(row.value(0).toString(), m_codePage);
+                scene.part(1).caption = CodePage::encode(row.value(1).toString(), m_codePage);
+            }
+        } catch (const DbError& e) {
+            m_prompter.error(e.message()); // the scene opens with its stored titles
+        }
+    }
+    m_edit->load(scene);
+    for (PartView* v : m_views)
+        v->setOutlined(!m_unnamed[static_cast<size_t>(v->index())]);
+    m_compare->setCurrentIndex(0);
+    m_edit->setReference(0);
+}
+
+void TFdesignedt::SelectPart(int index)
+{
+    m_edit->select(index);
+}
+
+void TFdesignedt::PlaceSelectionFrame()
+{
+    const int index = m_edit->selected();
+    if (index < 0)
+        return;
+    PartView* view = partView(index);
+    const QRect g = view->geometry();
+    if (g == m_frame->remembered && m_frame->parentWidget() == view->parentWidget() && m_frame->isVisible() == view->isVisible())
+        return;
+    m_frame->remembered = g;
+    m_frame->hide();
+    m_frame->setParent(view->parentWidget());
+    m_frame->setGeometry(g.adjusted(1, 1, -1, -1));
+    m_frame->setVisible(view->isVisible());
+    m_frame->raise();
+}
+
+void TFdesignedt::openInspector()
+{
+    if (m_edit->selected() < 0)
+        SelectPart(0);
+    m_inspector->refresh();
+    m_inspector->adjustSize();
+    TFtemp host(this);
+    host.hostPanel(m_inspector, action(QStringLiteral("at_stp_bu"))->text());
+    host.resize(m_inspector->width() + 9, m_inspector->height() + 34);
+    host.exec();
+    host.releasePanel();
+    m_inspector->hide();
+    m_edit->inspectorClosed();
+    m_frame->remembered = QRect();
+    PlaceSelectionFrame();
+    // The keys go to the editor again.
+    activateWindow();
+}
+
+void TFdesignedt::openCouplets()
+{
+    SelectPart(0);
+    m_couplets->prepare();
+    TFtemp host(this);
+    host.hostPanel(m_couplets, action(QStringLiteral("at_stp_dl"))->text());
+    host.resize(m_couplets->width() + 9, m_couplets->height() + 34);
+    connect(m_couplets, &CoupletPanel::finished, &host, &QDialog::accept);
+    host.exec();
+    host.releasePanel();
+    m_couplets->hide();
+    activateWindow();
+}
+
+void TFdesignedt::choosePicture(int index)
+{
+    const QString path = m_prompter.openFile(QStringLiteral("Picture"),
+                                             QStringLiteral("Pictures (*.jpg *.jpeg *.bmp *.png)"));
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
+    const QImage image = QImage::fromData(bytes);
+    if (image.isNull()) {
+        m_prompter.error(file.errorString().isEmpty() || file.error() == QFile::NoError
+                             ? QStringLiteral("%1: not a picture").arg(path)
+                             : file.errorString());
+        return;
+    }
+    // JPEG and bitmap files are kept as they are; other kinds become bitmaps.
+    const QByteArray format = QImageReader::imageFormat(path);
+    ScenePicture picture = format == "jpeg" ? ScenePicture{QByteArrayLiteral("TJPEGImage"), bytes}
+                         : format == "bmp"  ? ScenePicture{QByteArrayLiteral("TBitmap"), bytes}
+                                            : bitmapOf(image);
+    SceneDocument scene = m_edit->scene();
+    (index == 2 ? scene.logo : index == 18 ? scene.spare1 : scene.spare2) = picture;
+    m_edit->changeScene(scene, tr("Picture"));
+}
+
+void TFdesignedt::editEffect(int index)
+{
+    const ScenePart& part = m_edit->part(index);
+    FontSetting font;
+    font.name = CodePage::decode(part.fontName, m_codePage);
+    font.charset = part.fontCharset;
+    font.style = part.fontStyle;
+    font.color = part.fontColor;
+    font.size = part.fontSize;
+    TFeffectfont dialog(textEffectOf(part.effect), font, m_prompter, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    ScenePart changed = part;
+    changed.effect = sceneEffectOf(dialog.effect());
+    m_edit->changePart(index, changed, tr("Effect"));
+}
+
+QByteArray TFdesignedt::CaptureScenePreview()
+{
+    const QPixmap shot = m_canvas->grab(QRect(0, 0, width(), qMax(1, height() - 22)));
+    const QImage small = shot.toImage().convertToFormat(QImage::Format_RGB888)
+                             .scaled(205, 168, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    small.save(&buffer, "JPG", 95);
+    return jpeg;
+}
+
+bool TFdesignedt::at_saveExecute()
+{
+    QAction* save = action(QStringLiteral("at_save"));
+    save->setEnabled(false);
+    SceneDocument scene = m_edit->scene();
+    scene.screenWidth = width();
+    scene.screenHeight = height();
+    // A picture part never given a picture keeps its placeholder.
+    if (scene.logo.isEmpty())
+        scene.logo = bitmapOf(m_placeholders[2]);
+    if (scene.spare1.isEmpty())
+        scene.spare1 = bitmapOf(m_placeholders[18]);
+    if (scene.spare2.isEmpty())
+        scene.spare2 = bitmapOf(m_placeholders[19]);
+
+    // The preview shows the scene without the frames of the editor.
+    for (PartView* v : m_views)
+        v->setOutlined(false);
+    const bool frameShown = m_frame->isVisible();
+    m_frame->hide();
+    scene.preview = CaptureScenePreview();
+    for (PartView* v : m_views)
+        v->setOutlined(v->index() != m_edit->selected() && !m_unnamed[static_cast<size_t>(v->index())]);
+    m_frame->setVisible(frameShown);
+
+    QString error;
+    const bool ok = writeSceneFile(m_file, scene, m_codePage, &error);
+    save->setEnabled(true);
+    if (!ok) {
+        m_prompter.error(error);
+        return false;
+    }
+    m_saved = true;
+    return true;
+}
+
+void TFdesignedt::leave()
+{
+    switch (m_prompter.message(Prompter::BoxKind::ThreeWay, QStringLiteral("013"), QStringLiteral("0112"))) {
+    case Prompter::Answer::Yes:
+        if (!at_saveExecute())
+            return; // not written: the editor stays open
+        break;
+    case Prompter::Answer::No:
+        break;
+    default:
+        return;
+    }
+    m_leaving = true;
+    accept();
+}
+
+void TFdesignedt::keyPressEvent(QKeyEvent* event)
+{
+    // Esc belongs to at_exit, not to the dialog's own rejection.
+    QWidget::keyPressEvent(event);
+}
+
+void TFdesignedt::reject()
+{
+    if (m_leaving)
+        QDialog::reject();
+    else
+        leave();
+}
+
+void TFdesignedt::closeEvent(QCloseEvent* event)
+{
+    if (m_leaving) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    leave();
+}

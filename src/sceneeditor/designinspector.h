@@ -1,0 +1,68 @@
+#pragma once
+
+#include "scene/scenedocument.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class SceneEdit;
+
+// The property panel `pandesign`: the part list `cicbbuedt` and the properties of the selected
+// part that a scene keeps (Top, Left, Height, Width, Visible, Caption, Border, Transparent,
+// Alignment, Layout, Font size, Stretch, Proportional), with the buttons 鎖定, 解鎖 and
+// 特效文字. Every change goes through the editing model as one undoable step.
+class DesignInspector final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(DesignInspector)
+
+public:
+    // `itemPrefix` goes before each display name in the part list.
+    DesignInspector(SceneEdit& edit, const QString& itemPrefix, int codePage, QWidget* parent);
+    ~DesignInspector() override;
+
+    // Shows the selected part's values and sets the three buttons.
+    void refresh();
+    QPushButton* lockButton() const { return m_lock; }
+    QPushButton* unlockButton() const { return m_unlock; }
+    QPushButton* effectButton() const { return m_effect; }
+    QPushButton* pictureButton() const { return m_picture; }
+    QComboBox* partList() const { return m_parts; }
+    QSpinBox* valueBox(const char* property) const;
+    QCheckBox* visibleBox() const { return m_visible; }
+
+signals:
+    // 特效文字 was pressed for the selected label.
+    void effectRequested(int index);
+    // "Picture" was pressed for imglogo, imgby1 or imgby2.
+    void pictureRequested(int index);
+
+private:
+    void commit();
+
+    SceneEdit& m_edit;
+    int m_codePage;
+    bool m_refreshing = false;
+    QComboBox* m_parts = nullptr;
+    QSpinBox* m_top = nullptr;
+    QSpinBox* m_left = nullptr;
+    QSpinBox* m_height = nullptr;
+    QSpinBox* m_width = nullptr;
+    QSpinBox* m_border = nullptr;
+    QSpinBox* m_size = nullptr;
+    QCheckBox* m_visible = nullptr;
+    QCheckBox* m_transparent = nullptr;
+    QCheckBox* m_stretch = nullptr;
+    QCheckBox* m_proportional = nullptr;
+    QComboBox* m_alignment = nullptr;
+    QComboBox* m_layout = nullptr;
+    QLineEdit* m_caption = nullptr;
+    QPushButton* m_lock = nullptr;
+    QPushButton* m_unlock = nullptr;
+    QPushButton* m_effect = nullptr;
+    QPushButton* m_picture = nullptr;
+};

@@ -1,0 +1,148 @@
+#include "common/scriptedprompter.h"
+#include "common/testfolder.h"
+#include "data/codepage.h"
+#include "data/datamodule.h"
+#include "scene/scenefile.h"
+#include "sceneeditor/coupletpanel.h"
+#include "sceneeditor/designedt.h"
+#include "sceneeditor/partview.h"
+#include "sceneeditor/sceneedit.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+using Couplets::Row;
+
+class TestCoupletPanel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void gridTakesLeftLineCount();
+    void addFromStock();
+    void deleteAsks();
+    void showHideAndBothSides();
+
+private:
+    TFdesignedt& editor() { return *m_editor; }
+    CoupletPanel& panel() { return *m_editor->coupletPanel(); }
+
+    std::unique_ptr<TestFolder> m_folder;
+    std::unique_ptr<TFdesignedt> m_editor;
+};
+
+void TestCoupletPanel::init()
+{
+    m_folder = std::make_unique<TestFolder>();
+    m_folder->createData();
+    m_folder->setCatalogueText(QStringLiteral("0124"), QStringLiteral("Show"));
+    m_folder->setCatalogueText(QStringLiteral("0125"), QStringLiteral("Hide"));
+    const QString file = SceneFilePath(m_folder->path(), m_folder->data().language, QStringLiteral("default"));
+    m_editor = std::make_unique<TFdesignedt>(m_folder->data(), m_folder->prompter(), file);
+}
+
+void TestCoupletPanel::cleanup()
+{
+    m_editor.reset();
+    m_folder.reset();
+}
+
+void TestCoupletPanel::gridTakesLeftLineCount()
+{
+    SceneDocument scene = editor().edit().scene();
+    scene.leftLines = {"L1", "L2"};
+    scene.rightLines = {"R1", "R2", "R3", "R4"};
+    editor().edit().changeScene(scene, QStringLiteral("lines"));
+    panel().prepare();
+    QCOMPARE(panel().grid()->rowCount(), 2);
+    QCOMPARE(panel().rows(), (QList<Row>{{"L1", "R1"}, {"L2", "R2"}}));
+
+    panel().grid()->item(1, 1)->setText(QStringLiteral("R2b"));
+    panel().button("btndlok")->click();
+    QCOMPARE(editor().edit().scene().leftLines, (QList<QByteArray>{"L1", "L2"}));
+    QCOMPARE(editor().edit().scene().rightLines, (QList<QByteArray>{"R1", "R2b"}));
+    editor().edit().undoStack()->undo();
+    QCOMPARE(editor().edit().scene().rightLines.size(), 4);
+
+    // 退出 leaves the columns as they were.
+    panel().prepare();
+    panel().grid()->item(0, 0)->setText(QStringLiteral("changed"));
+    panel().button("btndlno")->click();
+    QCOMPARE(editor().edit().scene().leftLines.first(), QByteArray("L1"));
+}
+
+void TestCoupletPanel::addFromStock()
+{
+    QVERIFY(panel().groups()->count() > 0);
+    QVERIFY(panel().texts()->count() > 0);
+    panel().prepare();
+    const int before = panel().grid()->rowCount();
+    const QString text = panel().texts()->currentItem()->text();
+    panel().button("btndlins")->click();
+    QCOMPARE(panel().grid()->rowCount(), before + 1);
+    QCOMPARE(panel().rows().last(), Couplets::splitText(CodePage::encode(text, m_folder->data().codePage())));
+    QVERIFY(!panel().rows().last().second.isEmpty());
+
+    // Another group shows only its own texts.
+    if (panel().groups()->count() > 1) {
+        panel().groups()->setCurrentRow(1);
+        QVERIFY(panel().texts()->count() > 0);
+        QVERIFY(panel().texts()->item(0)->text() != text);
+    }
+}
+
+void TestCoupletPanel::deleteAsks()
+{
+    SceneDocument scene = editor().edit().scene();
+    scene.leftLines = {"a1", "a2", "a3"};
+    scene.rightLines = {"b1", "b2", "b3"};
+    editor().edit().changeScene(scene, QStringLiteral("lines"));
+    panel().prepare();
+    panel().grid()->setCurrentCell(1, 0);
+    m_folder->prompter().expect(QStringLiteral("0123"), Prompter::Answer::No);
+    panel().button("btndldel")->click();
+    QCOMPARE(panel().grid()->rowCount(), 3);
+    QCOMPARE(m_folder->prompter().last()->args, QVariantList{1});
+    QCOMPARE(m_folder->prompter().last()->caption, QStringLiteral("011"));
+    QCOMPARE(m_folder->prompter().last()->kind, Prompter::BoxKind::QuestionNoFirst);
+
+    m_folder->prompter().expect(QStringLiteral("0123"), Prompter::Answer::Yes);
+    panel().button("btndldel")->click();
+    QCOMPARE(panel().rows(), (QList<Row>{{"a1", "b1"}, {"a3", "b3"}}));
+}
+
+void TestCoupletPanel::showHideAndBothSides()
+{
+    SceneEdit& edit = editor().edit();
+    SceneDocument scene = edit.scene();
+    scene.part(Couplets::LeftColumn).visible = true;
+    scene.part(Couplets::RightColumn).visible = true;
+    edit.changeScene(scene, QStringLiteral("shown"));
+    panel().prepare();
+    QCOMPARE(panel().button("btndlshow")->text(), QStringLiteral("Hide"));
+    panel().button("btndlshow")->click();
+    QVERIFY(!edit.part(Couplets::LeftColumn).visible);
+    QVERIFY(!edit.part(Couplets::RightColumn).visible);
+    QVERIFY(!editor().partView(Couplets::RightColumn)->isVisibleTo(&editor()));
+    QCOMPARE(panel().button("btndlshow")->text(), QStringLiteral("Show"));
+    panel().button("btndlno")->click(); // leaving does not undo it
+    QVERIFY(!edit.part(Couplets::LeftColumn).visible);
+
+    panel().button("btndllr")->click();
+    const ScenePart& board = edit.part(Couplets::Board);
+    const ScenePart& left = edit.part(Couplets::LeftColumn);
+    const ScenePart& right = edit.part(Couplets::RightColumn);
+    QCOMPARE(left.left, 10);
+    QCOMPARE(right.width, left.width);
+    QCOMPARE(right.left, editor().width() - 10 - left.width);
+    QCOMPARE(right.top, board.top);
+    QCOMPARE(left.height, board.height);
+    QCOMPARE(editor().partView(Couplets::RightColumn)->geometry(), QRect(right.left, right.top, right.width, right.height));
+}
+
+QTEST_MAIN(TestCoupletPanel)
+#include "test_coupletpanel.moc"
