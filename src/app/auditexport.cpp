@@ -5,6 +5,7 @@
 #include "data/dberror.h"
 #include "data/paths.h"
 #include "engine/auditlog.h"
+#include "manage/tableexport.h"
 #include "prompt/prompter.h"
 
 #include <QColor>
@@ -48,6 +49,28 @@ public:
 };
 
 } // namespace
+
+void fromMenu(TFdata& data, Prompter& prompter)
+{
+    if (data.currentProject.isEmpty())
+        return;
+    const QString caption = QStringLiteral("匯出稽核記錄");
+    const QString file = TableExport::askFile(prompter, caption, QStringLiteral("JSON Lines (*.jsonl)"),
+                                              QStringLiteral("jsonl"),
+                                              data.currentProject + QStringLiteral("-audit.jsonl"));
+    if (file.isEmpty())
+        return;
+    QString error;
+    const int written = AuditLog::exportJsonLines(data.transactions().database(), data.currentProject, file, &error);
+    if (written < 0) {
+        prompter.error(QStringLiteral("%1\n%2").arg(QDir::toNativeSeparators(file), error));
+        return;
+    }
+    prompter.plainMessage(Prompter::BoxKind::Information, caption,
+                          QStringLiteral("已將 %1 條稽核記錄匯出至\n%2\n\n可用 verify_audit.py 檢驗。")
+                              .arg(written)
+                              .arg(QDir::toNativeSeparators(file)));
+}
 
 int runFromCommandLine(int argc, char* argv[])
 {
