@@ -70,6 +70,12 @@ def check(lines, out):
             out("%s: %s invalidated by %s at %s" % (where, " ".join(entry.get("winners", [])),
                                                      entry.get("operator"), entry.get("time")))
             continue
+        if kind in ("list", "prizes"):
+            out("%s: %s changed by %s at %s; now %s participants (%s), %s prizes (%s)"
+                % (where, "participant list" if kind == "list" else "prizes", entry.get("operator"),
+                   entry.get("time"), entry.get("list_size"), str(entry.get("list_sha256"))[:16],
+                   entry.get("prizes_size"), str(entry.get("prizes_sha256"))[:16]))
+            continue
         if kind not in DRAW_KINDS:
             raise Broken("%s: unknown kind %r" % (where, kind))
 

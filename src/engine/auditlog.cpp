@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
+#include <QSqlRecord>
 
 #include <algorithm>
 
@@ -19,6 +20,20 @@ namespace {
 QString sha256Hex(const QByteArray& bytes)
 {
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
+// The stored rows of a query, one line each with the columns joined by tabs.
+QStringList rowsOf(const QSqlDatabase& db, const QString& sql, const QString& project)
+{
+    QSqlQuery q = Statement::exec(db, sql, {project}, Statement::Rows::ForwardOnly);
+    QStringList rows;
+    while (q.next()) {
+        QStringList values;
+        for (int i = 0; i < q.record().count(); ++i)
+            values << q.value(i).toString();
+        rows << values.join(QLatin1Char('\t'));
+    }
+    return rows;
 }
 
 QJsonArray jsonArray(const QStringList& values)
@@ -44,6 +59,10 @@ QString kindName(Kind kind)
         return QStringLiteral("invalidate");
     case Kind::Restart:
         return QStringLiteral("restart");
+    case Kind::ListChange:
+        return QStringLiteral("list");
+    case Kind::PrizeChange:
+        return QStringLiteral("prizes");
     }
     return {};
 }
@@ -111,6 +130,19 @@ void append(TFdata& data, const Entry& entry)
         o.insert(QStringLiteral("pool_sha256"), poolFingerprint(pool));
         o.insert(QStringLiteral("pool"), jsonArray(pool));
     }
+    if (entry.kind == Kind::ListChange || entry.kind == Kind::PrizeChange) {
+        // Participants by number, group and lock; prizes by index, level, group and counts.
+        const QStringList list = rowsOf(db, QStringLiteral("select pn_num, pn_team, pn_lock from cj_person "
+                                                           "where pn_file=?"),
+                                        entry.project);
+        const QStringList prizes = rowsOf(db, QStringLiteral("select jx_index, jx_level, jx_md, jx_qty, jx_per, "
+                                                             "jx_count, jx_lock from cj_jianpin where jx_file=?"),
+                                          entry.project);
+        o.insert(QStringLiteral("list_size"), int(list.size()));
+        o.insert(QStringLiteral("list_sha256"), poolFingerprint(list));
+        o.insert(QStringLiteral("prizes_size"), int(prizes.size()));
+        o.insert(QStringLiteral("prizes_sha256"), poolFingerprint(prizes));
+    }
     o.insert(QStringLiteral("winners"), jsonArray(entry.winners));
     const QByteArray body = QJsonDocument(o).toJson(QJsonDocument::Compact);
 
@@ -119,6 +151,18 @@ void append(TFdata& data, const Entry& entry)
                                    "values(?,?,?,?,?,?)"),
                     {entry.project, seq, kindName(entry.kind), time, QString::fromUtf8(body), sha256Hex(body)});
     transaction.commit();
+}
+
+void appendChangeIfDrawn(TFdata& data, Kind kind)
+{
+    const QVariant entries =
+        data.scalar(QStringLiteral("select count(*) from audit_log where au_file=?"), {data.currentProject});
+    if (entries.toInt() == 0)
+        return;
+    Entry entry;
+    entry.kind = kind;
+    entry.project = data.currentProject;
+    append(data, entry);
 }
 
 int exportJsonLines(const QSqlDatabase& db, const QString& project, const QString& file, QString* error)

@@ -13,7 +13,7 @@ class TFdata;
 // hashes the line's bytes after the hash field without rewriting any JSON.
 namespace AuditLog {
 
-enum class Kind { Formal, Temporary, Supplementary, Invalidation, Restart };
+enum class Kind { Formal, Temporary, Supplementary, Invalidation, Restart, ListChange, PrizeChange };
 
 struct Entry
 {
@@ -40,6 +40,11 @@ QString lastHash(const QSqlDatabase& db, const QString& project);
 // Appends one entry for the logged-in operator inside the data module's open transaction (or in a
 // transaction of its own when none is open). Throws DbError.
 void append(TFdata& data, const Entry& entry);
+
+// After a change to the participant list or the prizes: once the project has entries (it has been
+// drawn), appends one recording the list's and the prizes' fingerprints as stored now, inside the
+// open transaction. Before that it writes nothing. Throws DbError.
+void appendChangeIfDrawn(TFdata& data, Kind kind);
 
 // Writes the project's entries as JSON Lines (UTF-8, LF). Returns the number of entries written,
 // or -1 with `error` set when the file cannot be written. Throws DbError.

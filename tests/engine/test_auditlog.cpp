@@ -229,6 +229,38 @@ private slots:
                  QStringLiteral("formal,temporary"));
     }
 
+    void listAndPrizeChangesAreLoggedOnceDrawn()
+    {
+        EngineFixture f;
+        f.load();
+        auto change = [&](AuditLog::Kind kind) {
+            Transaction transaction(*f.data);
+            AuditLog::appendChangeIfDrawn(*f.data, kind);
+            transaction.commit();
+        };
+        // Before the first draw a change is the project's own business.
+        change(AuditLog::Kind::ListChange);
+        QCOMPARE(f.count(QStringLiteral("select count(*) from audit_log")), 0);
+
+        f.drawOnce();
+        change(AuditLog::Kind::ListChange);
+        f.data->exec(QStringLiteral("insert into cj_person(pn_file,pn_team,pn_num,pn_lock) values(?,'01','9999','')"),
+                     {f.project});
+        change(AuditLog::Kind::ListChange);
+        change(AuditLog::Kind::PrizeChange);
+        const QString file = f.folder.file(QStringLiteral("changes.jsonl"));
+        QCOMPARE(AuditLog::exportJsonLines(f.data->transactions().database(), f.project, file), 4);
+        const QList<QByteArray> lines = readLines(file);
+        const QJsonObject first = entryOf(lines.at(1));
+        const QJsonObject second = entryOf(lines.at(2));
+        QCOMPARE(first.value(QStringLiteral("kind")).toString(), QStringLiteral("list"));
+        QCOMPARE(second.value(QStringLiteral("list_size")).toInt(), first.value(QStringLiteral("list_size")).toInt() + 1);
+        QVERIFY(second.value(QStringLiteral("list_sha256")) != first.value(QStringLiteral("list_sha256")));
+        QCOMPARE(entryOf(lines.at(3)).value(QStringLiteral("prizes_sha256")), second.value(QStringLiteral("prizes_sha256")));
+        const Verdict v = verify(file);
+        QVERIFY2(v.exitCode == 0, qPrintable(v.output));
+    }
+
     void entriesAreNeverChangedOrRemoved()
     {
         EngineFixture f;
