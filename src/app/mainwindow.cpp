@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 
 #include "app/actiontable.h"
+#include "app/auditexport.h"
 #include "prompt/prompter.h"
 #include "auth/lockdialog.h"
 #include "auth/userdialog.h"
@@ -402,6 +403,7 @@ void TFmain::connectActions()
             m_cycle->afterWinnersInvalidated();
     });
     dialog("at_md_all", [this] { TFmdcheck::showAll(m_data, m_prompter, this); });
+    dialog("at_md_audit", [this] { AuditExport::fromMenu(m_data, m_prompter); });
     // Prizes added during the draws, restart, pause and the screen lock. Their windows open
     // above whatever window is in front, a full-screen board included.
     auto front = [this]() -> QWidget* {

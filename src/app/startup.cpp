@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include "app/auditexport.h"
 #include "app/mainwindow.h"
 #include "app/splash.h"
 #include "ui/qtprompter.h"
@@ -19,6 +20,8 @@ namespace Startup {
 
 int run(int argc, char* argv[])
 {
+    if (const int exported = AuditExport::runFromCommandLine(argc, argv); exported >= 0)
+        return exported;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Belmor Lottery"));
     QFont font = QApplication::font();

@@ -124,6 +124,13 @@ bool TFdata::attach(const QString& file, bool mayCreate, bool demo)
             throw DbError(QStringLiteral("No password hashing for the accounts of a new database"));
         Schema::create(m_transactions);
         Schema::seed(m_transactions, m_hashPassword(QString()), language, demo);
+    } else {
+        // A database that cannot be written to (read-only media) still opens for reading; its
+        // first write meets the same refusal.
+        try {
+            Schema::upgrade(m_transactions);
+        } catch (const DbError&) {
+        }
     }
     m_damage = Damage::None;
     return true;

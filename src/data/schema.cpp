@@ -159,6 +159,17 @@ const char* const kIndexes[] = {
     "create index ix_win_num on win_rut(jw_file, jw_num)",
 };
 
+// The audit log: one entry per recorded draw, invalidation and restart, chained by hashes. It is
+// only ever appended to; the triggers refuse any change or removal of an entry.
+const char* const kAuditLog[] = {
+    "create table audit_log (au_file varchar(20) not null, au_seq integer not null, au_kind varchar(16) not null, "
+    "au_time varchar(40) not null, au_entry text not null, au_hash varchar(64) not null, unique(au_file, au_seq))",
+    "create trigger audit_log_keep_entries before update on audit_log "
+    "begin select raise(abort, 'audit entries are never changed'); end",
+    "create trigger audit_log_keep_rows before delete on audit_log "
+    "begin select raise(abort, 'audit entries are never removed'); end",
+};
+
 QString sqlType(const Column& c)
 {
     switch (c.type) {
@@ -228,6 +239,8 @@ void create(TransactionStack& transactions)
             exec(db, QString::fromLatin1(sql));
         for (const char* sql : kViews)
             exec(db, QString::fromLatin1(sql));
+        for (const char* sql : kAuditLog)
+            exec(db, QString::fromLatin1(sql));
         exec(db, QStringLiteral("pragma user_version = %1").arg(Version));
     }
     level.commit();
@@ -241,6 +254,22 @@ int version(QSqlDatabase& db)
     } catch (const DbError&) {
         return 0;
     }
+}
+
+void upgrade(TransactionStack& transactions)
+{
+    QSqlDatabase db = transactions.database();
+    const int from = version(db);
+    if (from >= Version)
+        return;
+    TransactionStack::Level level(transactions);
+    {
+        if (from < 2 && !db.tables(QSql::Tables).contains(QStringLiteral("audit_log"), Qt::CaseInsensitive))
+            for (const char* sql : kAuditLog)
+                exec(db, QString::fromLatin1(sql));
+        exec(db, QStringLiteral("pragma user_version = %1").arg(Version));
+    }
+    level.commit();
 }
 
 QString mismatch(const QSqlDatabase& db)

@@ -10,7 +10,7 @@ class TransactionStack;
 // these definitions and the datasets take their grid captions from them.
 namespace Schema {
 
-constexpr int Version = 1;
+constexpr int Version = 2;
 
 enum class ColumnType { Text, Short, Long, YesNo, Date, Memo };
 
@@ -44,6 +44,11 @@ const Column* column(const QString& table, const QString& column);
 // schema version, as one transaction. Throws DbError.
 void create(TransactionStack& transactions);
 int version(QSqlDatabase& db);
+
+// Brings a database of an earlier version of this program up to `Version`, keeping everything in
+// it, as one transaction: version 2 adds the audit log. A database of a later version is left
+// alone. Throws DbError.
+void upgrade(TransactionStack& transactions);
 
 // Why the database of `db` is not one of this program: a table or stored query of the schema
 // that it lacks, or a column one of them lacks. Empty for a database of ours (extra tables and

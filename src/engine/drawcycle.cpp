@@ -248,6 +248,10 @@ void DrawCycle::at_stopExecute()
     stop.newDrawn = m_run.drawn;
     stop.draws = m_run.draws;
     stop.winnersLine = line;
+    stop.pool = m_run.pool;
+    stop.kind = m_run.supplementaryActive ? AuditLog::Kind::Supplementary
+                : m_run.temporaryActive   ? AuditLog::Kind::Temporary
+                                          : AuditLog::Kind::Formal;
     try {
         const bool finishedNow = DrawRecord::recordWinners(m_data, stop, m_failRecordAt);
         if (finishedNow && stop.prizeIndex.startsWith(QLatin1Char('A')))

@@ -119,6 +119,17 @@ bool recordWinners(TFdata& data, const Stop& stop, int failAt)
         project.applyUpdates();
         checkpoint(4);
 
+        AuditLog::Entry entry;
+        entry.kind = stop.kind;
+        entry.project = data.currentProject;
+        entry.prize = stop.prizeIndex;
+        entry.level = stop.level;
+        entry.drawNumber = stop.newDrawNumber - 1;
+        entry.pool = stop.pool;
+        entry.winners = stop.winners;
+        AuditLog::append(data, entry);
+        checkpoint(5);
+
         transaction.commit();
     } catch (const DbError&) {
         try {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/auditlog.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -20,13 +22,15 @@ struct Stop
     int newDrawn = 0;      // jx_lvlwin after the stop
     int draws = 0;         // jx_count
     QString winnersLine;   // the line shown and stored in lt_run_result
+    QStringList pool;      // the eligible pool the winners were drawn from, winners included
+    AuditLog::Kind kind = AuditLog::Kind::Formal;
 };
 
 // lt_run_result holds at most 255 characters: a longer line keeps 252 and "...".
 QString cutRunResult(const QString& line);
 
 // Records the winners, locks the participants, advances the prize and the project's run fields,
-// all in one transaction through the data module's datasets. Returns true when the prize is now
+// and appends the stop's audit entry, all in one transaction through the data module's datasets. Returns true when the prize is now
 // finished. On failure everything is rolled back, the datasets are read again from the
 // database, and DbError is thrown. `failAt` injects a failure for tests (0 = none).
 bool recordWinners(TFdata& data, const Stop& stop, int failAt = 0);

@@ -2,6 +2,7 @@
 #include "restart.h"
 
 #include "data/datamodule.h"
+#include "engine/auditlog.h"
 #include "data/dberror.h"
 #include "data/statements.h"
 #include "engine/drawcycle.h"
@@ -39,6 +40,10 @@ void restartProject(TFdata& data)
         data.exec(Statements::resetFormalPrizes, {id});
         data.exec(Statements::deleteWinners, {id});
         data.exec(Statements::unlockPersons, {id});
+        AuditLog::Entry entry;
+        entry.kind = AuditLog::Kind::Restart;
+        entry.project = id;
+        AuditLog::append(data, entry);
         transaction.commit();
     } catch (const DbError&) {
         try {

@@ -1,5 +1,6 @@
 #include "manage/participantlistsinternal.h"
 
+#include "engine/auditlog.h"
 #include "ui/guardedslot.h"
 
 BELMOR_REGISTER_WINDOW(Fmdmana, []() -> QWidget* {
@@ -650,6 +651,7 @@ void TFmdmana::writeList(int total)
         storePersonCount(total);
         set.applyUpdates();
         personsSent = true;
+        AuditLog::appendChangeIfDrawn(m_data, AuditLog::Kind::ListChange);
         transaction.commit();
     } catch (...) {
         try {

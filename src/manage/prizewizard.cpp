@@ -11,6 +11,7 @@
 #include "i18n/formtexts.h"
 #include "i18n/windowregistry.h"
 #include "manage/prizegrid.h"
+#include "engine/auditlog.h"
 #include "ui/guardedslot.h"
 
 #include <QDir>
@@ -510,6 +511,7 @@ void TFjxaddok::savePrizes()
 {
     Dataset& prizes = *m_data.qy_jianpin;
     Dataset& project = *m_data.qy_cj_item;
+    bool prizesSent = false;
     try {
         prizes.post();
         // The project row and the prizes go in together or not at all. The project row goes
@@ -522,11 +524,16 @@ void TFjxaddok::savePrizes()
             project.applyUpdates();
         }
         prizes.applyUpdates();
+        prizesSent = true;
+        AuditLog::appendChangeIfDrawn(m_data, AuditLog::Kind::PrizeChange);
         transaction.commit();
     } catch (...) {
         try {
             if (project.isOpen())
                 project.open(Statements::project, {m_data.currentProject});
+            // The prizes' cache counts as stored, but the transaction never ended.
+            if (prizesSent)
+                prizes.open(Statements::prizes, {m_data.currentProject});
         } catch (const DbError&) {
             // The first error is the one worth telling.
         }

@@ -5,6 +5,7 @@
 #include "data/datamodule.h"
 #include "data/dberror.h"
 #include "data/statements.h"
+#include "engine/auditlog.h"
 #include "i18n/formtexts.h"
 #include "i18n/windowregistry.h"
 #include "manage/groupedgrid.h"
@@ -255,6 +256,11 @@ void TFmdwin::btninvalidClick()
     {
         Transaction transaction(m_data);
         m_data.exec(Statements::invalidateWinner, {m_data.currentProject, number});
+        AuditLog::Entry entry;
+        entry.kind = AuditLog::Kind::Invalidation;
+        entry.project = m_data.currentProject;
+        entry.winners = {number};
+        AuditLog::append(m_data, entry);
         transaction.commit();
     }
     m_invalidated = true;

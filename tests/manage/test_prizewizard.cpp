@@ -7,6 +7,7 @@
 #include "data/datamodule.h"
 #include "data/inifile.h"
 #include "data/statements.h"
+#include "engine/auditlog.h"
 #include "manage/prizewizard.h"
 #include "manage/prizechoices.h"
 #include "manage/prizegrid.h"
@@ -84,6 +85,7 @@ private slots:
 
     void refusedFinishStoresNothing_data();
     void refusedFinishStoresNothing();
+    void aChangeAfterADrawIsAudited();
     void refusedCellEditKeepsTheValue_data();
     void refusedCellEditKeepsTheValue();
     void refusedButtonKeepsThePrizes_data();
@@ -975,6 +977,46 @@ void TestPrizeWizard::refusedFinishStoresNothing()
     QCOMPARE(captions, (QStringList{QStringLiteral("投影機"), QStringLiteral("平板電腦"), QStringLiteral("咖啡機"),
                                     QStringLiteral("保溫杯")}));
     QCOMPARE(storedPrizeCount(), 4);
+}
+
+// Once the project has audit entries, the prizes' change is one of them, stored with the prizes
+// or not at all.
+void TestPrizeWizard::aChangeAfterADrawIsAudited()
+{
+    m_data->currentProject = m_id;
+    {
+        Transaction transaction(*m_data);
+        AuditLog::Entry drawn;
+        drawn.kind = AuditLog::Kind::Restart;
+        drawn.project = m_id;
+        AuditLog::append(*m_data, drawn);
+        transaction.commit();
+    }
+    const auto before = storedPrizes();
+    auto wizard = openWizard();
+    QVERIFY(editCell(*wizard, 2, 0, QStringLiteral("jx_caption"), QStringLiteral("投影機")));
+    goToStep(*wizard, 4);
+
+    injectFailure(*m_data, QStringLiteral("insert"), QStringLiteral("audit_log"));
+    m_prompter->expect(QStringLiteral("0098"), Prompter::Answer::Yes);
+    m_prompter->expectError(QStringLiteral("injected failure"));
+    wizard->btnnextClick();
+    QVERIFY(wizard->isVisible());
+    QCOMPARE(storedPrizes().at(0).caption, before.at(0).caption);
+    // What the window holds is what the database holds.
+    QVERIFY(!m_data->qy_jianpin->hasPendingChanges());
+    const Dataset& shown = *m_data->qy_jianpin;
+    QCOMPARE(shown.valueAt(0, shown.fieldIndex(QStringLiteral("jx_caption"))).toString(), before.at(0).caption);
+    QCOMPARE(m_data->scalar(QStringLiteral("select count(*) from audit_log where au_kind='prizes'")).toInt(), 0);
+
+    liftFailure(*m_data);
+    QVERIFY(editCell(*wizard, 2, 0, QStringLiteral("jx_caption"), QStringLiteral("投影機")));
+    goToStep(*wizard, 4);
+    m_prompter->expect(QStringLiteral("0098"), Prompter::Answer::Yes);
+    wizard->btnnextClick();
+    QCOMPARE(wizard->result(), int(QDialog::Accepted));
+    QCOMPARE(storedPrizes().at(0).caption, QStringLiteral("投影機"));
+    QCOMPARE(m_data->scalar(QStringLiteral("select count(*) from audit_log where au_kind='prizes'")).toInt(), 1);
 }
 
 void TestPrizeWizard::refusedCellEditKeepsTheValue_data()

@@ -219,6 +219,12 @@ private slots:
         // Yes marks both of its records, and only them.
         f.prompter().expect(QStringLiteral("0109"), Answer::Yes);
         WinnerFixture::click(dialog.get(), "btninvalid");
+        // ... and the audit log holds the invalidation, with the number.
+        QCOMPARE(f.data()
+                     .scalar(QStringLiteral("select count(*) from audit_log where au_kind='invalidate' "
+                                            "and au_entry like '%\"winners\":[\"0005\"]%'"))
+                     .toInt(),
+                 1);
         QCOMPARE(f.storedFlags(), (QStringList{QStringLiteral("0003:"), QStringLiteral("0005:Y"), QStringLiteral("0007:"),
                                                QStringLiteral("0001:"), QStringLiteral("G001:"),
                                                QStringLiteral("0005:Y")}));
@@ -262,6 +268,7 @@ private slots:
         QVERIFY(!dialog->anyInvalidated());
         QVERIFY(!f.storedFlags().contains(QStringLiteral("0005:Y")));
         QVERIFY(f.data().transactionDepth() == 0);
+        QCOMPARE(f.data().scalar(QStringLiteral("select count(*) from audit_log where au_kind='invalidate'")).toInt(), 0);
         liftFailure(f.data());
         f.prompter().expect(QStringLiteral("0109"), Answer::Yes);
         WinnerFixture::click(dialog.get(), "btninvalid");

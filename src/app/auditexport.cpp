@@ -1,0 +1,117 @@
+#include "auditexport.h"
+
+#include "auth/passwords.h"
+#include "data/datamodule.h"
+#include "data/dberror.h"
+#include "data/paths.h"
+#include "engine/auditlog.h"
+#include "manage/tableexport.h"
+#include "prompt/prompter.h"
+
+#include <QColor>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFont>
+
+#include <cstdio>
+#include <cstring>
+
+namespace AuditExport {
+
+namespace {
+
+// No one to ask on the command line: every question is declined and every error printed.
+class ConsolePrompter final : public Prompter
+{
+public:
+    Answer message(BoxKind, const QString&, const QString& textCode, const QVariantList&) override
+    {
+        print(QStringLiteral("message %1").arg(textCode));
+        return Answer::Cancel;
+    }
+    Answer plainMessage(BoxKind, const QString&, const QString& text) override
+    {
+        print(text);
+        return Answer::Cancel;
+    }
+    void error(const QString& text) override { print(text); }
+    std::optional<QString> input(const QString&, const QString&, const QVariantList&, const QString&) override
+    {
+        return std::nullopt;
+    }
+    QString openFile(const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFile(const QString&, const QString&, const QString&, const QString&) override { return {}; }
+    QString folder(const QString&, const QString&) override { return {}; }
+    std::optional<QFont> font(const QFont&) override { return std::nullopt; }
+    std::optional<QColor> colour(const QColor&) override { return std::nullopt; }
+
+    static void print(const QString& text) { std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData()); }
+};
+
+} // namespace
+
+void fromMenu(TFdata& data, Prompter& prompter)
+{
+    if (data.currentProject.isEmpty())
+        return;
+    const QString caption = QStringLiteral("匯出稽核記錄");
+    const QString file = TableExport::askFile(prompter, caption, QStringLiteral("JSON Lines (*.jsonl)"),
+                                              QStringLiteral("jsonl"),
+                                              data.currentProject + QStringLiteral("-audit.jsonl"));
+    if (file.isEmpty())
+        return;
+    QString error;
+    const int written = AuditLog::exportJsonLines(data.transactions().database(), data.currentProject, file, &error);
+    if (written < 0) {
+        prompter.error(QStringLiteral("%1\n%2").arg(QDir::toNativeSeparators(file), error));
+        return;
+    }
+    prompter.plainMessage(Prompter::BoxKind::Information, caption,
+                          QStringLiteral("已將 %1 條稽核記錄匯出至\n%2\n\n可用 verify_audit.py 檢驗。")
+                              .arg(written)
+                              .arg(QDir::toNativeSeparators(file)));
+}
+
+int runFromCommandLine(int argc, char* argv[])
+{
+    int at = -1;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--export-audit") == 0)
+            at = i;
+    if (at < 0)
+        return -1;
+    QCoreApplication app(argc, argv);
+    if (at + 2 >= argc) {
+        ConsolePrompter::print(QStringLiteral("usage: belmor-lottery --export-audit PROJECT FILE"));
+        return 2;
+    }
+    const QString project = QString::fromLocal8Bit(argv[at + 1]).trimmed();
+    const QString file = QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[at + 2]));
+
+    ConsolePrompter prompter;
+    TFdata data(Paths::programFolder(), &prompter, &Passwords::hash);
+    if (!data.isConnected()) {
+        ConsolePrompter::print(QStringLiteral("No database: %1").arg(data.connectionError()));
+        return 1;
+    }
+    try {
+        if (data.scalar(QStringLiteral("select count(*) from cj_item where lt_file=?"), {project}).toInt() == 0) {
+            ConsolePrompter::print(QStringLiteral("No project %1").arg(project));
+            return 1;
+        }
+        QString error;
+        const int written = AuditLog::exportJsonLines(data.transactions().database(), project, file, &error);
+        if (written < 0) {
+            ConsolePrompter::print(QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(file), error));
+            return 1;
+        }
+        std::printf("%d audit entries of project %s written to %s\n", written, project.toLocal8Bit().constData(),
+                    QDir::toNativeSeparators(file).toLocal8Bit().constData());
+    } catch (const DbError& e) {
+        ConsolePrompter::print(e.message());
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace AuditExport

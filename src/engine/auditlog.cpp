@@ -1,0 +1,190 @@
+#include "auditlog.h"
+
+#include "data/datamodule.h"
+#include "data/statement.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QSqlRecord>
+
+#include <algorithm>
+
+namespace AuditLog {
+
+namespace {
+
+QString sha256Hex(const QByteArray& bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
+// The stored rows of a query, one line each with the columns joined by tabs.
+QStringList rowsOf(const QSqlDatabase& db, const QString& sql, const QString& project)
+{
+    QSqlQuery q = Statement::exec(db, sql, {project}, Statement::Rows::ForwardOnly);
+    QStringList rows;
+    while (q.next()) {
+        QStringList values;
+        for (int i = 0; i < q.record().count(); ++i)
+            values << q.value(i).toString();
+        rows << values.join(QLatin1Char('\t'));
+    }
+    return rows;
+}
+
+QJsonArray jsonArray(const QStringList& values)
+{
+    QJsonArray array;
+    for (const QString& v : values)
+        array.append(v);
+    return array;
+}
+
+} // namespace
+
+QString kindName(Kind kind)
+{
+    switch (kind) {
+    case Kind::Formal:
+        return QStringLiteral("formal");
+    case Kind::Temporary:
+        return QStringLiteral("temporary");
+    case Kind::Supplementary:
+        return QStringLiteral("supplementary");
+    case Kind::Invalidation:
+        return QStringLiteral("invalidate");
+    case Kind::Restart:
+        return QStringLiteral("restart");
+    case Kind::ListChange:
+        return QStringLiteral("list");
+    case Kind::PrizeChange:
+        return QStringLiteral("prizes");
+    }
+    return {};
+}
+
+QStringList sortedPool(const QStringList& pool)
+{
+    QList<QByteArray> bytes;
+    bytes.reserve(pool.size());
+    for (const QString& n : pool)
+        bytes << n.toUtf8();
+    std::sort(bytes.begin(), bytes.end());
+    QStringList sorted;
+    sorted.reserve(bytes.size());
+    for (const QByteArray& b : std::as_const(bytes))
+        sorted << QString::fromUtf8(b);
+    return sorted;
+}
+
+QString poolFingerprint(const QStringList& pool)
+{
+    QByteArray text;
+    for (const QString& n : sortedPool(pool))
+        text += n.toUtf8() + '\n';
+    return sha256Hex(text);
+}
+
+QString lastHash(const QSqlDatabase& db, const QString& project)
+{
+    QSqlQuery q = Statement::exec(db,
+                                  QStringLiteral("select au_hash from audit_log where au_file=? "
+                                                 "order by au_seq desc limit 1"),
+                                  {project});
+    return q.next() ? q.value(0).toString() : QString(64, QLatin1Char('0'));
+}
+
+void append(TFdata& data, const Entry& entry)
+{
+    const QSqlDatabase db = data.transactions().database();
+    Transaction transaction(data);
+
+    int seq = 1;
+    {
+        QSqlQuery q = Statement::exec(db, QStringLiteral("select max(au_seq) from audit_log where au_file=?"),
+                                      {entry.project});
+        if (q.next() && !q.value(0).isNull())
+            seq = q.value(0).toInt() + 1;
+    }
+    const QString time = QDateTime::currentDateTime().toOffsetFromUtc(QDateTime::currentDateTime().offsetFromUtc())
+                             .toString(Qt::ISODate);
+    const bool draw = entry.kind == Kind::Formal || entry.kind == Kind::Temporary || entry.kind == Kind::Supplementary;
+
+    QJsonObject o;
+    o.insert(QStringLiteral("seq"), seq);
+    o.insert(QStringLiteral("prev"), lastHash(db, entry.project));
+    o.insert(QStringLiteral("kind"), kindName(entry.kind));
+    o.insert(QStringLiteral("project"), entry.project);
+    o.insert(QStringLiteral("prize"), entry.prize);
+    o.insert(QStringLiteral("level"), entry.level);
+    o.insert(QStringLiteral("draw"), entry.drawNumber);
+    o.insert(QStringLiteral("time"), time);
+    o.insert(QStringLiteral("operator"), data.account.trimmed());
+    if (draw) {
+        const QStringList pool = sortedPool(entry.pool);
+        o.insert(QStringLiteral("pool_size"), int(pool.size()));
+        o.insert(QStringLiteral("pool_sha256"), poolFingerprint(pool));
+        o.insert(QStringLiteral("pool"), jsonArray(pool));
+    }
+    if (entry.kind == Kind::ListChange || entry.kind == Kind::PrizeChange) {
+        // Participants by number, group and lock; prizes by index, level, group and counts.
+        const QStringList list = rowsOf(db, QStringLiteral("select pn_num, pn_team, pn_lock from cj_person "
+                                                           "where pn_file=?"),
+                                        entry.project);
+        const QStringList prizes = rowsOf(db, QStringLiteral("select jx_index, jx_level, jx_md, jx_qty, jx_per, "
+                                                             "jx_count, jx_lock from cj_jianpin where jx_file=?"),
+                                          entry.project);
+        o.insert(QStringLiteral("list_size"), int(list.size()));
+        o.insert(QStringLiteral("list_sha256"), poolFingerprint(list));
+        o.insert(QStringLiteral("prizes_size"), int(prizes.size()));
+        o.insert(QStringLiteral("prizes_sha256"), poolFingerprint(prizes));
+    }
+    o.insert(QStringLiteral("winners"), jsonArray(entry.winners));
+    const QByteArray body = QJsonDocument(o).toJson(QJsonDocument::Compact);
+
+    Statement::exec(db,
+                    QStringLiteral("insert into audit_log(au_file,au_seq,au_kind,au_time,au_entry,au_hash) "
+                                   "values(?,?,?,?,?,?)"),
+                    {entry.project, seq, kindName(entry.kind), time, QString::fromUtf8(body), sha256Hex(body)});
+    transaction.commit();
+}
+
+void appendChangeIfDrawn(TFdata& data, Kind kind)
+{
+    const QVariant entries =
+        data.scalar(QStringLiteral("select count(*) from audit_log where au_file=?"), {data.currentProject});
+    if (entries.toInt() == 0)
+        return;
+    Entry entry;
+    entry.kind = kind;
+    entry.project = data.currentProject;
+    append(data, entry);
+}
+
+int exportJsonLines(const QSqlDatabase& db, const QString& project, const QString& file, QString* error)
+{
+    QSqlQuery q = Statement::exec(db,
+                                  QStringLiteral("select au_entry, au_hash from audit_log where au_file=? "
+                                                 "order by au_seq"),
+                                  {project}, Statement::Rows::ForwardOnly);
+    QByteArray out;
+    int count = 0;
+    while (q.next()) {
+        const QByteArray body = q.value(0).toString().toUtf8();
+        out += "{\"hash\":\"" + q.value(1).toString().toLatin1() + "\"," + body.mid(1) + '\n';
+        ++count;
+    }
+    QSaveFile save(file);
+    if (!save.open(QIODevice::WriteOnly) || save.write(out) != out.size() || !save.commit()) {
+        if (error)
+            *error = save.errorString();
+        return -1;
+    }
+    return count;
+}
+
+} // namespace AuditLog

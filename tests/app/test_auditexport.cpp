@@ -1,0 +1,47 @@
+#include "mainfixture.h"
+
+#include "app/auditexport.h"
+
+#include <QAction>
+#include <QFile>
+#include <QProcess>
+#include <QtTest>
+
+class TestAuditExport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // The menu's export writes the drawn project's chain where the operator chose, and the
+    // verifier accepts it; a cancelled chooser writes nothing.
+    void theMenuExportsAChainTheVerifierAccepts()
+    {
+        MainFixture f;
+        f.load();
+        const QStringList first = f.drawOnce();
+        f.drawOnce();
+
+        f.prompter().answerPath(QString());
+        f.main->action(QStringLiteral("at_md_audit"))->trigger();
+        const QString file = f.folder.file(QStringLiteral("chain"));
+        QVERIFY(!QFile::exists(file + QStringLiteral(".jsonl")));
+
+        f.prompter().answerPath(file);
+        f.prompter().expectPlain(QStringLiteral("2"));
+        f.main->action(QStringLiteral("at_md_audit"))->trigger();
+        f.prompter().verifyDone();
+        QFile out(file + QStringLiteral(".jsonl"));
+        QVERIFY(out.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = out.readAll().trimmed().split('\n');
+        QCOMPARE(lines.size(), 2);
+        QVERIFY(lines.first().contains(QByteArray("\"winners\":[\"") + first.first().toUtf8() + '"'));
+
+        QProcess python;
+        python.start(QStringLiteral("python3"), {QStringLiteral(VERIFY_AUDIT_SCRIPT), out.fileName()});
+        QVERIFY(python.waitForFinished(-1));
+        QVERIFY2(python.exitCode() == 0, python.readAllStandardOutput().constData());
+    }
+};
+
+QTEST_MAIN(TestAuditExport)
+#include "test_auditexport.moc"

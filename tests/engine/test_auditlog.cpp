@@ -1,0 +1,315 @@
+#include "enginefixture.h"
+
+#include "data/dberror.h"
+#include "data/schema.h"
+#include "engine/auditlog.h"
+#include "engine/extraprizes.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QtTest>
+
+using Answer = Prompter::Answer;
+
+namespace {
+
+struct Verdict
+{
+    int exitCode = -1;
+    QString output;
+};
+
+// Runs the standard-library verifier on an exported file.
+Verdict verify(const QString& file)
+{
+    QProcess python;
+    python.start(QStringLiteral("python3"), {QStringLiteral(VERIFY_AUDIT_SCRIPT), file});
+    python.waitForFinished(-1);
+    return {python.exitStatus() == QProcess::NormalExit ? python.exitCode() : -1,
+            QString::fromUtf8(python.readAllStandardOutput() + python.readAllStandardError())};
+}
+
+QList<QByteArray> readLines(const QString& file)
+{
+    QFile f(file);
+    f.open(QIODevice::ReadOnly);
+    QList<QByteArray> lines = f.readAll().split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+void writeLines(const QString& file, const QList<QByteArray>& lines)
+{
+    QFile f(file);
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    for (const QByteArray& line : lines)
+        f.write(line + '\n');
+}
+
+QJsonObject entryOf(const QByteArray& line)
+{
+    return QJsonDocument::fromJson(line).object();
+}
+
+void restart(EngineFixture& f)
+{
+    f.prompter().inputHandler = [](const QVariantList& args) { return std::optional<QString>(args.value(0).toString()); };
+    f.prompter().expect(QStringLiteral("0049"), Answer::Yes);
+    f.cycle().at_lty_restartExecute();
+}
+
+// The sample project drawn three times (five, five, three winners), restarted, and drawn once
+// more: a chain of five entries with one restart.
+QString drawAndExport(EngineFixture& f)
+{
+    f.load();
+    f.drawOnce();
+    f.drawOnce();
+    f.cycle().at_nextExecute();
+    f.drawOnce();
+    restart(f);
+    f.drawOnce();
+    const QString file = f.folder.file(QStringLiteral("audit.jsonl"));
+    QString error;
+    const int written =
+        AuditLog::exportJsonLines(f.data->transactions().database(), f.project, file, &error);
+    if (written < 0)
+        qWarning() << error;
+    return file;
+}
+
+} // namespace
+
+class TestAuditLog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyStopAndRestartIsChainedAndVerifies()
+    {
+        EngineFixture f;
+        const QString file = drawAndExport(f);
+        const QList<QByteArray> lines = readLines(file);
+        QCOMPARE(lines.size(), 5);
+        QStringList kinds;
+        for (const QByteArray& line : lines)
+            kinds << entryOf(line).value(QStringLiteral("kind")).toString();
+        QCOMPARE(kinds.join(QLatin1Char(',')), QStringLiteral("formal,formal,formal,restart,formal"));
+
+        // The first entry: what was drawn, from which pool, by whom.
+        const QJsonObject first = entryOf(lines.first());
+        QCOMPARE(first.value(QStringLiteral("prev")).toString(), QString(64, QLatin1Char('0')));
+        QCOMPARE(first.value(QStringLiteral("prize")).toString(), QStringLiteral("A03"));
+        QCOMPARE(first.value(QStringLiteral("draw")).toInt(), 1);
+        QCOMPARE(first.value(QStringLiteral("operator")).toString(), QStringLiteral("ADMIN"));
+        QCOMPARE(first.value(QStringLiteral("winners")).toArray().size(), 5);
+        const int poolSize = first.value(QStringLiteral("pool_size")).toInt();
+        QCOMPARE(poolSize, f.count(QStringLiteral("select count(*) from cj_person where pn_file=?"), {f.project}));
+        // The winners of the first draw are no longer in the pool of the second.
+        const QJsonObject second = entryOf(lines.at(1));
+        QCOMPARE(second.value(QStringLiteral("pool_size")).toInt(), poolSize - 5);
+
+        const Verdict v = verify(file);
+        QVERIFY2(v.exitCode == 0, qPrintable(v.output));
+        QCOMPARE(v.output.count(QLatin1Char('\n')), 6); // one line per entry and the summary
+    }
+
+    void theVerifierNamesTheFirstBrokenEntry_data()
+    {
+        QTest::addColumn<QString>("tampering");
+        QTest::addColumn<QString>("brokenAt");
+        QTest::newRow("altered winner") << "alter" << "entry 2 (line 2): its content";
+        QTest::newRow("winner outside the pool") << "outsider" << "entry 2 (line 2): winner NOBODY";
+        QTest::newRow("removed entry") << "remove" << "entry 4 (line 3): expected entry 3";
+        QTest::newRow("reordered pair") << "swap" << "entry 4 (line 3): expected entry 3";
+        QTest::newRow("restart removed") << "noRestart" << "entry 4 (line 4): winner";
+    }
+
+    void theVerifierNamesTheFirstBrokenEntry()
+    {
+        QFETCH(QString, tampering);
+        QFETCH(QString, brokenAt);
+        EngineFixture f;
+        const QString file = drawAndExport(f);
+        QList<QByteArray> lines = readLines(file);
+        QCOMPARE(lines.size(), 5);
+
+        if (tampering == QLatin1String("alter")) {
+            // Another number of the same pool takes the first winner's place.
+            const QJsonObject e = entryOf(lines[1]);
+            const QString winner = e.value(QStringLiteral("winners")).toArray().at(0).toString();
+            QString other;
+            for (const QJsonValue& n : e.value(QStringLiteral("pool")).toArray())
+                if (!e.value(QStringLiteral("winners")).toArray().contains(n)) {
+                    other = n.toString();
+                    break;
+                }
+            const QByteArray from = "\"winners\":[\"" + winner.toUtf8() + '"';
+            QVERIFY(lines[1].contains(from));
+            lines[1].replace(from, "\"winners\":[\"" + other.toUtf8() + '"');
+        } else if (tampering == QLatin1String("outsider")) {
+            // A winner who was not in the pool, with the entry's hash and the next link made to
+            // fit: only the pool check can catch it.
+            lines[1] = rehashed(lines[1], "\"winners\":[\"", "\"winners\":[\"NOBODY\",\"");
+            relink(lines, 2);
+        } else if (tampering == QLatin1String("remove")) {
+            lines.removeAt(2);
+        } else if (tampering == QLatin1String("swap")) {
+            lines.swapItemsAt(2, 3);
+        } else if (tampering == QLatin1String("noRestart")) {
+            // The restart is taken out and the chain renumbered and relinked around the gap: the
+            // draw after it now repeats earlier winners with no restart between. Possible only
+            // when the last draw repeats a winner, which the seeded draws do not promise; so
+            // the first draw's winners are written into the last one instead.
+            const QJsonArray firstWinners = entryOf(lines[0]).value(QStringLiteral("winners")).toArray();
+            lines.removeAt(3);
+            QByteArray last = lines[3];
+            last.replace("\"seq\":5", "\"seq\":4");
+            const int at = last.indexOf("\"winners\":[");
+            last = last.left(at) + "\"winners\":[\"" + firstWinners.at(0).toString().toUtf8() + "\"]}";
+            // The pool of that draw is the whole list again, so the winner is in it.
+            lines[3] = rehashed(last, "", "");
+            relink(lines, 3);
+        }
+        writeLines(file, lines);
+        const Verdict v = verify(file);
+        QCOMPARE(v.exitCode, 1);
+        QVERIFY2(v.output.contains(QStringLiteral("BROKEN at ") + brokenAt), qPrintable(v.output));
+    }
+
+    void anEntryIsWrittenInTheDrawsTransaction()
+    {
+        EngineFixture f;
+        f.load();
+        // The failure comes after the entry is written and before the commit.
+        f.cycle().injectRecordFailure(5);
+        f.prompter().expect(QStringLiteral("0019"), Answer::Ok);
+        f.drawOnce();
+        QCOMPARE(f.count(QStringLiteral("select count(*) from audit_log")), 0);
+        QCOMPARE(f.count(QStringLiteral("select count(*) from win_rut")), 0);
+        // And the entry itself can fail: nothing of the stop stays either.
+        f.data->exec(QStringLiteral("create temp trigger injected_failure before insert on audit_log "
+                                    "begin select raise(abort, 'injected failure'); end"));
+        f.prompter().expect(QStringLiteral("0019"), Answer::Ok);
+        f.drawOnce();
+        f.data->exec(QStringLiteral("drop trigger injected_failure"));
+        QCOMPARE(f.count(QStringLiteral("select count(*) from audit_log")), 0);
+        QCOMPARE(f.count(QStringLiteral("select count(*) from win_rut")), 0);
+        QCOMPARE(f.count(QStringLiteral("select count(*) from cj_person where pn_lock='Y'")), 0);
+        // Once the cause is gone the stop goes through with its entry.
+        f.drawOnce();
+        QCOMPARE(f.count(QStringLiteral("select count(*) from audit_log")), 1);
+        QCOMPARE(f.count(QStringLiteral("select count(*) from win_rut")), 5);
+    }
+
+    void extraPrizeStopsAreLoggedWithTheirKind()
+    {
+        EngineFixture f;
+        f.load();
+        f.drawOnce();
+        f.cycle().at_nextExecute();
+        QVERIFY(f.cycle().beforeExtraPrize(true));
+        ExtraPrizes::TemporaryPrize p;
+        p.level = QStringLiteral("臨時獎");
+        p.caption = QStringLiteral("紅包");
+        p.quantity = 1;
+        p.perDraw = 1;
+        p.group = QStringLiteral("00");
+        ExtraPrizes::addTemporaryPrize(*f.data, 1, p);
+        f.cycle().afterTemporaryPrize(1);
+        f.drawOnce();
+        QCOMPARE(f.text(QStringLiteral("select group_concat(au_kind, ',') from (select au_kind from audit_log "
+                                       "order by au_seq)")),
+                 QStringLiteral("formal,temporary"));
+    }
+
+    void listAndPrizeChangesAreLoggedOnceDrawn()
+    {
+        EngineFixture f;
+        f.load();
+        auto change = [&](AuditLog::Kind kind) {
+            Transaction transaction(*f.data);
+            AuditLog::appendChangeIfDrawn(*f.data, kind);
+            transaction.commit();
+        };
+        // Before the first draw a change is the project's own business.
+        change(AuditLog::Kind::ListChange);
+        QCOMPARE(f.count(QStringLiteral("select count(*) from audit_log")), 0);
+
+        f.drawOnce();
+        change(AuditLog::Kind::ListChange);
+        f.data->exec(QStringLiteral("insert into cj_person(pn_file,pn_team,pn_num,pn_lock) values(?,'01','9999','')"),
+                     {f.project});
+        change(AuditLog::Kind::ListChange);
+        change(AuditLog::Kind::PrizeChange);
+        const QString file = f.folder.file(QStringLiteral("changes.jsonl"));
+        QCOMPARE(AuditLog::exportJsonLines(f.data->transactions().database(), f.project, file), 4);
+        const QList<QByteArray> lines = readLines(file);
+        const QJsonObject first = entryOf(lines.at(1));
+        const QJsonObject second = entryOf(lines.at(2));
+        QCOMPARE(first.value(QStringLiteral("kind")).toString(), QStringLiteral("list"));
+        QCOMPARE(second.value(QStringLiteral("list_size")).toInt(), first.value(QStringLiteral("list_size")).toInt() + 1);
+        QVERIFY(second.value(QStringLiteral("list_sha256")) != first.value(QStringLiteral("list_sha256")));
+        QCOMPARE(entryOf(lines.at(3)).value(QStringLiteral("prizes_sha256")), second.value(QStringLiteral("prizes_sha256")));
+        const Verdict v = verify(file);
+        QVERIFY2(v.exitCode == 0, qPrintable(v.output));
+    }
+
+    void entriesAreNeverChangedOrRemoved()
+    {
+        EngineFixture f;
+        f.load();
+        f.drawOnce();
+        QVERIFY_THROWS_EXCEPTION(DbError, f.data->exec(QStringLiteral("update audit_log set au_entry='{}'")));
+        QVERIFY_THROWS_EXCEPTION(DbError, f.data->exec(QStringLiteral("delete from audit_log")));
+        QCOMPARE(f.count(QStringLiteral("select count(*) from audit_log")), 1);
+    }
+
+    void anEarlierDatabaseGainsTheLogAndKeepsItsData()
+    {
+        EngineFixture f;
+        f.load();
+        f.drawOnce();
+        // The database as the version before the log made it.
+        f.data->exec(QStringLiteral("drop table audit_log"));
+        f.data->exec(QStringLiteral("pragma user_version = 1"));
+        QSqlDatabase db = f.data->transactions().database();
+        Schema::upgrade(f.data->transactions());
+        QCOMPARE(Schema::version(db), Schema::Version);
+        QCOMPARE(f.count(QStringLiteral("select count(*) from win_rut")), 5);
+        f.drawOnce();
+        QCOMPARE(f.count(QStringLiteral("select count(*) from audit_log")), 1);
+    }
+
+private:
+    // The line with `from` replaced by `to` and its hash made to fit its new content.
+    static QByteArray rehashed(QByteArray line, const QByteArray& from, const QByteArray& to)
+    {
+        if (!from.isEmpty())
+            line.replace(from, to);
+        const QByteArray body = "{" + line.mid(75);
+        const QByteArray hash = QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex();
+        return "{\"hash\":\"" + hash + "\"," + body.mid(1);
+    }
+
+    // Entry `index` and those after it chained to the ones before them again.
+    static void relink(QList<QByteArray>& lines, int index)
+    {
+        for (int i = index; i < lines.size(); ++i) {
+            const QByteArray prevHash = lines[i - 1].mid(9, 64);
+            const int at = lines[i].indexOf("\"prev\":\"") + 8;
+            QByteArray line = lines[i];
+            line.replace(at, 64, prevHash);
+            lines[i] = rehashed(line, "", "");
+        }
+    }
+};
+
+QTEST_MAIN(TestAuditLog)
+#include "test_auditlog.moc"
