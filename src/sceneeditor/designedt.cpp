@@ -5,7 +5,7 @@
 #include "data/dberror.h"
 #include "i18n/formtexts.h"
 #include "coupletpanel.h"
-#include "designinspector.h"
+#include "propertypanel.h"
 #include "partview.h"
 #include "prompt/prompter.h"
 #include "scene/defaultscene.h"
@@ -135,10 +135,10 @@ TFdesignedt::TFdesignedt(TFdata& data, Prompter& prompter, const QString& sceneF
                                                              [] { QFont f(QStringLiteral("MS Serif")); f.setPixelSize(13); return f; }(),
                                                              QColor(240, 240, 240));
 
-    m_inspector = new DesignInspector(*m_edit, data.CatalogueText(QStringLiteral("0133")), m_codePage, this);
+    m_inspector = new PropertyPanel(*m_edit, data.CatalogueText(QStringLiteral("0133")), m_codePage, this);
     m_inspector->hide();
-    connect(m_inspector, &DesignInspector::effectRequested, this, &TFdesignedt::editEffect);
-    connect(m_inspector, &DesignInspector::pictureRequested, this, &TFdesignedt::choosePicture);
+    connect(m_inspector, &PropertyPanel::effectRequested, this, &TFdesignedt::editEffect);
+    connect(m_inspector, &PropertyPanel::pictureRequested, this, &TFdesignedt::choosePicture);
     m_couplets = new CoupletPanel(*m_edit, data, prompter, this);
     m_couplets->hide();
 

@@ -8,7 +8,7 @@
 #include <array>
 
 class CoupletPanel;
-class DesignInspector;
+class PropertyPanel;
 class PartView;
 class Prompter;
 class QAction;
@@ -38,7 +38,7 @@ public:
     bool hasOutline(int index) const { return !m_unnamed.at(static_cast<size_t>(index)); }
     PartView* partView(int index) const { return m_views.at(static_cast<size_t>(index)); }
     QWidget* selectionFrame() const;
-    DesignInspector* inspector() const { return m_inspector; }
+    PropertyPanel* inspector() const { return m_inspector; }
     CoupletPanel* coupletPanel() const { return m_couplets; }
     QAction* action(const QString& name) const;
     QComboBox* comparisonList() const { return m_compare; }
@@ -77,7 +77,7 @@ private:
     QWidget* m_canvas = nullptr;
     std::array<PartView*, ScenePartCount> m_views{};
     SelectionFrame* m_frame = nullptr;
-    DesignInspector* m_inspector = nullptr;
+    PropertyPanel* m_inspector = nullptr;
     CoupletPanel* m_couplets = nullptr;
     QComboBox* m_compare = nullptr;
     QToolButton* m_objmode = nullptr;

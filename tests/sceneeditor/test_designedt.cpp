@@ -5,7 +5,7 @@
 #include "scene/defaultscene.h"
 #include "scene/scenefile.h"
 #include "sceneeditor/designedt.h"
-#include "sceneeditor/designinspector.h"
+#include "sceneeditor/propertypanel.h"
 #include "sceneeditor/partview.h"
 #include "sceneeditor/sceneedit.h"
 
@@ -149,7 +149,7 @@ void TestDesignEdt::inspectorHidesPart()
     editor.show();
     QTimer::singleShot(0, &editor, [&editor] {
         // Inside the host window: the width box and the visibility of the part.
-        DesignInspector* inspector = editor.inspector();
+        PropertyPanel* inspector = editor.inspector();
         inspector->partList()->setCurrentIndex(Prize);
         emit inspector->partList()->activated(Prize);
         inspector->valueBox("Width")->setValue(77);

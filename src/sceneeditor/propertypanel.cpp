@@ -1,4 +1,4 @@
-#include "designinspector.h"
+#include "propertypanel.h"
 
 #include "data/codepage.h"
 #include "sceneedit.h"
@@ -32,7 +32,7 @@ QCheckBox* flagBox(const char* name)
 
 } // namespace
 
-DesignInspector::DesignInspector(SceneEdit& edit, const QString& itemPrefix, int codePage, QWidget* parent)
+PropertyPanel::PropertyPanel(SceneEdit& edit, const QString& itemPrefix, int codePage, QWidget* parent)
     : QWidget(parent)
     , m_edit(edit)
     , m_codePage(codePage)
@@ -105,12 +105,12 @@ DesignInspector::DesignInspector(SceneEdit& edit, const QString& itemPrefix, int
         refresh();
     });
     for (QSpinBox* box : {m_top, m_left, m_height, m_width, m_border, m_size})
-        connect(box, &QSpinBox::valueChanged, this, &DesignInspector::commit);
+        connect(box, &QSpinBox::valueChanged, this, &PropertyPanel::commit);
     for (QCheckBox* box : {m_visible, m_transparent, m_stretch, m_proportional})
-        connect(box, &QCheckBox::toggled, this, &DesignInspector::commit);
+        connect(box, &QCheckBox::toggled, this, &PropertyPanel::commit);
     for (QComboBox* box : {m_alignment, m_layout})
-        connect(box, &QComboBox::activated, this, &DesignInspector::commit);
-    connect(m_caption, &QLineEdit::editingFinished, this, &DesignInspector::commit);
+        connect(box, &QComboBox::activated, this, &PropertyPanel::commit);
+    connect(m_caption, &QLineEdit::editingFinished, this, &PropertyPanel::commit);
     connect(m_lock, &QPushButton::clicked, this, [this] {
         m_edit.setLocked(m_edit.selected(), true);
         refresh();
@@ -131,14 +131,14 @@ DesignInspector::DesignInspector(SceneEdit& edit, const QString& itemPrefix, int
     refresh();
 }
 
-DesignInspector::~DesignInspector() = default;
+PropertyPanel::~PropertyPanel() = default;
 
-QSpinBox* DesignInspector::valueBox(const char* property) const
+QSpinBox* PropertyPanel::valueBox(const char* property) const
 {
     return findChild<QSpinBox*>(QLatin1String(property));
 }
 
-void DesignInspector::refresh()
+void PropertyPanel::refresh()
 {
     const int index = m_edit.selected();
     m_refreshing = true;
@@ -181,7 +181,7 @@ void DesignInspector::refresh()
     m_refreshing = false;
 }
 
-void DesignInspector::commit()
+void PropertyPanel::commit()
 {
     const int index = m_edit.selected();
     if (m_refreshing || index < 0)

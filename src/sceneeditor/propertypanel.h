@@ -15,15 +15,15 @@ class SceneEdit;
 // part that a scene keeps (Top, Left, Height, Width, Visible, Caption, Border, Transparent,
 // Alignment, Layout, Font size, Stretch, Proportional), with the buttons 鎖定, 解鎖 and
 // 特效文字. Every change goes through the editing model as one undoable step.
-class DesignInspector final : public QWidget
+class PropertyPanel final : public QWidget
 {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(DesignInspector)
+    Q_DISABLE_COPY_MOVE(PropertyPanel)
 
 public:
     // `itemPrefix` goes before each display name in the part list.
-    DesignInspector(SceneEdit& edit, const QString& itemPrefix, int codePage, QWidget* parent);
-    ~DesignInspector() override;
+    PropertyPanel(SceneEdit& edit, const QString& itemPrefix, int codePage, QWidget* parent);
+    ~PropertyPanel() override;
 
     // Shows the selected part's values and sets the three buttons.
     void refresh();
