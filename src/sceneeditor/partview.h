@@ -1,17 +1,12 @@
 #pragma once
 
 #include "scene/scenedocument.h"
-#include "screen/texteffect.h"
+#include "screen/scenelook.h"
 
 #include <QImage>
 #include <QRect>
 #include <QStringList>
 #include <QWidget>
-
-// The text effect of a scene part and the same values as the draw screen's effect.
-TextEffect textEffectOf(const SceneEffect& effect);
-SceneEffect sceneEffectOf(const TextEffect& effect);
-QFont sceneFontOf(const ScenePart& part, int codePage, const QFont& base);
 
 // One part of the scene in the editor: painted as its kind looks (effect text, picture,
 // board frame, draw area, couplet column, button) with its dotted outline frame. The left button

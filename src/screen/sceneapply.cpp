@@ -8,7 +8,7 @@
 #include "screen/fadetext.h"
 #include "screen/hiddenparts.h"
 #include "screen/numbercells.h"
-#include "screen/wincolor.h"
+#include "screen/scenelook.h"
 
 #include <QBitmap>
 #include <QFileInfo>
@@ -43,47 +43,11 @@ private:
 // Stands in for a stream element the file did not have, so that its lines or picture stay.
 const QByteArray KeepMarker = QByteArrayLiteral("\x01keep");
 
-Qt::Alignment alignmentOf(int alignment, int layout)
-{
-    Qt::Alignment a = alignment == 0 ? Qt::AlignLeft : alignment == 1 ? Qt::AlignRight : Qt::AlignHCenter;
-    a |= layout == 0 ? Qt::AlignTop : layout == 2 ? Qt::AlignBottom : Qt::AlignVCenter;
-    return a;
-}
-
-// A stored colour; clNone gives an invalid colour.
-QColor colourOf(qint32 value)
-{
-    return value == SceneNoColor ? QColor() : WinColor::toQColor(value);
-}
-
-QFont fontOf(const ScenePart& p, const QFont& base, int codePage)
-{
-    QFont f = base;
-    const QString family = CodePage::decode(p.fontName, codePage);
-    if (!family.isEmpty())
-        f.setFamily(family);
-    if (p.fontSize > 0)
-        f.setPointSize(p.fontSize);
-    f.setBold(p.fontStyle & 1);
-    f.setItalic(p.fontStyle & 2);
-    f.setUnderline(p.fontStyle & 4);
-    f.setStrikeOut(p.fontStyle & 8);
-    return f;
-}
-
 TextEffect effectOf(const SceneEffect& e, const TextEffect& current)
 {
-    const int values[TextEffect::FieldCount] = {
-        e.alpha,         e.blur,          e.noise,          e.spray,
-        e.angle,         e.outline,       e.horzMirror,     e.vertMirror,
-        e.shadowEnabled, e.shadowAlpha,   e.shadowBlur,     e.shadowColor,
-        e.shadowOffsetX, e.shadowOffsetY, e.gradualEnabled, e.gradualStartColor,
-        e.gradualEndColor, e.gradualStyle, e.textureEnabled, e.textureMode};
-    TextEffect out;
+    TextEffect out = textEffectOf(e);
     // The texture picture is not part of a scene: the part keeps the one it has.
     out.texture.picture = current.texture.picture;
-    for (int i = 0; i < TextEffect::FieldCount; ++i)
-        out.setValue(TextEffect::field(i), values[i]);
     return out;
 }
 
@@ -207,21 +171,21 @@ void DrawPanel::applyPart(QWidget* w, const ScenePart& p, int codePage, bool cap
     if (auto* label = qobject_cast<EffectLabel*>(w); label && info.hasTextLook()) {
         if (info.hasCaption() && captions)
             label->setText(CodePage::decode(p.caption, codePage));
-        label->setAlignment(alignmentOf(p.alignment, p.layout));
+        label->setAlignment(sceneAlignment(p.alignment, p.layout));
         label->setQuality(static_cast<TextQuality>(std::clamp(p.quality, 0, 3)));
         label->setVertical(p.orientation == 1);
-        label->setBorder(p.border, colourOf(p.borderColor));
-        const QColor back = colourOf(p.backColor);
+        label->setBorder(p.border, sceneColour(p.borderColor));
+        const QColor back = sceneColour(p.backColor);
         label->setBackgroundColor(back.isValid() ? back : QColor(Qt::transparent));
         label->setTransparent(p.transparent || !back.isValid());
-        label->setFont(fontOf(p, label->font(), codePage));
-        label->setTextColor(colourOf(p.fontColor).isValid() ? colourOf(p.fontColor) : QColor(Qt::black));
+        label->setFont(sceneFont(p, label->font(), codePage));
+        label->setTextColor(sceneColour(p.fontColor).isValid() ? sceneColour(p.fontColor) : QColor(Qt::black));
         label->setEffect(effectOf(p.effect, label->effect()));
     } else if (auto* button = qobject_cast<QPushButton*>(w); button && info.type == 'B') {
         if (captions)
             button->setText(CodePage::decode(p.caption, codePage));
-        button->setFont(fontOf(p, button->font(), codePage));
-        setButtonTextColour(button, colourOf(p.fontColor).isValid() ? colourOf(p.fontColor) : QColor(Qt::black));
+        button->setFont(sceneFont(p, button->font(), codePage));
+        setButtonTextColour(button, sceneColour(p.fontColor).isValid() ? sceneColour(p.fontColor) : QColor(Qt::black));
     } else if (auto* picture = qobject_cast<QLabel*>(w); picture && info.isPicture()) {
         PictureLook& look = m_pictures[picture];
         look.proportional = p.proportional;

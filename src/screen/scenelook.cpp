@@ -1,0 +1,83 @@
+#include "scenelook.h"
+
+#include "data/codepage.h"
+#include "screen/wincolor.h"
+
+Qt::Alignment sceneAlignment(int alignment, int layout)
+{
+    Qt::Alignment a = alignment == 0 ? Qt::AlignLeft : alignment == 1 ? Qt::AlignRight : Qt::AlignHCenter;
+    a |= layout == 0 ? Qt::AlignTop : layout == 2 ? Qt::AlignBottom : Qt::AlignVCenter;
+    return a;
+}
+
+QColor sceneColour(qint32 value)
+{
+    return value == SceneNoColor ? QColor() : WinColor::toQColor(value);
+}
+
+TextEffect textEffectOf(const SceneEffect& e)
+{
+    const int values[TextEffect::FieldCount] = {
+        e.alpha,           e.blur,          e.noise,          e.spray,
+        e.angle,           e.outline,       e.horzMirror,     e.vertMirror,
+        e.shadowEnabled,   e.shadowAlpha,   e.shadowBlur,     e.shadowColor,
+        e.shadowOffsetX,   e.shadowOffsetY, e.gradualEnabled, e.gradualStartColor,
+        e.gradualEndColor, e.gradualStyle,  e.textureEnabled, e.textureMode};
+    TextEffect out;
+    for (int i = 0; i < TextEffect::FieldCount; ++i)
+        out.setValue(TextEffect::field(i), values[i]);
+    return out;
+}
+
+SceneEffect sceneEffectOf(const TextEffect& t)
+{
+    SceneEffect e;
+    int* ints[TextEffect::FieldCount] = {};
+    bool* bools[TextEffect::FieldCount] = {};
+    qint32* colours[TextEffect::FieldCount] = {};
+    ints[0] = &e.alpha;
+    ints[1] = &e.blur;
+    ints[2] = &e.noise;
+    ints[3] = &e.spray;
+    ints[4] = &e.angle;
+    bools[5] = &e.outline;
+    bools[6] = &e.horzMirror;
+    bools[7] = &e.vertMirror;
+    bools[8] = &e.shadowEnabled;
+    ints[9] = &e.shadowAlpha;
+    ints[10] = &e.shadowBlur;
+    colours[11] = &e.shadowColor;
+    ints[12] = &e.shadowOffsetX;
+    ints[13] = &e.shadowOffsetY;
+    bools[14] = &e.gradualEnabled;
+    colours[15] = &e.gradualStartColor;
+    colours[16] = &e.gradualEndColor;
+    ints[17] = &e.gradualStyle;
+    bools[18] = &e.textureEnabled;
+    ints[19] = &e.textureMode;
+    for (int i = 0; i < TextEffect::FieldCount; ++i) {
+        const int v = t.value(TextEffect::field(i));
+        if (ints[i])
+            *ints[i] = v;
+        else if (bools[i])
+            *bools[i] = v != 0;
+        else
+            *colours[i] = v;
+    }
+    return e;
+}
+
+QFont sceneFont(const ScenePart& p, const QFont& base, int codePage)
+{
+    QFont f = base;
+    const QString family = CodePage::decode(p.fontName, codePage);
+    if (!family.isEmpty())
+        f.setFamily(family);
+    if (p.fontSize > 0)
+        f.setPointSize(p.fontSize);
+    f.setBold(p.fontStyle & 1);
+    f.setItalic(p.fontStyle & 2);
+    f.setUnderline(p.fontStyle & 4);
+    f.setStrikeOut(p.fontStyle & 8);
+    return f;
+}

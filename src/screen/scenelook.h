@@ -1,0 +1,19 @@
+#pragma once
+
+#include "scene/scenedocument.h"
+#include "screen/texteffect.h"
+
+#include <QColor>
+#include <QFont>
+
+// How a scene part's stored looks read on screen, shared by the draw board and the scene editor.
+
+// Alignment 0 left, 1 right, 2 centre; layout 0 top, 1 centre, 2 bottom.
+Qt::Alignment sceneAlignment(int alignment, int layout);
+// A stored colour; clNone gives an invalid colour.
+QColor sceneColour(qint32 value);
+// `base` with the part's font name (in the code page), size and style bits.
+QFont sceneFont(const ScenePart& part, const QFont& base, int codePage);
+// The text effect of a scene part as the effect labels take it, and back.
+TextEffect textEffectOf(const SceneEffect& effect);
+SceneEffect sceneEffectOf(const TextEffect& effect);
