@@ -11,7 +11,7 @@
 #include "scene/defaultscene.h"
 #include "scene/scenefile.h"
 #include "sceneedit.h"
-#include "screen/fontsetting.h"
+#include "screen/scenelook.h"
 #include "setup/effectdialog.h"
 #include "ui/panelhost.h"
 
@@ -135,7 +135,7 @@ TFdesignedt::TFdesignedt(TFdata& data, Prompter& prompter, const QString& sceneF
                                                              [] { QFont f(QStringLiteral("MS Serif")); f.setPixelSize(13); return f; }(),
                                                              QColor(240, 240, 240));
 
-    m_inspector = new PropertyPanel(*m_edit, data.CatalogueText(QStringLiteral("0133")), m_codePage, this);
+    m_inspector = new PropertyPanel(*m_edit, prompter, data.CatalogueText(QStringLiteral("0133")), m_codePage, this);
     m_inspector->hide();
     connect(m_inspector, &PropertyPanel::effectRequested, this, &TFdesignedt::editEffect);
     connect(m_inspector, &PropertyPanel::pictureRequested, this, &TFdesignedt::choosePicture);
@@ -414,17 +414,13 @@ void TFdesignedt::choosePicture(int index)
 void TFdesignedt::editEffect(int index)
 {
     const ScenePart& part = m_edit->part(index);
-    FontSetting font;
-    font.name = CodePage::decode(part.fontName, m_codePage);
-    font.charset = part.fontCharset;
-    font.style = part.fontStyle;
-    font.color = part.fontColor;
-    font.size = part.fontSize;
-    TFeffectfont dialog(textEffectOf(part.effect), font, m_prompter, this);
+    TFeffectfont dialog(textEffectOf(part.effect), fontSettingOf(part, m_codePage), m_prompter, this);
+    dialog.offerFont();
     if (dialog.exec() != QDialog::Accepted)
         return;
     ScenePart changed = part;
     changed.effect = sceneEffectOf(dialog.effect());
+    setFontOf(changed, dialog.font(), m_codePage);
     m_edit->changePart(index, changed, tr("Effect"));
 }
 
