@@ -4,6 +4,7 @@
 #include "data/datamodule.h"
 #include "data/dberror.h"
 #include "i18n/formtexts.h"
+#include "i18n/windowregistry.h"
 #include "coupletpanel.h"
 #include "propertypanel.h"
 #include "partview.h"
@@ -56,6 +57,14 @@ protected:
     }
 };
 
+// Made without a scene file for the language packs: the built-in layout is enough to show every text.
+BELMOR_REGISTER_WINDOW(Fdesignedt, []() -> QWidget* {
+    TFdata* data = TFdata::instance();
+    if (!data || !data->prompter())
+        return nullptr;
+    return new TFdesignedt(*data, *data->prompter(), QString());
+})
+
 namespace {
 
 const char* const ActionNames[] = {"at_objtop", "at_objleft", "at_objright", "at_objsh", "at_objsw"};
@@ -93,6 +102,7 @@ TFdesignedt::TFdesignedt(TFdata& data, Prompter& prompter, const QString& sceneF
     , m_edit(new SceneEdit(this))
 {
     setObjectName(QStringLiteral("TFdesignedt"));
+    setWindowTitle(QStringLiteral("場景編輯"));
     setWindowFlag(Qt::FramelessWindowHint);
     setModal(true);
     const QScreen* screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
@@ -153,7 +163,9 @@ TFdesignedt::TFdesignedt(TFdata& data, Prompter& prompter, const QString& sceneF
     bar->addAction(action(QStringLiteral("at_stp_dl")));
     bar->addAction(action(QStringLiteral("at_stp_bu")));
     bar->addSeparator();
-    bar->addWidget(new QLabel(QStringLiteral("部件對比:")));
+    auto* compareLabel = new QLabel(QStringLiteral("部件對比:"));
+    compareLabel->setObjectName(QStringLiteral("lblobjlabel"));
+    bar->addWidget(compareLabel);
     m_compare = new QComboBox;
     m_compare->setObjectName(QStringLiteral("cicbbumode"));
     for (const ScenePartInfo& info : ScenePartTable)
@@ -180,7 +192,7 @@ TFdesignedt::TFdesignedt(TFdata& data, Prompter& prompter, const QString& sceneF
     bar->addAction(action(QStringLiteral("at_save")));
     bar->addAction(action(QStringLiteral("at_exit")));
     layout->addWidget(bar);
-    FormTexts::localise(this, objectName());
+    FormTexts::localise(this, QStringLiteral("Fdesignedt"));
 
     connect(m_edit, &SceneEdit::partChanged, this, [this](int index) {
         showPart(index);

@@ -122,6 +122,7 @@ PropertyPanel::PropertyPanel(SceneEdit& edit, Prompter& prompter, const QString&
     m_font = new QPushButton;
     m_font->setObjectName(QStringLiteral("Font"));
     m_font->setAutoDefault(false);
+    m_font->setProperty("localise", false); // it shows the face name
     m_bold = newFlagBox("fsBold", QStringLiteral("fsBold"));
     m_italic = newFlagBox("fsItalic", QStringLiteral("fsItalic"));
     m_underline = newFlagBox("fsUnderline", QStringLiteral("fsUnderline"));
