@@ -2,6 +2,7 @@
 
 #include "data/codepage.h"
 #include "data/datamodule.h"
+#include "data/inifile.h"
 #include "data/dberror.h"
 #include "i18n/formtexts.h"
 #include "i18n/windowregistry.h"
@@ -12,6 +13,8 @@
 #include "scene/defaultscene.h"
 #include "scene/scenefile.h"
 #include "sceneedit.h"
+#include "screen/boardlook.h"
+#include "screen/displaysettings.h"
 #include "screen/scenelook.h"
 #include "setup/effectdialog.h"
 #include "ui/panelhost.h"
@@ -65,6 +68,35 @@ BELMOR_REGISTER_WINDOW(Fdesignedt, []() -> QWidget* {
     return new TFdesignedt(*data, *data->prompter(), QString());
 })
 
+// The window's own surface: the main window's background picture at the size of the screen, as
+// the board shows it behind the parts.
+class SceneCanvas final : public QWidget
+{
+public:
+    explicit SceneCanvas(QWidget* parent = nullptr)
+        : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("canvas"));
+    }
+    QString file;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const QSize screen = window()->size();
+        if (m_picture.isNull() || m_size != screen) {
+            m_size = screen;
+            m_picture = backgroundPicture(file, screen);
+        }
+        QPainter painter(this);
+        painter.drawPixmap(QRect(QPoint(0, 0), screen), m_picture);
+    }
+
+private:
+    QPixmap m_picture;
+    QSize m_size;
+};
+
 namespace {
 
 const char* const ActionNames[] = {"at_objtop", "at_objleft", "at_objright", "at_objsh", "at_objsw"};
@@ -108,16 +140,18 @@ TFdesignedt::TFdesignedt(TFdata& data, Prompter& prompter, const QString& sceneF
     const QScreen* screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
     setGeometry(screen->geometry());
     setStyleSheet(QString());
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(150, 20, 20));
-    setPalette(pal);
-    setAutoFillBackground(true);
+
+    // What the main window shows the scene with: its background picture, the fade delays of its
+    // couplets and the font of its draw area.
+    const DisplaySettings settings = DisplaySettings::load(*DisplaySettings::open(data), data.language);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_canvas = new QWidget;
-    m_canvas->setObjectName(QStringLiteral("canvas"));
+    auto* canvas = new SceneCanvas;
+    canvas->file = settings.backgroundFile(data.programFolder);
+    m_background = canvas->file;
+    m_canvas = canvas;
     layout->addWidget(m_canvas, 1);
 
     m_edit->setScreenWidth(width());
@@ -126,6 +160,7 @@ TFdesignedt::TFdesignedt(TFdata& data, Prompter& prompter, const QString& sceneF
         // Board parts live in the board frame and count their place from it.
         QWidget* parentWidget = info.tag == 2 ? static_cast<QWidget*>(m_views[3]) : m_canvas;
         auto* view = new PartView(i, parentWidget);
+        view->setFadeDelays(settings.speed.fadeDelay(), settings.speed.lineDelay());
         m_views[static_cast<size_t>(i)] = view;
         connect(view, &PartView::pressed, this, &TFdesignedt::SelectPart);
         connect(view, &PartView::doubleClicked, this, [this](int index) {
@@ -139,7 +174,7 @@ TFdesignedt::TFdesignedt(TFdata& data, Prompter& prompter, const QString& sceneF
         });
     }
     m_frame = new SelectionFrame(m_canvas);
-    m_placeholders[12] = placeholder(ScenePartTable[12].hint(), QFont(QStringLiteral("Arial"), 28), palette().color(QPalette::Window));
+    m_placeholders[12] = placeholder(ScenePartTable[12].hint(), settings.fonts.num.toQFont(), palette().color(QPalette::Window));
     for (int i : {2, 18, 19})
         m_placeholders[static_cast<size_t>(i)] = placeholder(ScenePartTable.at(static_cast<size_t>(i)).hint(),
                                                              [] { QFont f(QStringLiteral("MS Serif")); f.setPixelSize(13); return f; }(),

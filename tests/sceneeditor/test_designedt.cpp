@@ -3,6 +3,8 @@
 #include "common/testfolder.h"
 #include "common/whenshown.h"
 #include "data/datamodule.h"
+#include "data/inifile.h"
+#include "screen/displaysettings.h"
 #include "scene/defaultscene.h"
 #include "scene/scenefile.h"
 #include "sceneeditor/designedt.h"
@@ -90,6 +92,8 @@ private slots:
     void propertiesUndoAndSave();
     void fontChooser();
     void effectDialogChangesFont();
+    void backgroundAsOnTheBoard();
+    void coupletsFadeWhenShown();
     void undoRedoKeys();
     void listsAndProjectTitles();
     void pictureForLogo();
@@ -339,6 +343,76 @@ void TestDesignEdt::effectDialogChangesFont()
     QVERIFY(label->font().bold());
     QCOMPARE(label->textColor(), QColor(255, 0, 0));
     QVERIFY(label->effect().shadow.enabled);
+}
+
+void TestDesignEdt::backgroundAsOnTheBoard()
+{
+    // The main window's background picture, chosen in the display settings.
+    QImage green(64, 48, QImage::Format_RGB32);
+    green.fill(QColor(0, 160, 0));
+    QDir(m_folder->path()).mkpath(QStringLiteral("imgbg"));
+    QVERIFY(green.save(m_folder->file(QStringLiteral("imgbg/green.jpg")), "JPG", 95));
+    QVERIFY(DisplaySettings::open(m_folder->data())->writeString(QStringLiteral("desgin"), QStringLiteral("bg"),
+                                                                 QStringLiteral("green")));
+    TFdesignedt editor(m_folder->data(), m_folder->prompter(), m_file);
+    editor.show();
+    QCOMPARE(QFileInfo(editor.backgroundFile()).fileName(), QStringLiteral("green.jpg"));
+    // A point of the window that no part covers shows the picture.
+    QWidget* canvas = editor.findChild<QWidget*>(QStringLiteral("canvas"));
+    QVERIFY(canvas);
+    const QImage shot = canvas->grab().toImage();
+    QPoint free(-1, -1);
+    for (int y = 2; y < shot.height() && free.x() < 0; y += 7)
+        for (int x = 2; x < shot.width() && free.x() < 0; x += 7) {
+            bool covered = false;
+            for (int i = 0; i < ScenePartCount && !covered; ++i) {
+                PartView* view = editor.partView(i);
+                covered = view->isVisibleTo(canvas)
+                       && QRect(view->mapTo(canvas, QPoint(0, 0)), view->size()).adjusted(-2, -2, 2, 2).contains(x, y);
+            }
+            if (!covered)
+                free = QPoint(x, y);
+        }
+    QVERIFY(free.x() >= 0);
+    const QColor seen = shot.pixelColor(free);
+    QVERIFY2(seen.red() < 30 && seen.green() > 130 && seen.blue() < 30, qPrintable(seen.name()));
+
+    // The board plate is painted as on the board, not left empty.
+    const QImage plate = editor.partView(3)->grab().toImage();
+    QVERIFY(plate.pixelColor(plate.width() / 2, plate.height() / 2) != seen);
+}
+
+void TestDesignEdt::coupletsFadeWhenShown()
+{
+    constexpr int Left = 13;
+    constexpr int Right = 14;
+    TFdesignedt editor(m_folder->data(), m_folder->prompter(), m_file);
+    editor.show();
+    SceneEdit& edit = editor.edit();
+    // After reading, each column fades exactly when it is visible.
+    for (int column : {Left, Right})
+        QCOMPARE(editor.partView(column)->isFading(), edit.part(column).visible);
+
+    SceneDocument scene = edit.scene();
+    scene.part(Left).visible = true;
+    scene.part(Right).visible = false;
+    scene.leftLines = {"a", "b"};
+    edit.changeScene(scene, QStringLiteral("one shown"));
+    QVERIFY(editor.partView(Left)->isFading());
+    QVERIFY(!editor.partView(Right)->isFading());
+    // Moving it does not restart or stop the fade; the mouse leaving stops it, entering runs it.
+    editor.SelectPart(Left);
+    edit.moveBy(1, 0);
+    QVERIFY(editor.partView(Left)->isFading());
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(editor.partView(Left), &leave);
+    QVERIFY(!editor.partView(Left)->isFading());
+    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+    QCoreApplication::sendEvent(editor.partView(Left), &enter);
+    QVERIFY(editor.partView(Left)->isFading());
+    edit.undoStack()->undo();
+    edit.undoStack()->undo();
+    QCOMPARE(editor.partView(Right)->isFading(), edit.part(Right).visible);
 }
 
 void TestDesignEdt::undoRedoKeys()
