@@ -29,6 +29,7 @@ private slots:
     void gridTakesLeftLineCount();
     void addFromStock();
     void deleteAsks();
+    void addToEmptyGrid();
     void showHideAndBothSides();
     void effectFontForBothColumns();
 
@@ -118,6 +119,24 @@ void TestCoupletPanel::deleteAsks()
     m_folder->prompter().expect(QStringLiteral("0123"), Prompter::Answer::Yes);
     panel().button("btndldel")->click();
     QCOMPARE(panel().rows(), (QList<Row>{{"a1", "b1"}, {"a3", "b3"}}));
+}
+
+void TestCoupletPanel::addToEmptyGrid()
+{
+    SceneDocument scene = editor().edit().scene();
+    scene.leftLines.clear();
+    scene.rightLines.clear();
+    editor().edit().changeScene(scene, QStringLiteral("no lines"));
+    panel().prepare();
+    QCOMPARE(panel().rows(), (QList<Row>{Row()}));
+    QVERIFY(panel().texts()->count() > 0);
+    const Row added = Couplets::splitText(CodePage::encode(panel().texts()->currentItem()->text(),
+                                                           m_folder->data().codePage()));
+    panel().button("btndlins")->click();
+    QCOMPARE(panel().rows(), (QList<Row>{Row(), added}));
+    panel().button("btndlok")->click();
+    QCOMPARE(editor().edit().scene().leftLines, (QList<QByteArray>{QByteArray(), added.first}));
+    QCOMPARE(editor().edit().scene().rightLines, (QList<QByteArray>{QByteArray(), added.second}));
 }
 
 void TestCoupletPanel::showHideAndBothSides()
