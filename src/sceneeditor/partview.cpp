@@ -75,7 +75,8 @@ PartView::PartView(int index, QWidget* parent)
         break;
     }
     if (m_look) {
-        m_look->setObjectName(QStringLiteral("look"));
+        // The start button's look is styled by its name, as on the board.
+        m_look->setObjectName(m_button ? QStringLiteral("btnsas") : QStringLiteral("look"));
         m_look->setProperty("localise", false);
         m_look->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_look->lower();
