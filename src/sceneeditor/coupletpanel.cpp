@@ -6,7 +6,7 @@
 #include "partview.h"
 #include "prompt/prompter.h"
 #include "sceneedit.h"
-#include "screen/fontsetting.h"
+#include "screen/scenelook.h"
 #include "setup/effectdialog.h"
 
 #include <QHBoxLayout>
@@ -198,29 +198,18 @@ void CoupletPanel::placeBothSides()
 
 void CoupletPanel::editEffect()
 {
+    const int codePage = m_data.codePage();
     const ScenePart& left = m_edit.part(Couplets::LeftColumn);
-    FontSetting font;
-    font.name = CodePage::decode(left.fontName, m_data.codePage());
-    font.charset = left.fontCharset;
-    font.style = left.fontStyle;
-    font.color = left.fontColor;
-    font.size = left.fontSize;
-    TFeffectfont dialog(textEffectOf(left.effect), font, m_prompter, this);
+    TFeffectfont dialog(textEffectOf(left.effect), fontSettingOf(left, codePage), m_prompter, this);
+    dialog.offerFont();
     if (dialog.exec() != QDialog::Accepted)
         return;
     // Both columns share one effect and one font.
     SceneDocument scene = m_edit.scene();
-    ScenePart& right = scene.part(Couplets::RightColumn);
-    const ScenePart& newLeft = scene.part(Couplets::LeftColumn) = [&] {
-        ScenePart p = left;
-        p.effect = sceneEffectOf(dialog.effect());
-        return p;
-    }();
-    right.effect = newLeft.effect;
-    right.fontName = newLeft.fontName;
-    right.fontCharset = newLeft.fontCharset;
-    right.fontStyle = newLeft.fontStyle;
-    right.fontColor = newLeft.fontColor;
-    right.fontSize = newLeft.fontSize;
+    for (int column : {Couplets::LeftColumn, Couplets::RightColumn}) {
+        ScenePart& part = scene.part(column);
+        part.effect = sceneEffectOf(dialog.effect());
+        setFontOf(part, dialog.font(), codePage);
+    }
     m_edit.changeScene(scene, tr("Couplet effect"));
 }
