@@ -32,6 +32,7 @@ if [ -z "${SOAK_DIR:-}" ]; then
     own_dir=1
 fi
 dir=$SOAK_DIR
+mkdir -p "$dir" || exit 2
 log=$dir/driver.log
 
 # Kill points: a number is the n-th row the phase changes; commit is the phase's commit;
@@ -83,6 +84,9 @@ while (( killed < kills )); do
         failures=$((failures + 1))
         echo "soak: run $runs ended by itself with status $rc (kill point '${point}'):" >&3
         tail -n 20 "$log" >&3
+    fi
+    if (( killed % 100 == 0 && rc == 137 )); then
+        echo "soak: $killed kills, $violations runs with violations, $(( $(date +%s) - started )) s" >&3
     fi
     if ! last_check=$("$bin" "$dir" --check 2>"$dir/check.err"); then
         violations=$((violations + 1))

@@ -71,6 +71,8 @@ private slots:
                                                     << "lt_sumwin 13, winner records 14";
         QTest::newRow("the project's draw count") << "update cj_item set lt_run_count=5"
                                                   << "lt_run_count 5, highest batch 4";
+        QTest::newRow("the project's participant count") << "update cj_item set lt_sumpsn=201"
+                                                         << "lt_sumpsn 201, participants 200";
         QTest::newRow("a participant twice")
             << "insert into win_rut(jw_file,jw_num,jw_level,jw_idxtime,jw_idxsort,jw_createname,jw_lvidx,jw_invalid) "
                "select jw_file,jw_num,jw_level,4,99,'',jw_lvidx,'' from win_rut where jw_lvidx='A02' limit 1"

@@ -123,7 +123,8 @@ QStringList violations(TFdata& data, const QString& project, Files files)
     // The project's run fields.
     q = data.exec(QStringLiteral("select i.lt_sumwin, i.lt_run_count, "
                                  "(select count(*) from win_rut w where w.jw_file = i.lt_file), "
-                                 "(select coalesce(max(w.jw_idxtime), 0) from win_rut w where w.jw_file = i.lt_file) "
+                                 "(select coalesce(max(w.jw_idxtime), 0) from win_rut w where w.jw_file = i.lt_file), "
+                                 "i.lt_sumpsn, (select count(*) from cj_person p where p.pn_file = i.lt_file) "
                                  "from cj_item i where i.lt_file=?"),
                   {project});
     if (!q.next()) {
@@ -134,6 +135,9 @@ QStringList violations(TFdata& data, const QString& project, Files files)
         out << QStringLiteral("lt_sumwin %1, winner records %2").arg(q.value(0).toInt()).arg(q.value(2).toInt());
     if (q.value(1).toInt() != q.value(3).toInt())
         out << QStringLiteral("lt_run_count %1, highest batch %2").arg(q.value(1).toInt()).arg(q.value(3).toInt());
+    // A list save stores the participants and their number together.
+    if (q.value(4).toInt() != q.value(5).toInt())
+        out << QStringLiteral("lt_sumpsn %1, participants %2").arg(q.value(4).toInt()).arg(q.value(5).toInt());
 
     // Nobody wins twice: a restart deletes the records, and an invalidated win does not count.
     q = data.exec(QStringLiteral("select jw_num, count(*) from win_rut where jw_file=? and coalesce(jw_invalid,'') <> 'Y' "

@@ -6,8 +6,8 @@
 class TFdata;
 
 // What must hold of a project's stored draws whatever happened to the program in between: the
-// winner records, the counters that summarise them, the participants' locks and the winners
-// files. The soak driver's --check and its tests read a database through these.
+// winner records, the counters that summarise them, the participants' locks and count, and the
+// winners files. The soak driver's --check and its tests read a database through these.
 namespace SoakInvariants {
 
 // How the winners files are judged. A file is written only after its draw is committed, so a

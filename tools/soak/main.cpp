@@ -4,6 +4,8 @@
 //
 //   belmor-soak <folder> --init [--participants N]   a new database with the soak project
 //   belmor-soak <folder> [--stops N] [--seed S]      scripted draws until N stops (0: forever)
+//                        [--draws-only]              only the space bar, no lists or extra prizes
+//                        [--memory]                  resident memory after every recorded stop
 //   belmor-soak <folder> --check                     the invariants; one line per violation
 //
 // BELMOR_SOAK_KILL=<phase>:<point> makes the driver kill itself with SIGKILL at a named point:
@@ -226,16 +228,21 @@ public:
     void playOnce(const QString&) override {}
 };
 
-// Peak resident memory so far, from the kernel's account of this process.
-qint64 peakResidentKiB()
+// A figure of the kernel's account of this process's memory, in KiB: VmHWM (the peak resident
+// size so far) or VmRSS (resident now).
+qint64 memoryKiB(const QByteArray& field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toLongLong();
     return -1;
+}
+qint64 peakResidentKiB()
+{
+    return memoryKiB("VmHWM");
 }
 
 // ---------------------------------------------------------------- the project
@@ -320,10 +327,13 @@ public:
 
     int stops() { return SoakInvariants::recordedStops(*m_data); }
 
+    // Only the space bar (and a restart once everything is drawn): the draws alone.
+    bool drawsOnly = false;
+
     // One scripted action, chosen at random.
     void step()
     {
-        const int roll = pick(100);
+        const int roll = drawsOnly ? (m_idle > 40 ? 95 : 0) : pick(100);
         if (roll < 62)
             spaceBar();
         else if (roll < 70)
@@ -495,12 +505,14 @@ int main(int argc, char** argv)
     auto flag = [&args](const QString& name) { return args.removeAll(name) > 0; };
     const bool init = flag(QStringLiteral("--init"));
     const bool checkOnly = flag(QStringLiteral("--check"));
+    const bool drawsOnly = flag(QStringLiteral("--draws-only"));
+    const bool memory = flag(QStringLiteral("--memory"));
     const int participants = static_cast<int>(option(QStringLiteral("--participants"), 300));
     const qint64 stopsWanted = option(QStringLiteral("--stops"), 0);
     const auto seed = static_cast<std::uint64_t>(
         option(QStringLiteral("--seed"), static_cast<qint64>(std::random_device()()) ^ QCoreApplication::applicationPid()));
     if (args.size() != 1) {
-        complain(QStringLiteral("usage: belmor-soak <folder> [--init [--participants N]] [--check] [--stops N] [--seed S]"));
+        complain(QStringLiteral("usage: belmor-soak <folder> [--init [--participants N]] [--check] [--stops N] [--seed S] [--draws-only] [--memory]"));
         return 2;
     }
     QString folder = QDir(args.first()).absolutePath() + QLatin1Char('/');
@@ -516,14 +528,21 @@ int main(int argc, char** argv)
             say(QStringLiteral("created project %1 with %2 participants").arg(kProject).arg(participants));
             return 0;
         }
+        driver.drawsOnly = drawsOnly;
         driver.load();
         const int first = driver.stops();
         say(QStringLiteral("loaded: %1 stops recorded, peak resident %2 KiB, seed %3")
                 .arg(first)
                 .arg(peakResidentKiB())
                 .arg(seed));
-        while (stopsWanted == 0 || driver.stops() - first < stopsWanted)
+        int seen = first;
+        while (stopsWanted == 0 || seen - first < stopsWanted) {
             driver.step();
+            const int now = driver.stops();
+            if (memory && now != seen)
+                say(QStringLiteral("stop %1: resident %2 KiB, peak %3 KiB").arg(now).arg(memoryKiB("VmRSS")).arg(peakResidentKiB()));
+            seen = now;
+        }
         say(QStringLiteral("done: %1 stops recorded now, peak resident %2 KiB")
                 .arg(driver.stops())
                 .arg(peakResidentKiB()));

@@ -13,5 +13,5 @@ target_link_libraries(belmor-soak PRIVATE belmor_soakcheck belmor_gui PkgConfig:
 # A short run of the harness, so that it keeps working: a few dozen kills.
 add_test(NAME soak_kills COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/soak.sh 30)
 set_tests_properties(soak_kills PROPERTIES
-    ENVIRONMENT "BELMOR_SOAK_BIN=$<TARGET_FILE:belmor-soak>;QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8"
+    ENVIRONMENT "BELMOR_SOAK_BIN=$<TARGET_FILE:belmor-soak>;SOAK_MAX_DELAY_MS=800;QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8"
     TIMEOUT 300)
