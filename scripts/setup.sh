@@ -10,7 +10,7 @@ PACKAGES=(
     libsimpleini-dev libicu-dev libpugixml-dev libxlsxwriter-dev libsodium-dev
     libzip-dev libfreexl-dev
     opencc fonts-noto-cjk xvfb xauth
-    libbenchmark-dev
+    libbenchmark-dev libsqlite3-dev
 )
 
 install_missing() {

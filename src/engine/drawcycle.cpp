@@ -277,6 +277,10 @@ void DrawCycle::at_stopExecute()
             m_sound.playOnce(m_data.AbsolutePath(QLatin1Char('1'), m_settings.sound.sound_win));
     }
     removeWinnersFromPool();
+    // The winners file comes only now, after the stop's commit. A crash before it leaves the
+    // records without their file (or with an earlier draw's file of the same name), and the next
+    // load writes it from the records (WinnersFiles::restore). Written before the commit, a
+    // crash could leave a file naming winners the database never recorded.
     const QString file = m_data.programFolder + m_data.currentProject + QStringLiteral("/win/") +
                          QString::number(m_run.drawNumber) + QStringLiteral(".txt");
     if (!m_winnersFiles.write(file, m_run.level, m_run.winners))
