@@ -7,6 +7,7 @@
 #include "i18n/formtexts.h"
 #include "prompt/prompter.h"
 #include "scene/scenepart.h"
+#include "screen/boardlook.h"
 #include "screen/displaysettings.h"
 #include "screen/drawpanel.h"
 #include "screen/hiddenparts.h"
@@ -260,17 +261,24 @@ void TFdesignmana::FormCreate()
     showFont(true);
     showFont(false);
 
+    // The background in use is always offered, also when the list does not hold it (the stored
+    // "default" without a picture of that name, or a picture added since start-up): opening the
+    // window and pressing OK must leave the board as it was. It is added to this window's list only.
     ccbcjpic->addItems(m_data.backgroundNames);
     ccbcjmodel->addItems(m_library.scenes());
-    const qsizetype bg = m_data.backgroundNames.indexOf(m_data.backgroundName);
+    int bg = ccbcjpic->findText(m_data.backgroundName, Qt::MatchFixedString);
+    if (bg < 0 && !m_data.backgroundName.isEmpty()) {
+        ccbcjpic->addItem(m_data.backgroundName);
+        bg = ccbcjpic->count() - 1;
+    }
+    m_backgroundInUse = m_library.backgroundPath(bg >= 0 ? ccbcjpic->itemText(bg) : QString());
     ccbcjpic->setCurrentIndex(-1);
-    ccbcjpic->setCurrentIndex(bg >= 0 ? int(bg) : 0);
+    ccbcjpic->setCurrentIndex(bg >= 0 ? bg : 0);
     const qsizetype scene = m_library.scenes().indexOf(m_data.sceneName);
     ccbcjmodel->setCurrentIndex(-1);
     ccbcjmodel->setCurrentIndex(scene >= 0 ? int(scene) : 0);
 
-    // The file of the entry shown: a stored name that is not listed falls back to the first
-    // entry, so that the preview, the list and what Apply stores agree.
+    // The file of the entry shown, so that the preview, the list and what Apply stores agree.
     m_backgroundFile = m_library.backgroundPath(ccbcjpic->currentIndex() >= 0 ? ccbcjpic->currentText()
                                                                              : m_data.backgroundName);
     showBackgroundPreview();
@@ -298,7 +306,10 @@ void TFdesignmana::showBackgroundPreview()
 {
     QImageReader reader(m_backgroundFile);
     const QImage image = reader.read();
-    if (image.isNull()) {
+    if (image.isNull() && m_backgroundFile == m_backgroundInUse && !QFileInfo(m_backgroundFile).exists()) {
+        imgbgshow->setText({});
+        imgbgshow->setPixmap(festiveBackground(m_board.panmain()->size().expandedTo(QSize(16, 16))));
+    } else if (image.isNull()) {
         imgbgshow->setPixmap({});
         imgbgshow->setText(QStringLiteral("無法開啟背景圖片 %1:\n%2")
                                .arg(QDir::toNativeSeparators(m_backgroundFile), reader.errorString()));
@@ -491,8 +502,10 @@ void TFdesignmana::btnapplyClick()
     settings.fonts.num = m_numFont;
     settings.fonts.win = m_winFont;
     settings.read(*ini, m_data.language);
+    // A missing picture in use is no news: the board shows its built-in background for it.
     QImageReader reader(m_backgroundFile);
-    if (!QFileInfo(m_backgroundFile).isFile() || !reader.canRead())
+    const bool missingInUse = m_backgroundFile == m_backgroundInUse && !QFileInfo(m_backgroundFile).exists();
+    if (!missingInUse && (!QFileInfo(m_backgroundFile).isFile() || !reader.canRead()))
         m_prompter.error(QStringLiteral("無法開啟背景圖片 %1: %2")
                              .arg(QDir::toNativeSeparators(m_backgroundFile), reader.errorString()));
     const QString stored = m_library.backgroundPath(applied.backgroundName);

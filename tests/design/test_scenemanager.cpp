@@ -191,6 +191,34 @@ private slots:
         QVERIFY2(shown.contains(QStringLiteral("broken")), qPrintable(shown));
     }
 
+    // The list shows the background in use, even one it does not hold (the stored "default" with
+    // no picture of that name, or a picture added after start-up); OK then stores it unchanged
+    // and says nothing about a picture the board does not have either.
+    void okKeepsTheBackgroundInUse_data()
+    {
+        QTest::addColumn<QString>("inUse");
+        QTest::addColumn<bool>("pictureExists");
+        QTest::newRow("listed") << QStringLiteral("plain") << true;
+        QTest::newRow("default without a picture") << QStringLiteral("default") << false;
+        QTest::newRow("picture added later") << QStringLiteral("later") << true;
+    }
+    void okKeepsTheBackgroundInUse()
+    {
+        QFETCH(QString, inUse);
+        QFETCH(bool, pictureExists);
+        const QString picture = f->data->programFolder + QStringLiteral("imgbg/") + inUse + QStringLiteral(".jpg");
+        if (pictureExists && !QFileInfo(picture).isFile())
+            QVERIFY(QFile::copy(f->data->programFolder + QStringLiteral("imgbg/plain.jpg"), picture));
+        f->data->backgroundName = inUse;
+        open();
+        auto* backgrounds = window->findChild<QComboBox*>(QStringLiteral("ccbcjpic"));
+        QCOMPARE(backgrounds->currentText(), inUse);
+        QCOMPARE(QFileInfo(window->chosenBackgroundFile()).completeBaseName(), inUse);
+        window->btnokClick();
+        QCOMPARE(settings().readString(QStringLiteral("desgin"), QStringLiteral("bg")), inUse);
+        QCOMPARE(f->data->backgroundNames, QStringList{QStringLiteral("plain")});
+    }
+
     void okWithoutChangesRewritesTheKeys()
     {
         QFile::remove(DisplaySettings::filePath(f->data->programFolder));
