@@ -5,6 +5,7 @@
 #include "data/datamodule.h"
 #include "data/inifile.h"
 #include "i18n/formtexts.h"
+#include "i18n/windowregistry.h"
 #include "prompt/prompter.h"
 #include "scene/scenepart.h"
 #include "screen/boardlook.h"
@@ -39,9 +40,18 @@ QPushButton* button(const QString& name, const QString& text, QWidget* parent)
     return b;
 }
 
-QLabel* label(const QString& text, QWidget* parent)
+QLabel* label(const QString& name, const QString& text, QWidget* parent)
 {
-    return new QLabel(text, parent);
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    return l;
+}
+
+// A button's caption, which the language pack may have replaced, as a window title.
+QString plainCaption(const QPushButton* b)
+{
+    QString text = b ? b->text() : QString();
+    return text.remove(QLatin1Char('&'));
 }
 
 void showColour(QPushButton* box, const QColor& colour)
@@ -51,6 +61,20 @@ void showColour(QPushButton* box, const QColor& colour)
 }
 
 } // namespace
+
+// Made over a board of its own for the language packs: the window only reads the board's fonts
+// and texts at creation. The board goes with the window.
+BELMOR_REGISTER_WINDOW(Fdesignmana, []() -> QWidget* {
+    TFdata* data = TFdata::instance();
+    if (!data || !data->prompter())
+        return nullptr;
+    auto* panmain = new QWidget;
+    panmain->resize(1024, 768);
+    auto* board = new DrawPanel(panmain);
+    auto* window = new TFdesignmana(*data, *data->prompter(), *board, {});
+    QObject::connect(window, &QObject::destroyed, [panmain] { delete panmain; });
+    return window;
+})
 
 TFdesignmana::TFdesignmana(TFdata& data, Prompter& prompter, DrawPanel& board, Hooks hooks, QWidget* parent)
     : QDialog(parent)
@@ -99,41 +123,41 @@ void TFdesignmana::buildControls()
     ccbcjpic->setMaxVisibleItems(20);
     auto* btncjpiccust = button(QStringLiteral("btncjpiccust"), QStringLiteral("自定圖片"), this);
     auto* btncjhide = button(QStringLiteral("btncjhide"), QStringLiteral("隱藏部件"), this);
-    grid->addWidget(label(QStringLiteral("背景圖片:"), this), row, 0);
+    grid->addWidget(label(QStringLiteral("lblcjpic"), QStringLiteral("背景圖片:"), this), row, 0);
     grid->addWidget(ccbcjpic, row, 1, 1, 2);
     grid->addWidget(btncjpiccust, row, 3);
     grid->addWidget(btncjhide, row, 4);
     ++row;
 
-    const auto fontRow = [&](const QString& caption, const QString& size, const QString& colour, const QString& font,
+    const auto fontRow = [&](const QString& labelName, const QString& caption, const QString& size, const QString& colour, const QString& font,
                              QSpinBox*& sizeBox, QPushButton*& colourBox) {
         sizeBox = new QSpinBox(this);
         sizeBox->setObjectName(size);
         sizeBox->setRange(3, 180);
         colourBox = button(colour, QString(), this);
         colourBox->setFixedSize(40, 22);
-        grid->addWidget(label(caption, this), row, 0);
+        grid->addWidget(label(labelName, caption, this), row, 0);
         grid->addWidget(sizeBox, row, 1);
         grid->addWidget(colourBox, row, 2);
         grid->addWidget(button(font, QStringLiteral("字體"), this), row, 3);
         ++row;
     };
-    fontRow(QStringLiteral("抽獎號碼:"), QStringLiteral("numfontsize"), QStringLiteral("numfontcolor"),
+    fontRow(QStringLiteral("lblnumfont"), QStringLiteral("抽獎號碼:"), QStringLiteral("numfontsize"), QStringLiteral("numfontcolor"),
             QStringLiteral("btnfontnum"), numfontsize, numfontcolor);
-    fontRow(QStringLiteral("中獎滾動:"), QStringLiteral("winfontsize"), QStringLiteral("winfontcolor"),
+    fontRow(QStringLiteral("lblwinfont"), QStringLiteral("中獎滾動:"), QStringLiteral("winfontsize"), QStringLiteral("winfontcolor"),
             QStringLiteral("btnfontwin"), winfontsize, winfontcolor);
 
     winbutton = new QSpinBox(this);
     winbutton->setObjectName(QStringLiteral("winbutton"));
     winbutton->setRange(1, 300);
-    grid->addWidget(label(QStringLiteral("中獎滾動部件底部距離:"), this), row, 0, 1, 2);
+    grid->addWidget(label(QStringLiteral("lblwinbutton"), QStringLiteral("中獎滾動部件底部距離:"), this), row, 0, 1, 2);
     grid->addWidget(winbutton, row, 2, 1, 2);
     ++row;
 
     ccbcjmodel = new QComboBox(this);
     ccbcjmodel->setObjectName(QStringLiteral("ccbcjmodel"));
     ccbcjmodel->setMaxVisibleItems(12);
-    grid->addWidget(label(QStringLiteral("埸景模板:"), this), row, 0);
+    grid->addWidget(label(QStringLiteral("lblcjmodel"), QStringLiteral("埸景模板:"), this), row, 0);
     grid->addWidget(ccbcjmodel, row, 1, 1, 2);
     ++row;
 
@@ -144,7 +168,7 @@ void TFdesignmana::buildControls()
     auto* sceneButtons = new QHBoxLayout;
     for (QPushButton* b : {btncjedt, btncjins, btncjdel, btncjother})
         sceneButtons->addWidget(b);
-    auto* hint = label(QStringLiteral("系統內置靈活的場景編輯器,允許變更所有部件的各種屬性.Ctrl+方向鍵移動部件;Shift+方向改變大小."), this);
+    auto* hint = label(QStringLiteral("lblcjtip"), QStringLiteral("系統內置靈活的場景編輯器,允許變更所有部件的各種屬性.Ctrl+方向鍵移動部件;Shift+方向改變大小."), this);
     hint->setWordWrap(true);
 
     auto* other = new QMenu(this);
@@ -227,7 +251,7 @@ void TFdesignmana::buildHidePanel()
     auto* ok = button(QStringLiteral("btnbuok"), QStringLiteral("確定(&X)"), panbu);
     auto* cancel = button(QStringLiteral("btnbuno"), QStringLiteral("取消(&C)"), panbu);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(label(QStringLiteral("打勾部件最終隱藏."), panbu), 1);
+    buttons->addWidget(label(QStringLiteral("lblbutip"), QStringLiteral("打勾部件最終隱藏."), panbu), 1);
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(panbu);
@@ -366,7 +390,7 @@ void TFdesignmana::selectScene(const QString& name)
 
 void TFdesignmana::btncjpiccustClick()
 {
-    const QString picked = m_prompter.openFile(QStringLiteral("自定圖片"), QStringLiteral("JPEG Image File (*.jpg *.JPG)"),
+    const QString picked = m_prompter.openFile(plainCaption(findChild<QPushButton*>(QStringLiteral("btncjpiccust"))), QStringLiteral("JPEG Image File (*.jpg *.JPG)"),
                                                m_library.backgroundFolder());
     if (picked.isEmpty())
         return;
@@ -481,7 +505,7 @@ void TFdesignmana::FillHideList()
 
 void TFdesignmana::btncjhideClick()
 {
-    TFtemp::showPanel(panbu, QStringLiteral("隱藏部件"), this);
+    TFtemp::showPanel(panbu, plainCaption(findChild<QPushButton*>(QStringLiteral("btncjhide"))), this);
     panbu->hide();
 }
 

@@ -8,6 +8,7 @@
 #include "scene/scenefile.h"
 #include "screen/displaysettings.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -189,6 +190,47 @@ private slots:
         window->ShowScenePreview();
         const QString shown = window->findChild<QLabel*>(QStringLiteral("imgcjshow"))->text();
         QVERIFY2(shown.contains(QStringLiteral("broken")), qPrintable(shown));
+    }
+
+    // Once the window is in the language pack, its texts come from there: the labels, the
+    // buttons, the menu and the hide panel, and the titles taken from the buttons.
+    void packTextsAreShown_data()
+    {
+        QTest::addColumn<QString>("object");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("label") << QStringLiteral("lblcjpic") << QStringLiteral("背景图片:");
+        QTest::newRow("font label") << QStringLiteral("lblwinfont") << QStringLiteral("中奖滚动:");
+        QTest::newRow("gap label") << QStringLiteral("lblwinbutton") << QStringLiteral("中奖滚动部件底部距离:");
+        QTest::newRow("scene label") << QStringLiteral("lblcjmodel") << QStringLiteral("场景模板:");
+        QTest::newRow("hint") << QStringLiteral("lblcjtip") << QStringLiteral("系统内置灵活的场景编辑器.");
+        QTest::newRow("hide panel") << QStringLiteral("lblbutip") << QStringLiteral("打勾部件最终隐藏.");
+        QTest::newRow("button") << QStringLiteral("btncjedt") << QStringLiteral("编辑场景(&E)");
+        QTest::newRow("menu") << QStringLiteral("at_leadin") << QStringLiteral("导入模板");
+    }
+    void packTextsAreShown()
+    {
+        QFETCH(QString, object);
+        QFETCH(QString, text);
+        IniFile* pack = f->data->localisationPack();
+        QVERIFY(pack);
+        QCOMPARE(pack->readString(QStringLiteral("Formname"), QStringLiteral("Fdesignmana")), QStringLiteral("Fdesignmana"));
+        pack->writeString(QStringLiteral("Fdesignmana"), object + QStringLiteral("_cap"), text);
+        pack->writeString(QStringLiteral("Fdesignmana"), QStringLiteral("btncjpiccust_cap"), QStringLiteral("自定图片"));
+        open();
+        QObject* shown = window->findChild<QObject*>(object);
+        QVERIFY2(shown, qPrintable(object));
+        if (auto* l = qobject_cast<QLabel*>(shown))
+            QCOMPARE(l->text(), text);
+        else if (auto* b = qobject_cast<QPushButton*>(shown))
+            QCOMPARE(b->text(), text);
+        else if (auto* a = qobject_cast<QAction*>(shown))
+            QCOMPARE(a->text(), text);
+        else
+            QFAIL(shown->metaObject()->className());
+
+        f->prompter().answerPath({});
+        window->btncjpiccustClick();
+        QCOMPARE(f->prompter().last()->caption, QStringLiteral("自定图片"));
     }
 
     // The list shows the background in use, even one it does not hold (the stored "default" with
