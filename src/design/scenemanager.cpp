@@ -265,7 +265,7 @@ void TFdesignmana::buildHidePanel()
         for (int i = 0; i < HideablePartCount && i < cklbu->count(); ++i)
             hidden.hidden[static_cast<size_t>(i)] = cklbu->item(i)->checkState() == Qt::Checked;
         if (!hidden.save(*ini))
-            m_prompter.error(QStringLiteral("無法寫入 %1").arg(QDir::toNativeSeparators(ini->path())));
+            m_prompter.error(m_data.CatalogueFormat(QStringLiteral("0225"), {QDir::toNativeSeparators(ini->path())}));
         if (m_hooks.applyHiddenParts)
             m_hooks.applyHiddenParts();
         if (auto* host = qobject_cast<QDialog*>(panbu->window()); host && host != this)
@@ -335,8 +335,8 @@ void TFdesignmana::showBackgroundPreview()
         imgbgshow->setPixmap(festiveBackground(m_board.panmain()->size().expandedTo(QSize(16, 16))));
     } else if (image.isNull()) {
         imgbgshow->setPixmap({});
-        imgbgshow->setText(QStringLiteral("無法開啟背景圖片 %1:\n%2")
-                               .arg(QDir::toNativeSeparators(m_backgroundFile), reader.errorString()));
+        imgbgshow->setText(m_data.CatalogueFormat(QStringLiteral("0226"),
+                                                  {QDir::toNativeSeparators(m_backgroundFile), reader.errorString()}));
     } else {
         imgbgshow->setText({});
         imgbgshow->setPixmap(QPixmap::fromImage(image));
@@ -365,7 +365,7 @@ void TFdesignmana::ShowScenePreview()
     const SceneLibrary::Preview preview = m_library.preview(m_library.sceneInHand);
     if (!preview.error.isEmpty()) {
         imgcjshow->setPixmap({});
-        imgcjshow->setText(QStringLiteral("無法顯示場景「%1」的預覽:\n%2").arg(m_library.sceneInHand, preview.error));
+        imgcjshow->setText(m_data.CatalogueFormat(QStringLiteral("0227"), {m_library.sceneInHand, preview.error}));
     } else if (preview.image.isNull()) {
         imgcjshow->setText({});
         imgcjshow->setPixmap({});
@@ -530,8 +530,8 @@ void TFdesignmana::btnapplyClick()
     QImageReader reader(m_backgroundFile);
     const bool missingInUse = m_backgroundFile == m_backgroundInUse && !QFileInfo(m_backgroundFile).exists();
     if (!missingInUse && (!QFileInfo(m_backgroundFile).isFile() || !reader.canRead()))
-        m_prompter.error(QStringLiteral("無法開啟背景圖片 %1: %2")
-                             .arg(QDir::toNativeSeparators(m_backgroundFile), reader.errorString()));
+        m_prompter.error(m_data.CatalogueFormat(QStringLiteral("0226"),
+                                                {QDir::toNativeSeparators(m_backgroundFile), reader.errorString()}));
     const QString stored = m_library.backgroundPath(applied.backgroundName);
     m_board.applySettings(settings, QFileInfo(stored).isFile() ? stored : m_backgroundFile);
 

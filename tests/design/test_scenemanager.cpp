@@ -181,6 +181,7 @@ private slots:
 
     void unreadableSceneShowsWhy()
     {
+        f->folder.setCatalogueText(QStringLiteral("0227"), QStringLiteral("%s: %s"));
         f->prompter().answerInput(QStringLiteral("broken"));
         window->btncjinsClick();
         QFile file(scenePath(QStringLiteral("broken")));
