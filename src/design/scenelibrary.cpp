@@ -159,11 +159,11 @@ QString SceneLibrary::deleteScene(const QString& selected)
     return sceneInHand;
 }
 
-bool SceneLibrary::importScene(const QString& selected)
+bool SceneLibrary::importScene(const QString& selected, const QString& title)
 {
     if (selected.isEmpty())
         return false;
-    const QString picked = m_prompter.openFile(QStringLiteral("導入模板"), QStringLiteral("QXT File (*.qxt *.QXT)"));
+    const QString picked = m_prompter.openFile(title, QStringLiteral("QXT File (*.qxt *.QXT)"));
     if (picked.isEmpty())
         return false;
     if (m_prompter.message(Prompter::BoxKind::QuestionNoFirst, kNameCaption, QStringLiteral("0152"))
@@ -174,11 +174,11 @@ bool SceneLibrary::importScene(const QString& selected)
     return true;
 }
 
-bool SceneLibrary::exportScene(const QString& selected)
+bool SceneLibrary::exportScene(const QString& selected, const QString& title)
 {
     if (selected.isEmpty())
         return false;
-    const QString chosen = m_prompter.saveFile(QStringLiteral("導出模板"), QStringLiteral("QXT File (*.qxt *.QXT)"),
+    const QString chosen = m_prompter.saveFile(title, QStringLiteral("QXT File (*.qxt *.QXT)"),
                                                QStringLiteral("QXT"), selected + QStringLiteral(".qxt"));
     if (chosen.isEmpty())
         return false;

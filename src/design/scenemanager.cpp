@@ -473,12 +473,14 @@ void TFdesignmana::btncjdelClick()
 
 void TFdesignmana::at_leadinExecute()
 {
-    m_library.importScene(selectedScene());
+    const auto* action = findChild<QAction*>(QStringLiteral("at_leadin"));
+    m_library.importScene(selectedScene(), action->text().remove(QLatin1Char('&')));
 }
 
 void TFdesignmana::at_leadoutExecute()
 {
-    m_library.exportScene(selectedScene());
+    const auto* action = findChild<QAction*>(QStringLiteral("at_leadout"));
+    m_library.exportScene(selectedScene(), action->text().remove(QLatin1Char('&')));
 }
 
 void TFdesignmana::FillHideList()

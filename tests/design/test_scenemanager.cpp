@@ -215,8 +215,9 @@ private slots:
         IniFile* pack = f->data->localisationPack();
         QVERIFY(pack);
         QCOMPARE(pack->readString(QStringLiteral("Formname"), QStringLiteral("Fdesignmana")), QStringLiteral("Fdesignmana"));
-        pack->writeString(QStringLiteral("Fdesignmana"), object + QStringLiteral("_cap"), text);
         pack->writeString(QStringLiteral("Fdesignmana"), QStringLiteral("btncjpiccust_cap"), QStringLiteral("自定图片"));
+        pack->writeString(QStringLiteral("Fdesignmana"), QStringLiteral("at_leadout_cap"), QStringLiteral("导出模板"));
+        pack->writeString(QStringLiteral("Fdesignmana"), object + QStringLiteral("_cap"), text);
         open();
         QObject* shown = window->findChild<QObject*>(object);
         QVERIFY2(shown, qPrintable(object));
@@ -232,6 +233,9 @@ private slots:
         f->prompter().answerPath({});
         window->btncjpiccustClick();
         QCOMPARE(f->prompter().last()->caption, QStringLiteral("自定图片"));
+        f->prompter().answerPath({});
+        window->at_leadoutExecute();
+        QCOMPARE(f->prompter().last()->caption, QStringLiteral("导出模板"));
     }
 
     // The list shows the background in use, even one it does not hold (the stored "default" with
