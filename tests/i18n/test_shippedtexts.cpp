@@ -99,6 +99,11 @@ const CodeUse kCodes[] = {
     {"0205", ""},
     {"0206", "d"},  // imported
     {"0207", "ds"}, // row in the file, its number
+    {"0225", "s"},  // settings file
+    {"0226", "ss"}, // background picture, reason
+    {"0227", "ss"}, // scene, reason
+    {"0228", "s"},  // scene file
+    {"0229", "s"},  // scene
 };
 
 const char* const kLanguages[] = {"big5", "gb"};
