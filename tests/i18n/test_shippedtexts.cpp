@@ -99,6 +99,14 @@ const CodeUse kCodes[] = {
     {"0205", ""},
     {"0206", "d"},  // imported
     {"0207", "ds"}, // row in the file, its number
+    {"0230", "ds"}, // audit entries written, the file
+    {"0231", "ss"}, // the file, why it could not be written
+    {"0232", "s"},  // the project asked for
+    {"0233", ""},
+    {"0234", ""},
+    {"0235", ""},
+    {"0236", ""},
+    {"0237", ""},
 };
 
 const char* const kLanguages[] = {"big5", "gb"};
