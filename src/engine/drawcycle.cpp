@@ -45,6 +45,16 @@ void DrawCycle::setSettings(const DisplaySettings& settings)
     timelottery.setInterval(m_settings.speed.rollingInterval());
     timeauto.setInterval(m_settings.speed.autoStopInterval());
     timerunwth.setInterval(m_settings.speed.winLineInterval());
+    showPoolFingerprint();
+}
+
+void DrawCycle::showPoolFingerprint()
+{
+    // Sorting and hashing a big pool costs a little: only when it is shown.
+    if (m_settings.area.area_poolsha && !m_run.pool.isEmpty())
+        m_board.setPoolFingerprint(AuditLog::poolFingerprint(m_run.pool), int(m_run.pool.size()));
+    else
+        m_board.setPoolFingerprint(QString(), 0);
 }
 
 // ---------------------------------------------------------------- masks
@@ -383,6 +393,7 @@ void DrawCycle::removeWinnersFromPool()
     m_run.poolPhotos.resize(kept);
     m_run.poolRows.resize(kept);
     m_run.winnerPicks.clear();
+    showPoolFingerprint();
 }
 
 void DrawCycle::timerunwthTimer()

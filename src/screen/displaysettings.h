@@ -111,6 +111,7 @@ struct DisplaySettings
         bool area_jb = true;
         bool area_picnum = true;
         bool area_picwin = true;
+        bool area_poolsha = false; // the pool's fingerprint in small type on the board
         QString area_lvmode; // cut to TitleSuffixLength characters
         bool operator==(const Area&) const = default;
     };
