@@ -49,21 +49,23 @@ TFverify::TFverify(TFdata& data, Prompter& prompter, QWidget* parent)
     m_state->setWordWrap(true);
     layout->addWidget(m_state);
 
-    auto* middle = new QHBoxLayout;
+    // The text in type large enough to photograph, the code below it as large as the window allows.
     m_text = new QPlainTextEdit(this);
     m_text->setObjectName(QStringLiteral("memtext"));
     m_text->setReadOnly(true);
     m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setPointSizeF(std::max(11.0, mono.pointSizeF()));
+    mono.setPointSizeF(std::max(14.0, mono.pointSizeF()));
     m_text->setFont(mono);
-    m_text->setMinimumWidth(QFontMetrics(mono).horizontalAdvance(QString(82, QLatin1Char('0'))));
-    middle->addWidget(m_text, 3);
+    const QFontMetrics metrics(mono);
+    m_text->setMinimumWidth(metrics.horizontalAdvance(QString(84, QLatin1Char('0'))));
+    m_text->setFixedHeight(metrics.lineSpacing() * 5 + 2 * m_text->frameWidth() + 12);
+    layout->addWidget(m_text);
     m_qr = new QrCodeLabel(this);
     m_qr->setObjectName(QStringLiteral("imgqr"));
-    m_qr->setMinimumSize(380, 380);
-    middle->addWidget(m_qr, 2);
-    layout->addLayout(middle, 1);
+    m_qr->setMinimumSize(360, 360);
+    layout->addWidget(m_qr, 1);
 
     m_note = new QLabel(this);
     m_note->setObjectName(QStringLiteral("lblnote"));
@@ -86,6 +88,7 @@ TFverify::TFverify(TFdata& data, Prompter& prompter, QWidget* parent)
     buttons->addWidget(close);
     layout->addLayout(buttons);
 
+    resize(1100, 900);
     FormTexts::localise(this, QStringLiteral("Fverify"));
     connect(m_on, &QPushButton::clicked, this, &TFverify::btnonClick);
     connect(m_reveal, &QPushButton::clicked, this, &TFverify::btnrevealClick);

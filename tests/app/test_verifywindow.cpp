@@ -158,6 +158,7 @@ private slots:
         const QString after = AuditLog::poolFingerprint(f.cycle().state().pool);
         QVERIFY(after != before);
         QVERIFY(label->text().contains(after));
+        screenshot(f, *f.main, QStringLiteral("verify-board-fingerprint.png"));
         {
             const auto ini = DisplaySettings::open(*f.data);
             ini->writeBool(QStringLiteral("area"), QStringLiteral("area_poolsha"), false);
@@ -169,13 +170,12 @@ private slots:
 private:
     // With BELMOR_SHOTS set (a folder), the screen as the operator sees it, the main window
     // behind the commitment window.
-    static void screenshot(MainFixture& f, TFverify& w, const QString& name)
+    static void screenshot(MainFixture& f, QWidget& w, const QString& name)
     {
         const QString out = qEnvironmentVariable("BELMOR_SHOTS");
         if (out.isEmpty())
             return;
         f.main->show();
-        w.resize(1200, 640);
         w.raise();
         w.activateWindow();
         QTest::qWait(300);
