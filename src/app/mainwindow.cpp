@@ -413,7 +413,11 @@ void TFmain::connectActions()
     });
     dialog("at_md_all", [this] { TFmdcheck::showAll(m_data, m_prompter, this); });
     dialog("at_md_audit", [this] { AuditExport::fromMenu(m_data, m_prompter); });
-    dialog("at_md_verify", [this] { TFverify::showWindow(m_data, m_prompter, this); });
+    // A draw rolling when the mode changes would be recorded under the other mode: it ends first.
+    dialog("at_md_verify", [this] {
+        if (m_cycle->beforeListEdit())
+            TFverify::showWindow(m_data, m_prompter, this);
+    });
     // Prizes added during the draws, restart, pause and the screen lock. Their windows open
     // above whatever window is in front, a full-screen board included.
     auto front = [this]() -> QWidget* {
