@@ -147,15 +147,14 @@ void TFverify::refresh()
     QString state;
     switch (m_status.state) {
     case VerifiableMode::State::Off:
-        state = QStringLiteral("本專案不在可驗證模式中。開啟後，請在第一次抽獎前讓觀眾拍下承諾。");
+        state = m_data.CatalogueText(QStringLiteral("0238"));
         break;
     case VerifiableMode::State::On:
-        state = m_changed ? QStringLiteral("名單或獎項已變更：請讓觀眾重新拍下這個新的承諾。")
-                          : QStringLiteral("可驗證模式已開啟：請讓觀眾拍下這個承諾。");
+        state = m_data.CatalogueText(m_changed ? QStringLiteral("0240") : QStringLiteral("0239"));
         text = VerifiableMode::commitmentText(m_status);
         break;
     case VerifiableMode::State::Revealed:
-        state = QStringLiteral("種子已公開：任何人都可用 verify_audit.py 從匯出的稽核記錄重算每次抽獎。");
+        state = m_data.CatalogueText(QStringLiteral("0241"));
         text = VerifiableMode::revealText(m_status);
         break;
     }

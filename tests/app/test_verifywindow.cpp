@@ -134,7 +134,7 @@ private slots:
         QVERIFY(TFverify::showIfChanged(*f.data, f.prompter(), f.main.get(), before));
         QVERIFY(!shownList.isEmpty());
         QVERIFY(shownList != first.fingerprints.list);
-        QVERIFY(stateText.contains(QStringLiteral("已變更")));
+        QCOMPARE(stateText, f.data->CatalogueText(QStringLiteral("0240")));
     }
 
     // The board shows the fingerprint of the pool the next draw is made from, only when the
