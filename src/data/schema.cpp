@@ -170,6 +170,13 @@ const char* const kAuditLog[] = {
     "begin select raise(abort, 'audit entries are never removed'); end",
 };
 
+// The verifiable mode of a project: 0 off, 1 on, 2 revealed; the secret seed (hex) and its
+// SHA-256, the commitment shown to the audience. One row per project that ever used the mode.
+const char* const kVerifyMode[] = {
+    "create table verify_mode (vm_file varchar(20) not null, vm_state integer not null, "
+    "vm_seed varchar(64) not null, vm_commit varchar(64) not null, unique(vm_file))",
+};
+
 QString sqlType(const Column& c)
 {
     switch (c.type) {
@@ -241,6 +248,8 @@ void create(TransactionStack& transactions)
             exec(db, QString::fromLatin1(sql));
         for (const char* sql : kAuditLog)
             exec(db, QString::fromLatin1(sql));
+        for (const char* sql : kVerifyMode)
+            exec(db, QString::fromLatin1(sql));
         exec(db, QStringLiteral("pragma user_version = %1").arg(Version));
     }
     level.commit();
@@ -266,6 +275,9 @@ void upgrade(TransactionStack& transactions)
     {
         if (from < 2 && !db.tables(QSql::Tables).contains(QStringLiteral("audit_log"), Qt::CaseInsensitive))
             for (const char* sql : kAuditLog)
+                exec(db, QString::fromLatin1(sql));
+        if (from < 3 && !db.tables(QSql::Tables).contains(QStringLiteral("verify_mode"), Qt::CaseInsensitive))
+            for (const char* sql : kVerifyMode)
                 exec(db, QString::fromLatin1(sql));
         exec(db, QStringLiteral("pragma user_version = %1").arg(Version));
     }

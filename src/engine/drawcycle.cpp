@@ -8,6 +8,7 @@
 #include "engine/drawrecord.h"
 #include "engine/numbergrid.h"
 #include "engine/randomsource.h"
+#include "engine/verifiablemode.h"
 #include "i18n/messagecatalogue.h"
 #include "prompt/prompter.h"
 #include "screen/soundplayer.h"
@@ -44,6 +45,16 @@ void DrawCycle::setSettings(const DisplaySettings& settings)
     timelottery.setInterval(m_settings.speed.rollingInterval());
     timeauto.setInterval(m_settings.speed.autoStopInterval());
     timerunwth.setInterval(m_settings.speed.winLineInterval());
+    showPoolFingerprint();
+}
+
+void DrawCycle::showPoolFingerprint()
+{
+    // Sorting and hashing a big pool costs a little: only when it is shown.
+    if (m_settings.area.area_poolsha && !m_run.pool.isEmpty())
+        m_board.setPoolFingerprint(AuditLog::poolFingerprint(m_run.pool), int(m_run.pool.size()));
+    else
+        m_board.setPoolFingerprint(QString(), 0);
 }
 
 // ---------------------------------------------------------------- masks
@@ -199,9 +210,27 @@ void DrawCycle::timelotteryTimer()
     if (m_run.winnersFixed)
         return;
 
-    // The first tick fixes the winners: distinct, uniformly chosen from the pool.
+    // The first tick fixes the winners: distinct, uniformly chosen from the pool; in the
+    // verifiable mode computed from the project's seed and the draw's identity.
+    QVector<int> picks;
+    m_run.seedSha256.clear();
+    m_run.round = -1;
+    try {
+        if (const auto verifiable =
+                VerifiableMode::pick(m_data, m_run.drawnIndex(), m_run.drawNumber, m_run.pool, n)) {
+            picks = verifiable->indexes;
+            m_run.seedSha256 = verifiable->seedSha256;
+            m_run.round = verifiable->round;
+        } else {
+            picks = distinctPicks(m_random, poolSize, n, m_taken);
+        }
+    } catch (const DbError& e) {
+        CancelRolling();
+        m_prompter.error(e.message());
+        return;
+    }
     QStringList shownValues;
-    for (int pick : distinctPicks(m_random, poolSize, n, m_taken)) {
+    for (int pick : std::as_const(picks)) {
         const QString& winner = m_run.pool.at(pick);
         m_run.winners << winner;
         m_run.winnerPicks << pick;
@@ -249,6 +278,8 @@ void DrawCycle::at_stopExecute()
     stop.draws = m_run.draws;
     stop.winnersLine = line;
     stop.pool = m_run.pool;
+    stop.seedSha256 = m_run.seedSha256;
+    stop.round = m_run.round;
     stop.kind = m_run.supplementaryActive ? AuditLog::Kind::Supplementary
                 : m_run.temporaryActive   ? AuditLog::Kind::Temporary
                                           : AuditLog::Kind::Formal;
@@ -366,6 +397,7 @@ void DrawCycle::removeWinnersFromPool()
     m_run.poolPhotos.resize(kept);
     m_run.poolRows.resize(kept);
     m_run.winnerPicks.clear();
+    showPoolFingerprint();
 }
 
 void DrawCycle::timerunwthTimer()

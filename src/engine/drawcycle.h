@@ -181,6 +181,8 @@ private:
     // The stop shows the winners on the cells and takes them out of the pool.
     void revealWinners();
     void removeWinnersFromPool();
+    // The pool's fingerprint on the board, when the display settings ask for it.
+    void showPoolFingerprint();
     bool isPhotoDraw() const;
     QString lastFormalIndex() const;
     QString projectValue(const char* field) const;

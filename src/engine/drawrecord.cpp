@@ -127,6 +127,8 @@ bool recordWinners(TFdata& data, const Stop& stop, int failAt)
         entry.drawNumber = stop.newDrawNumber - 1;
         entry.pool = stop.pool;
         entry.winners = stop.winners;
+        entry.seedSha256 = stop.seedSha256;
+        entry.round = stop.round;
         AuditLog::append(data, entry);
         checkpoint(5);
 

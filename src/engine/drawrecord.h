@@ -24,6 +24,8 @@ struct Stop
     QString winnersLine;   // the line shown and stored in lt_run_result
     QStringList pool;      // the eligible pool the winners were drawn from, winners included
     AuditLog::Kind kind = AuditLog::Kind::Formal;
+    QString seedSha256;    // the verifiable mode's commitment the winners were computed under
+    int round = -1;        // and the restarts before the draw
 };
 
 // lt_run_result holds at most 255 characters: a longer line keeps 252 and "...".

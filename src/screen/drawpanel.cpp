@@ -143,6 +143,12 @@ DrawPanel::DrawPanel(QWidget* panmain)
     lblwinhint->setToolTip(QStringLiteral("滾動中獎"));
     lblwinhint->setAttribute(Qt::WA_TranslucentBackground, true);
     setWinnersLineColour(m_lineColour);
+    lblpoolsha = new QLabel(panmain);
+    lblpoolsha->setObjectName(QStringLiteral("lblpoolsha"));
+    lblpoolsha->setAttribute(Qt::WA_TranslucentBackground, true);
+    lblpoolsha->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 170); background: transparent;"));
+    lblpoolsha->setFont(QFont(QStringLiteral("monospace"), 9));
+    lblpoolsha->hide();
     m_cells = new NumberCells(panmain);
 
     // Fonts and colours of the built-in look.
@@ -538,4 +544,18 @@ void DrawPanel::scrollWinnersLine()
     if (m_lineX <= -lblwinhint->width())
         m_lineX = m_panmain->window()->width();
     lblwinhint->move(m_lineX, lblwinhint->y());
+}
+
+void DrawPanel::setPoolFingerprint(const QString& sha256, int size)
+{
+    if (sha256.isEmpty()) {
+        lblpoolsha->clear();
+        lblpoolsha->hide();
+        return;
+    }
+    lblpoolsha->setText(QStringLiteral("pool %1  sha256 %2").arg(size).arg(sha256));
+    lblpoolsha->adjustSize();
+    lblpoolsha->move(m_panmain->width() - lblpoolsha->width() - 6, 2);
+    lblpoolsha->show();
+    lblpoolsha->raise();
 }

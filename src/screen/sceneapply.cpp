@@ -264,6 +264,8 @@ bool DrawPanel::isPartShownFlag(const QString& name) const
 
 void DrawPanel::fitToPanel()
 {
+    // The pool's fingerprint stays in the top right corner.
+    lblpoolsha->move(m_panmain->width() - lblpoolsha->width() - 6, 2);
     if (!m_sceneApplied) {
         applyDefaultLayout();
         return;

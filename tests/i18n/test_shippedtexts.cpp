@@ -104,6 +104,18 @@ const CodeUse kCodes[] = {
     {"0227", "ss"}, // scene, reason
     {"0228", "s"},  // scene file
     {"0229", "s"},  // scene
+    {"0230", "ds"}, // audit entries written, the file
+    {"0231", "ss"}, // the file, why it could not be written
+    {"0232", "s"},  // the project asked for
+    {"0233", ""},
+    {"0234", ""},
+    {"0235", ""},
+    {"0236", ""},
+    {"0237", ""},
+    {"0238", ""},
+    {"0239", ""},
+    {"0240", ""},
+    {"0241", ""},
 };
 
 const char* const kLanguages[] = {"big5", "gb"};
