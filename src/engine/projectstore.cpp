@@ -104,7 +104,7 @@ void deleteProject(TFdata& data, const QString& id)
 {
     Transaction transaction(data);
     for (const QString* sql : {&Statements::deletePrizes, &Statements::deleteWinners, &Statements::deletePersons,
-                               &Statements::deleteGroups, &Statements::deleteProject})
+                               &Statements::deleteGroups, &Statements::deleteVerifyMode, &Statements::deleteProject})
         data.exec(*sql, {id});
     transaction.commit();
 }

@@ -231,6 +231,7 @@ private slots:
 
         f.data->exec(QStringLiteral("insert into cj_item(lt_file) values('2001001')"));
         f.data->exec(QStringLiteral("insert into cj_person(pn_file,pn_num) values('2001001','x')"));
+        f.data->exec(QStringLiteral("insert into verify_mode(vm_file,vm_state,vm_seed,vm_commit) values('2001001',1,'00','00')"));
         f.folder.prompter().inputHandler = [](const QVariantList&) -> std::optional<QString> {
             return QStringLiteral("9999"); // digits are 0 to 8: never the code
         };
@@ -257,6 +258,7 @@ private slots:
         dialog->btndeleteClick();
         QCOMPARE(f.count(QStringLiteral("select count(*) from cj_item where lt_file='2001001'")), 0);
         QCOMPARE(f.count(QStringLiteral("select count(*) from cj_person where pn_file='2001001'")), 0);
+        QCOMPARE(f.count(QStringLiteral("select count(*) from verify_mode where vm_file='2001001'")), 0);
         delete dialog;
     }
 
