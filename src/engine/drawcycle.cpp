@@ -284,22 +284,30 @@ void DrawCycle::at_stopExecute()
                 : m_run.temporaryActive   ? AuditLog::Kind::Temporary
                                           : AuditLog::Kind::Formal;
     try {
-        const bool finishedNow = DrawRecord::recordWinners(m_data, stop, m_failRecordAt);
+        const bool finishedNow = DrawRecord::recordWinners(m_data, stop);
         if (finishedNow && stop.prizeIndex.startsWith(QLatin1Char('A')))
             setPrizeButton(stop.prizeIndex, false, false);
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
         // Nothing of this stop is in the database, so nobody has won: the counters go back,
         // the drawn numbers stay in the pool and are never shown as winners, and the space bar
-        // starts the draw again.
-        m_failRecordAt = 0;
+        // starts the draw again. A full disk and a read-only database are named, so that the
+        // operator knows what to mend before the next try.
         m_run.drawn -= m_run.perDraw;
         m_run.drawNumber -= 1;
         CancelRolling();
-        warn("0019");
+        switch (e.cause()) {
+        case DbError::Cause::DiskFull:
+            warn("0290");
+            break;
+        case DbError::Cause::ReadOnly:
+            warn("0291");
+            break;
+        case DbError::Cause::Other:
+            warn("0019");
+            break;
+        }
         return;
     }
-    m_failRecordAt = 0;
-
     timelottery.stop();
     revealWinners();
     if (m_soundOn) {

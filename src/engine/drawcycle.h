@@ -150,8 +150,6 @@ public:
     std::function<bool()> designerOpen;
     std::function<QString()> noteCaption; // the caption of the notice action
 
-    // For tests: a failure injected into the next recording (0 = none).
-    void injectRecordFailure(int step) { m_failRecordAt = step; }
     int cellCapacity() const { return m_cellCapacity; }
 
 signals:
@@ -201,7 +199,6 @@ private:
     bool m_soundOn = true;
     bool m_subtitlesShown = false;
     QString m_subtitleText;
-    int m_failRecordAt = 0;
     std::vector<char> m_taken; // scratch marks for distinct picks
     WinnersFiles m_winnersFiles;
 };

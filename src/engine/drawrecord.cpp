@@ -37,12 +37,8 @@ void reloadAfterRollback(TFdata& data)
 
 } // namespace
 
-bool recordWinners(TFdata& data, const Stop& stop, int failAt)
+bool recordWinners(TFdata& data, const Stop& stop)
 {
-    auto checkpoint = [failAt](int step) {
-        if (failAt == step)
-            throw DbError(QStringLiteral("injected failure at step %1").arg(step));
-    };
     Dataset& win = *data.qy_win_rut;
     Dataset& person = *data.qy_person;
     Dataset& prize = *data.qy_jianpin;
@@ -63,7 +59,6 @@ bool recordWinners(TFdata& data, const Stop& stop, int failAt)
         }
         win.endBulk();
         win.applyUpdates();
-        checkpoint(1);
 
         // Each winner's row comes with the stop and is checked; only when a row does not hold
         // its winner are the rows searched, through one index of the whole list.
@@ -91,7 +86,6 @@ bool recordWinners(TFdata& data, const Stop& stop, int failAt)
         }
         person.endBulk();
         person.applyUpdates();
-        checkpoint(2);
 
         // The prize's counters, and its lock once its last draw is done.
         if (prize.isFiltered())
@@ -105,7 +99,6 @@ bool recordWinners(TFdata& data, const Stop& stop, int failAt)
             prize.post();
             prize.applyUpdates();
         }
-        checkpoint(3);
 
         // The project's run fields: the prize drawn last, the draw count and the winners line.
         project.first();
@@ -117,7 +110,6 @@ bool recordWinners(TFdata& data, const Stop& stop, int failAt)
         project.setValue(QStringLiteral("lt_run_result"), cutRunResult(stop.winnersLine));
         project.post();
         project.applyUpdates();
-        checkpoint(4);
 
         AuditLog::Entry entry;
         entry.kind = stop.kind;
@@ -130,7 +122,6 @@ bool recordWinners(TFdata& data, const Stop& stop, int failAt)
         entry.seedSha256 = stop.seedSha256;
         entry.round = stop.round;
         AuditLog::append(data, entry);
-        checkpoint(5);
 
         transaction.commit();
     } catch (const DbError&) {

@@ -34,8 +34,8 @@ QString cutRunResult(const QString& line);
 // Records the winners, locks the participants, advances the prize and the project's run fields,
 // and appends the stop's audit entry, all in one transaction through the data module's datasets. Returns true when the prize is now
 // finished. On failure everything is rolled back, the datasets are read again from the
-// database, and DbError is thrown. `failAt` injects a failure for tests (0 = none).
-bool recordWinners(TFdata& data, const Stop& stop, int failAt = 0);
+// database, and DbError is thrown.
+bool recordWinners(TFdata& data, const Stop& stop);
 
 // Writes <project>/win/<draw number>.txt: "level pn_num" per winner, CR LF, in the code page.
 // Returns false when the file cannot be written.

@@ -173,6 +173,23 @@ void CoupletPanel::deleteRow()
 
 void CoupletPanel::takeGrid()
 {
+    // The lines are kept in the code page: a character it cannot hold would come back as '?'.
+    // The operator is told which, and may go back to the grid to mend it.
+    for (int r = 0; r < m_grid->rowCount(); ++r) {
+        for (int c = 0; c < m_grid->columnCount(); ++c) {
+            const QTableWidgetItem* item = m_grid->item(r, c);
+            const QString text = item ? item->text() : QString();
+            const QString lost = CodePage::lostCharacters(text, m_data.codePage());
+            if (lost.isEmpty())
+                continue;
+            if (m_prompter.message(Prompter::BoxKind::WarningQuestionNoFirst, QStringLiteral("010"), QStringLiteral("0292"),
+                                   {text, lost}) != Prompter::Answer::Yes) {
+                m_grid->setCurrentCell(r, c);
+                m_grid->setFocus();
+                return;
+            }
+        }
+    }
     SceneDocument scene = m_edit.scene();
     Couplets::linesFromRows(rows(), scene.leftLines, scene.rightLines);
     m_edit.changeScene(scene, tr("Couplets"));

@@ -1,5 +1,7 @@
 #include "enginefixture.h"
 
+#include "common/writefaults.h"
+
 #include "data/dberror.h"
 #include "data/schema.h"
 #include "engine/auditlog.h"
@@ -189,10 +191,12 @@ private slots:
     {
         EngineFixture f;
         f.load();
-        // The failure comes after the entry is written and before the commit.
-        f.cycle().injectRecordFailure(5);
+        // The failure comes after the entry is written: the commit fails.
+        WriteFaults faults(f.data->database());
+        faults.failCommit();
         f.prompter().expect(QStringLiteral("0019"), Answer::Ok);
         f.drawOnce();
+        QVERIFY(faults.fired());
         QCOMPARE(f.count(QStringLiteral("select count(*) from audit_log")), 0);
         QCOMPARE(f.count(QStringLiteral("select count(*) from win_rut")), 0);
         // And the entry itself can fail: nothing of the stop stays either.

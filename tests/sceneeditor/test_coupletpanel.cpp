@@ -32,6 +32,8 @@ private slots:
     void addToEmptyGrid();
     void showHideAndBothSides();
     void effectFontForBothColumns();
+    void linesOutsideTheCodePage_data();
+    void linesOutsideTheCodePage();
 
 private:
     TFdesignedt& editor() { return *m_editor; }
@@ -79,6 +81,42 @@ void TestCoupletPanel::gridTakesLeftLineCount()
     panel().grid()->item(0, 0)->setText(QStringLiteral("changed"));
     panel().button("btndlno")->click();
     QCOMPARE(editor().edit().scene().leftLines.first(), QByteArray("L1"));
+}
+
+// Quotes, percent signs and backslashes are lines like any other; a character the code page
+// cannot hold is named before it would be kept as '?', and the operator may go back to mend it.
+void TestCoupletPanel::linesOutsideTheCodePage_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("lost");
+    QTest::addColumn<bool>("keepAnyway");
+    QTest::addColumn<QString>("kept"); // the right column's first line afterwards
+    QTest::newRow("quotes and wildcards") << "'\"%_\\" << "" << false << "'\"%_\\";
+    QTest::newRow("Chinese") << "春滿乾坤" << "" << false << "春滿乾坤";
+    QTest::newRow("emoji, back to the grid") << "福😀" << "😀" << false << "R1";
+    QTest::newRow("rare character, kept anyway") << "𠮷福" << "𠮷" << true << "?福";
+}
+
+void TestCoupletPanel::linesOutsideTheCodePage()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, lost);
+    QFETCH(bool, keepAnyway);
+    QFETCH(QString, kept);
+    SceneDocument scene = editor().edit().scene();
+    scene.leftLines = {"L1"};
+    scene.rightLines = {"R1"};
+    editor().edit().changeScene(scene, QStringLiteral("lines"));
+    panel().prepare();
+    panel().grid()->item(0, 1)->setText(typed);
+    if (!lost.isEmpty())
+        m_folder->prompter().expect(QStringLiteral("0292"), keepAnyway ? Prompter::Answer::Yes : Prompter::Answer::No);
+    panel().button("btndlok")->click();
+    if (!lost.isEmpty()) {
+        QVERIFY(m_folder->prompter().last());
+        QCOMPARE(m_folder->prompter().last()->args, (QVariantList{typed, lost}));
+    }
+    QCOMPARE(editor().edit().scene().rightLines.value(0), CodePage::encode(kept, m_folder->data().codePage()));
 }
 
 void TestCoupletPanel::addFromStock()
