@@ -28,7 +28,7 @@ inline QString checkDataLink(const QByteArray& input, const QString& folder, int
         return QStringLiteral("the database \"%1\" keeps a backslash").arg(database);
     if (database.contains(QChar(0)))
         return QStringLiteral("the database path holds a zero character");
-    if (!input.contains("File") && !input.contains("file") && database != folder + QStringLiteral("lumo.mdb"))
+    if (!input.toLower().contains("file") && database != folder + QStringLiteral("lumo.mdb"))
         return QStringLiteral("a link without a file names \"%1\"").arg(database);
     return {};
 }

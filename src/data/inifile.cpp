@@ -107,6 +107,11 @@ bool IniFile::save()
             out.append('\r');
         out.append(c);
     }
+    // A file that starts with the UTF-8 byte-order mark loses it at the next reading. When the
+    // first key (of the entries before any section) begins with those bytes, a mark in front
+    // keeps them part of the key.
+    if (out.startsWith("\xef\xbb\xbf"))
+        out.prepend("\xef\xbb\xbf");
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit())
         return false;

@@ -115,6 +115,26 @@ private slots:
         QCOMPARE(again.sections(), sections + QStringList{QStringLiteral("c")});
     }
 
+    // The first key of a file may begin with the bytes of the UTF-8 byte-order mark (in Big5 they
+    // are characters) after some blanks: a write keeps the key as it reads.
+    void iniFirstKeyStartingLikeAByteOrderMark()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("f.ini"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("\t \xef\xbb\xbfkey=1\r\n[s]\r\nx=2\r\n");
+        f.close();
+        IniFile ini(path, CodePage::Big5);
+        const QStringList keys = ini.keys(QString());
+        QCOMPARE(keys.size(), 1);
+        QCOMPARE(CodePage::encode(keys.first(), CodePage::Big5), QByteArray("\xef\xbb\xbfkey"));
+        QVERIFY(ini.writeString(QStringLiteral("s"), QStringLiteral("y"), QStringLiteral("3")));
+        const IniFile again(path, CodePage::Big5);
+        QCOMPARE(again.keys(QString()), keys);
+        QCOMPARE(again.readString(QString(), keys.first()), QStringLiteral("1"));
+    }
+
     void codePageRoundTripAndCuts_data()
     {
         QTest::addColumn<QString>("text");
