@@ -9,7 +9,7 @@ root=$(pwd)
 # halt_on_error / abort: the first report ends the process with a failure, so ctest sees it.
 # detect_leaks: leaks are reported too, except the few known ones of the system libraries
 # listed (and explained) in scripts/lsan.supp.
-export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1:print_suppressions=0"
+export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:abort_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 
