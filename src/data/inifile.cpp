@@ -14,6 +14,46 @@ struct IniData
     CSimpleIniA ini{false, false, false};
 };
 
+namespace {
+
+bool isLineEnd(char c)
+{
+    return c == '\n' || c == '\r';
+}
+
+// A section line without its closing bracket names no section: the keys after it stay in the
+// section before. The parser skips such a line but keeps pointing at it as the current section,
+// so the next key would land in a section named by the broken line and everything up to that
+// key. Turning the line into a comment gives the reading meant, and a save keeps the line.
+QByteArray withBrokenSectionLinesAsComments(const QByteArray& data)
+{
+    QByteArray out;
+    bool changed = false;
+    qsizetype copied = 0;
+    qsizetype pos = data.startsWith("\xef\xbb\xbf") ? 3 : 0;
+    while (pos < data.size()) {
+        qsizetype end = pos;
+        while (end < data.size() && !isLineEnd(data.at(end)))
+            ++end;
+        qsizetype first = pos;
+        while (first < end && (data.at(first) == ' ' || data.at(first) == '\t'))
+            ++first;
+        if (first < end && data.at(first) == '[' && QByteArrayView(data).sliced(first, end - first).indexOf(']') < 0) {
+            out.append(QByteArrayView(data).sliced(copied, first - copied)).append(';');
+            copied = first;
+            changed = true;
+        }
+        pos = end;
+        while (pos < data.size() && isLineEnd(data.at(pos)))
+            ++pos;
+    }
+    if (!changed)
+        return data;
+    return out.append(QByteArrayView(data).sliced(copied));
+}
+
+} // namespace
+
 IniFile::IniFile(const QString& path, int codePage)
     : m_path(path)
     , m_codePage(codePage)
@@ -43,7 +83,7 @@ void IniFile::refresh() const
     m_data->ini.Reset();
     QFile file(m_path);
     if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray data = file.readAll();
+        const QByteArray data = withBrokenSectionLinesAsComments(file.readAll());
         m_data->ini.LoadData(data.constData(), static_cast<size_t>(data.size()));
     }
     m_loadedStamp = stamp;
@@ -67,6 +107,11 @@ bool IniFile::save()
             out.append('\r');
         out.append(c);
     }
+    // A file that starts with the UTF-8 byte-order mark loses it at the next reading. When the
+    // first key (of the entries before any section) begins with those bytes, a mark in front
+    // keeps them part of the key.
+    if (out.startsWith("\xef\xbb\xbf"))
+        out.prepend("\xef\xbb\xbf");
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit())
         return false;

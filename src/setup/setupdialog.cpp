@@ -457,18 +457,19 @@ bool TFsetup::eventFilter(QObject* watched, QEvent* event)
 {
     // The dialog follows the mouse while the left button holds the bottom panel.
     if (watched == m_bottom) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
+        // Only a mouse event may be taken as one: the panel gets child and layout events too.
+        const auto mouse = [event] { return static_cast<QMouseEvent*>(event); };
         switch (event->type()) {
         case QEvent::MouseButtonPress:
-            if (mouse->button() == Qt::LeftButton) {
+            if (mouse()->button() == Qt::LeftButton) {
                 m_dragging = true;
-                m_dragOffset = mouse->globalPosition().toPoint() - frameGeometry().topLeft();
+                m_dragOffset = mouse()->globalPosition().toPoint() - frameGeometry().topLeft();
                 return true;
             }
             break;
         case QEvent::MouseMove:
-            if (m_dragging && (mouse->buttons() & Qt::LeftButton)) {
-                move(mouse->globalPosition().toPoint() - m_dragOffset);
+            if (m_dragging && (mouse()->buttons() & Qt::LeftButton)) {
+                move(mouse()->globalPosition().toPoint() - m_dragOffset);
                 return true;
             }
             break;

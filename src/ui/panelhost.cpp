@@ -88,17 +88,18 @@ bool TFtemp::eventFilter(QObject* watched, QEvent* event)
             return true;
     }
     if (watched == m_panel || (qobject_cast<QLabel*>(watched) && m_panel && m_panel->isAncestorOf(static_cast<QWidget*>(watched)))) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
+        // Only a mouse event may be taken as one: the panel and its labels get other events too.
+        const auto mouse = [event] { return static_cast<QMouseEvent*>(event); };
         switch (event->type()) {
         case QEvent::MouseButtonPress:
-            if (mouse->button() == Qt::LeftButton) {
+            if (mouse()->button() == Qt::LeftButton) {
                 m_dragging = true;
-                m_dragOffset = mouse->globalPosition().toPoint() - frameGeometry().topLeft();
+                m_dragOffset = mouse()->globalPosition().toPoint() - frameGeometry().topLeft();
             }
             break;
         case QEvent::MouseMove:
-            if (m_dragging && (mouse->buttons() & Qt::LeftButton))
-                move(mouse->globalPosition().toPoint() - m_dragOffset);
+            if (m_dragging && (mouse()->buttons() & Qt::LeftButton))
+                move(mouse()->globalPosition().toPoint() - m_dragOffset);
             break;
         case QEvent::MouseButtonRelease:
             m_dragging = false;

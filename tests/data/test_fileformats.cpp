@@ -80,6 +80,61 @@ private slots:
         QCOMPARE(ini.readBool(QStringLiteral("s"), QStringLiteral("k"), true), boolean);
     }
 
+    // A section line without its closing bracket is no section: the keys after it stay in the
+    // section before, and a write leaves them there.
+    void iniSectionLineWithoutBracket_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QStringList>("sections");
+        QTest::newRow("inside") << QByteArray("[a]\r\nx=1\r\n[Unclosed\r\ne=2\r\n[b]\r\ny=3\r\n") << QStringLiteral("a")
+                                << QStringList{QStringLiteral("a"), QStringLiteral("b")};
+        QTest::newRow("first line, after a byte-order mark, LF only")
+            << QByteArray("\xef\xbb\xbf  [Unclosed\ne=2\n[b]\ny=3\n") << QString() << QStringList{QString(), QStringLiteral("b")};
+        QTest::newRow("very first byte") << QByteArray("[Unclosed\r\ne=2\r\n") << QString() << QStringList{QString()};
+        QTest::newRow("bracket on the next line")
+            << QByteArray("[a]\r\n[Un\r\nclosed]\r\ne=2\r\n") << QStringLiteral("a") << QStringList{QStringLiteral("a")};
+    }
+    void iniSectionLineWithoutBracket()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, section);
+        QFETCH(QStringList, sections);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("e.ini"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(file);
+        f.close();
+        IniFile ini(path);
+        QCOMPARE(ini.sections(), sections);
+        QCOMPARE(ini.readString(section, QStringLiteral("e")), QStringLiteral("2"));
+        QVERIFY(ini.writeString(QStringLiteral("c"), QStringLiteral("z"), QStringLiteral("4")));
+        const IniFile again(path);
+        QCOMPARE(again.readString(section, QStringLiteral("e")), QStringLiteral("2"));
+        QCOMPARE(again.sections(), sections + QStringList{QStringLiteral("c")});
+    }
+
+    // The first key of a file may begin with the bytes of the UTF-8 byte-order mark (in Big5 they
+    // are characters) after some blanks: a write keeps the key as it reads.
+    void iniFirstKeyStartingLikeAByteOrderMark()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("f.ini"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("\t \xef\xbb\xbfkey=1\r\n[s]\r\nx=2\r\n");
+        f.close();
+        IniFile ini(path, CodePage::Big5);
+        const QStringList keys = ini.keys(QString());
+        QCOMPARE(keys.size(), 1);
+        QCOMPARE(CodePage::encode(keys.first(), CodePage::Big5), QByteArray("\xef\xbb\xbfkey"));
+        QVERIFY(ini.writeString(QStringLiteral("s"), QStringLiteral("y"), QStringLiteral("3")));
+        const IniFile again(path, CodePage::Big5);
+        QCOMPARE(again.keys(QString()), keys);
+        QCOMPARE(again.readString(QString(), keys.first()), QStringLiteral("1"));
+    }
+
     void codePageRoundTripAndCuts_data()
     {
         QTest::addColumn<QString>("text");

@@ -5,3 +5,8 @@ belmor_add_test(test_fileformats ${CMAKE_CURRENT_LIST_DIR}/test_fileformats.cpp 
 belmor_add_test(test_scriptedprompter ${CMAKE_CURRENT_LIST_DIR}/test_scriptedprompter.cpp LIBS belmor_data)
 belmor_add_test(test_databasefaults ${CMAKE_CURRENT_LIST_DIR}/test_databasefaults.cpp LIBS belmor_data)
 belmor_add_test(test_hostiletext ${CMAKE_CURRENT_LIST_DIR}/test_hostiletext.cpp LIBS belmor_data)
+# Replays the kept inputs of the INI and data link fuzz targets (fuzz/) against their checks.
+belmor_add_test(test_hostilefiles ${CMAKE_CURRENT_LIST_DIR}/test_hostilefiles.cpp LIBS belmor_data)
+target_include_directories(test_hostilefiles PRIVATE ${CMAKE_SOURCE_DIR}/fuzz)
+target_compile_definitions(test_hostilefiles PRIVATE
+    HOSTILE_INI_DIR="${CMAKE_CURRENT_LIST_DIR}/hostile-ini" HOSTILE_UDL_DIR="${CMAKE_CURRENT_LIST_DIR}/hostile-udl")

@@ -14,4 +14,8 @@ target_compile_definitions(test_packcoverage PRIVATE BELMOR_ASSETS_DIR="${BELMOR
 set_target_properties(test_packcoverage PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 add_dependencies(test_packcoverage belmor_assets)
 add_test(NAME test_packcoverage COMMAND test_packcoverage)
-set_tests_properties(test_packcoverage PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8" TIMEOUT 300)
+set_tests_properties(test_packcoverage PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8" TIMEOUT ${BELMOR_TEST_TIMEOUT})
+# Replays the kept inputs of the catalogue fuzz target (fuzz/) against its checks.
+belmor_add_test(test_hostilecatalogue ${CMAKE_CURRENT_LIST_DIR}/test_hostilecatalogue.cpp LIBS belmor_i18n)
+target_include_directories(test_hostilecatalogue PRIVATE ${CMAKE_SOURCE_DIR}/fuzz)
+target_compile_definitions(test_hostilecatalogue PRIVATE HOSTILE_CATALOGUE_DIR="${CMAKE_CURRENT_LIST_DIR}/hostile-catalogue")

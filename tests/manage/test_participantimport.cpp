@@ -362,7 +362,8 @@ void TestParticipantImport::encodings_data()
                           << static_cast<int>(ImportCsv::Encoding::Big5);
     QTest::newRow("GBK") << CodePage::encode(simplified, CodePage::Gbk) << static_cast<int>(ImportCsv::Encoding::Gbk);
     QByteArray utf16("\xFF\xFE");
-    for (const QChar c : QString(traditional).replace(QLatin1Char(','), QLatin1Char('\t'))) {
+    const QString tabbed = QString(traditional).replace(QLatin1Char(','), QLatin1Char('\t'));
+    for (const QChar c : tabbed) {
         utf16.append(static_cast<char>(c.unicode() & 0xFF));
         utf16.append(static_cast<char>(c.unicode() >> 8));
     }

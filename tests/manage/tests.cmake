@@ -8,3 +8,7 @@ belmor_add_test(test_winnerlist ${CMAKE_CURRENT_LIST_DIR}/test_winnerlist.cpp ${
 belmor_add_test(test_extraprizedialogs ${CMAKE_CURRENT_LIST_DIR}/test_extraprizedialogs.cpp ${CMAKE_CURRENT_LIST_DIR}/projectfixture.h LIBS belmor_manage_ui)
 belmor_add_test(test_participantimport ${CMAKE_CURRENT_LIST_DIR}/test_participantimport.cpp ${CMAKE_CURRENT_LIST_DIR}/listfixture.h ${CMAKE_CURRENT_LIST_DIR}/projectfixture.h LIBS belmor_manage_ui)
 belmor_add_test(test_manage_hostiletext ${CMAKE_CURRENT_LIST_DIR}/test_hostiletext.cpp ${CMAKE_CURRENT_LIST_DIR}/listfixture.h ${CMAKE_CURRENT_LIST_DIR}/projectfixture.h LIBS belmor_manage_ui)
+# Replays the kept inputs of the paste fuzz target (fuzz/) against its checks.
+belmor_add_test(test_hostilepaste ${CMAKE_CURRENT_LIST_DIR}/test_hostilepaste.cpp LIBS belmor_manage_logic)
+target_include_directories(test_hostilepaste PRIVATE ${CMAKE_SOURCE_DIR}/fuzz)
+target_compile_definitions(test_hostilepaste PRIVATE HOSTILE_PASTE_DIR="${CMAKE_CURRENT_LIST_DIR}/hostile-paste")

@@ -496,7 +496,8 @@ void TestDesignEdt::unnamedPartKeepsBuiltInPlace()
     TFdesignedt editor(m_folder->data(), m_folder->prompter(), m_file);
     QVERIFY(!editor.hasOutline(Prize));
     QVERIFY(editor.hasOutline(Name));
-    const ScenePart& builtIn = festiveSeedScene(m_folder->data().codePage()).part(Prize);
+    const SceneDocument seed = festiveSeedScene(m_folder->data().codePage());
+    const ScenePart& builtIn = seed.part(Prize);
     QCOMPARE(placeOf(editor.edit().part(Prize)), placeOf(builtIn));
     QCOMPARE(editor.inspector()->partList()->count(), ScenePartCount);
 }

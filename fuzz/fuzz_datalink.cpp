@@ -1,0 +1,17 @@
+// Feeds arbitrary data link files to the reader that finds the database. The first byte picks
+// the code page (even: Big5, odd: GBK); the rest is the file.
+
+#include "checks/datalinkchecks.h"
+#include "fuzzmain.h"
+
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    const int codePage = (data[0] & 1) ? CodePage::Gbk : CodePage::Big5;
+    const QByteArray file(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
+    failOn(HostileInput::checkDataLink(file, scratchFolder(), codePage));
+    return 0;
+}
