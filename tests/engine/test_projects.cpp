@@ -239,6 +239,25 @@ private slots:
             return QStringList{f.data->scalar(QStringLiteral("select lt_name from cj_item where lt_file=?"), {id}).toString(),
                                f.data->scalar(QStringLiteral("select lt_title from cj_item where lt_file=?"), {id}).toString()};
         };
+        // The properties of the current project.
+        ProjectStore::ProjectFields fields;
+        fields.name = QStringLiteral("N");
+        fields.title = QStringLiteral("T");
+        actions.panel()->prepareProperties(f.project, fields);
+        paste("edtname");
+        paste("edttitle");
+        if (stored.isEmpty()) {
+            f.prompter().expect(QStringLiteral("0046"));
+            QVERIFY(!actions.btnokClick());
+        } else {
+            QVERIFY(actions.btnokClick());
+        }
+        const QStringList kept = stored.isEmpty()
+                                     ? QStringList{QStringLiteral("Sample draw"), QStringLiteral("Sample subtitle")}
+                                     : QStringList{stored, stored};
+        QCOMPARE(storedRow(f.project), kept);
+
+        // A new project.
         actions.panel()->prepareNew(QStringLiteral("2099005"), QStringLiteral("N"), QStringLiteral("T"));
         paste("edtname");
         paste("edttitle");
@@ -250,15 +269,6 @@ private slots:
         }
         QVERIFY(actions.btnokClick());
         QCOMPARE(storedRow(QStringLiteral("2099005")), (QStringList{stored, stored}));
-
-        ProjectStore::ProjectFields fields;
-        fields.name = QStringLiteral("N");
-        fields.title = QStringLiteral("T");
-        actions.panel()->prepareProperties(f.project, fields);
-        paste("edtname");
-        paste("edttitle");
-        QVERIFY(actions.btnokClick());
-        QCOMPARE(storedRow(f.project), (QStringList{stored, stored}));
         QCOMPARE(f.count(QStringLiteral("select count(*) from cj_item")), 2);
     }
 
