@@ -2,6 +2,7 @@
 
 #include "auth/passwords.h"
 #include "data/datamodule.h"
+#include "data/schema.h"
 #include "data/statements.h"
 
 namespace Accounts {
@@ -10,7 +11,7 @@ QString accountFromBoxText(const QString& text)
 {
     const qsizetype dash = text.indexOf(QLatin1Char('-'));
     const QString account = dash >= 0 ? text.left(dash).trimmed() : text;
-    return account.left(50);
+    return Schema::firstCharacters(account, 50);
 }
 
 bool verifyPassword(TFdata& data, const QString& account, const QString& typed)

@@ -8,6 +8,7 @@
 #include "i18n/windowregistry.h"
 #include "data/dberror.h"
 #include "data/inifile.h"
+#include "data/schema.h"
 #include "data/statements.h"
 #include "ui/guardedslot.h"
 
@@ -174,7 +175,7 @@ void TFlogin::btnokClick()
     if (!Accounts::verifyPassword(m_data, no, m_ui->ctepw->text()))
         return refuse("0013", m_ui->ctepw);
 
-    m_data.account = no.left(20);
+    m_data.account = Schema::firstCharacters(no, 20);
     m_data.setUserName(user.value(QStringLiteral("ur_name")).toString());
     m_data.drawRight = user.value(QStringLiteral("ur_flaglty")).toBool();
     m_data.noticeRight = user.value(QStringLiteral("ur_flagnote")).toBool();
@@ -183,7 +184,13 @@ void TFlogin::btnokClick()
     if (!m_data.currentProject.isEmpty())
         m_data.qy_itemmana->locate(QStringLiteral("lt_file"), m_data.currentProject);
 
-    m_data.settings().writeString(kLogin, QStringLiteral("User"), m_ui->ckbuser->currentText());
+    // The account is remembered in the settings file's code page; a name it cannot hold would
+    // come back as question marks, an account nobody has: such a name is not remembered.
+    const QString boxText = m_ui->ckbuser->currentText();
+    if (CodePage::lostCharacters(boxText, m_data.codePage()).isEmpty())
+        m_data.settings().writeString(kLogin, QStringLiteral("User"), boxText);
+    else if (CodePage::lostCharacters(account, m_data.codePage()).isEmpty())
+        m_data.settings().writeString(kLogin, QStringLiteral("User"), account);
     m_data.settings().writeInteger(kLogin, QStringLiteral("Account"), selected + 1);
 
     if (selected >= 0 && m_ui->cbcbzt->itemText(selected).mid(7, 1) == QLatin1String("-"))

@@ -13,6 +13,8 @@
 #include "ui/guardedslot.h"
 
 #include <QHeaderView>
+
+#include <algorithm>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
@@ -141,14 +143,24 @@ void TFuser::btnokClick()
 
 bool TFuser::checkAccounts()
 {
-    // The account name is the key the login looks a user up by: a row needs one.
+    // The account name is the key the login looks a user up by: a row needs one, and one the
+    // login box can take back. The box ends the account at its first '-' (what follows is the
+    // user's name) and its line cannot hold a tab, a line break or a NUL.
     const Dataset& users = *m_data.qy_user;
     for (int row = 0; row < users.recordCount(); ++row) {
-        if (!users.valueAt(row, QStringLiteral("ur_no")).toString().trimmed().isEmpty())
+        const QString account = users.valueAt(row, QStringLiteral("ur_no")).toString();
+        const bool missing = account.trimmed().isEmpty();
+        const bool untypable = std::any_of(account.cbegin(), account.cend(), [](QChar c) {
+            return c == QLatin1Char('-') || c.category() == QChar::Other_Control;
+        });
+        if (!missing && !untypable)
             continue;
         m_ui->cgdtvuser->setCurrentIndex(m_grid->index(row, 0));
         m_ui->cgdtvuser->setFocus();
-        m_prompter.message(Prompter::BoxKind::Warning, QStringLiteral("010"), QStringLiteral("0010"));
+        if (missing)
+            m_prompter.message(Prompter::BoxKind::Warning, QStringLiteral("010"), QStringLiteral("0010"));
+        else
+            m_prompter.message(Prompter::BoxKind::Warning, QStringLiteral("010"), QStringLiteral("0294"), {account});
         return false;
     }
     return true;

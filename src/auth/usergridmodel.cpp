@@ -81,15 +81,20 @@ bool UserGridModel::store(const QModelIndex& index, const QVariant& value)
         // Cut after the upper case, which can lengthen a name ("ß" becomes "SS").
         QString account = value.toString().trimmed().toUpper();
         if (const int max = maxLength(index.column()); max > 0)
-            account = account.left(max).trimmed();
+            account = Schema::firstCharacters(account, max).trimmed();
         return QIdentityProxyModel::setData(index, account, Qt::EditRole);
     }
-    if (field == QLatin1String("ur_pw"))
-        return QIdentityProxyModel::setData(index, Passwords::hash(value.toString()), Qt::EditRole);
+    if (field == QLatin1String("ur_pw")) {
+        // Kept to what the login's password box takes back (a line box holds 32767 UTF-16
+        // units and cuts a paste there): a longer password could never be typed again.
+        constexpr int kPasswordBoxLength = 32767;
+        return QIdentityProxyModel::setData(index, Passwords::hash(value.toString().left(kPasswordBoxLength)),
+                                            Qt::EditRole);
+    }
     if (isFlagColumn(index.column()))
         return QIdentityProxyModel::setData(index, value.toBool() ? 1 : 0, Qt::EditRole);
     if (const int max = maxLength(index.column()); max > 0 && value.typeId() == QMetaType::QString)
-        return QIdentityProxyModel::setData(index, value.toString().left(max), Qt::EditRole);
+        return QIdentityProxyModel::setData(index, Schema::firstCharacters(value.toString(), max), Qt::EditRole);
     return QIdentityProxyModel::setData(index, value, Qt::EditRole);
 }
 

@@ -445,16 +445,6 @@ qsizetype characterCount(const QString& text)
     return count;
 }
 
-// The first `characters` characters, never splitting a surrogate pair.
-QString firstCharacters(const QString& text, qsizetype characters)
-{
-    qsizetype i = 0;
-    for (qsizetype count = 0; i < text.size() && count < characters; ++i, ++count)
-        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-            ++i;
-    return text.left(i);
-}
-
 bool longerThan(const QString& text, int characters)
 {
     // A text of no more units than the limit cannot have more characters.
@@ -513,7 +503,7 @@ void Dataset::fitToColumns()
                 continue;
             const QString text = row.values.at(limit.field).toString();
             if (longerThan(text, limit.size))
-                row.values[limit.field] = firstCharacters(text, limit.size);
+                row.values[limit.field] = Schema::firstCharacters(text, limit.size);
         }
     }
 }

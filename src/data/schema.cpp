@@ -216,6 +216,15 @@ const Table* table(const QString& name)
     return nullptr;
 }
 
+QString firstCharacters(const QString& text, qsizetype characters)
+{
+    qsizetype i = 0;
+    for (qsizetype count = 0; i < text.size() && count < characters; ++i, ++count)
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+    return text.left(i);
+}
+
 const Column* column(const QString& tableName, const QString& columnName)
 {
     const Table* t = table(tableName);

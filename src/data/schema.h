@@ -39,6 +39,9 @@ struct Table
 const QVector<Table>& tables();
 const Table* table(const QString& name);
 const Column* column(const QString& table, const QString& column);
+// The first `characters` characters of a text, as a column of that size keeps them: a
+// character outside the Basic Multilingual Plane ("😀", "𠀋") counts once and is never cut in half.
+QString firstCharacters(const QString& text, qsizetype characters);
 
 // Creates every table, index and view in the empty database of `transactions` and sets the
 // schema version, as one transaction. Throws DbError.

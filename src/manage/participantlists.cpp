@@ -290,7 +290,8 @@ QString TFmdmana::askGroupName(const QString& promptCode, const QVariantList& ar
     if (!answer)
         return {};
     // Cut as the input box did, and to what the column holds.
-    return cutToBytes(answer->trimmed(), kGroupNameBytes, m_data.codePage()).left(kGroupNameChars).trimmed();
+    return Schema::firstCharacters(cutToBytes(answer->trimmed(), kGroupNameBytes, m_data.codePage()), kGroupNameChars)
+        .trimmed();
 }
 
 bool TFmdmana::writeGroups()

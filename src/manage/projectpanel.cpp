@@ -48,12 +48,26 @@ QString ProjectPanel::projectId() const
     return m_ui->edtfile->text();
 }
 
+namespace {
+
+// A box's text as whole characters: a box that stops at its length cuts a pasted character
+// outside the Basic Multilingual Plane ("😀", "𠀋") in half, and half a character is no text.
+QString wholeCharacters(const QLineEdit* box)
+{
+    QString text = box->text();
+    if (!text.isEmpty() && text.back().isHighSurrogate())
+        text.chop(1);
+    return text.trimmed();
+}
+
+} // namespace
+
 ProjectStore::ProjectFields ProjectPanel::fields() const
 {
     ProjectStore::ProjectFields f;
-    f.name = m_ui->edtname->text().trimmed();
-    f.title = m_ui->edttitle->text().trimmed();
-    f.remark = m_ui->edtremark->text().trimmed();
+    f.name = wholeCharacters(m_ui->edtname);
+    f.title = wholeCharacters(m_ui->edttitle);
+    f.remark = wholeCharacters(m_ui->edtremark);
     f.mode = m_ui->rbmode1->isChecked() ? QStringLiteral("1") : QStringLiteral("2");
     f.sort = m_ui->rbsort1->isChecked() ? QStringLiteral("1") : QStringLiteral("2");
     return f;

@@ -290,6 +290,9 @@ bool TFsetup::SaveSetupValues()
     std::vector<QLineEdit*> typed(m_words.begin(), m_words.end());
     typed.push_back(m_num_replace_value);
     typed.push_back(m_win_note_title);
+    // A chosen sound file's name is stored the same way: "?" would name a file that is not there.
+    for (const SoundControls& c : m_sounds)
+        typed.push_back(c.path);
     for (QLineEdit* edit : typed) {
         const QString lost = CodePage::lostCharacters(edit->text(), m_data.codePage());
         if (lost.isEmpty())

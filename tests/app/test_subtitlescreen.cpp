@@ -84,6 +84,37 @@ private slots:
         QVERIFY(!f.data->qy_cj_item->hasPendingChanges());
     }
 
+    // Whatever a subtitle holds is stored as typed (line breaks as CR LF) and shown again
+    // unchanged; the texts live in the database, which holds any character.
+    void hostileSubtitlesAreStoredAsTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("quotes") << "O'Brien \"x\"" << "O'Brien \"x\"";
+        QTest::newRow("SQL") << "');drop table cj_item;--" << "');drop table cj_item;--";
+        QTest::newRow("wildcards and backslashes") << "100% a_b C:\\x\\" << "100% a_b C:\\x\\";
+        QTest::newRow("tab and line breaks") << "a\tb\nc\n" << "a\tb\r\nc\r\n";
+        QTest::newRow("outside the code page") << "😀 𠀋 \u00e9" << "😀 𠀋 \u00e9";
+        QTest::newRow("1 MB") << QString(1024 * 1024, QLatin1Char('w')) << QString(1024 * 1024, QLatin1Char('w'));
+    }
+    void hostileSubtitlesAreStoredAsTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, expected);
+        MainFixture f;
+        setSubtitles(f, {QStringLiteral("old")}, {true, true, true});
+        {
+            TFsubtitle dialog(*f.data, f.prompter());
+            child<QPlainTextEdit>(dialog, "mm2")->setPlainText(typed);
+            child<QPushButton>(dialog, "btnok")->click();
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        }
+        QCOMPARE(stored(f, QStringLiteral("lt_subtitle2")).toString(), expected);
+        QCOMPARE(stored(f, QStringLiteral("lt_subtitle1")).toString(), QStringLiteral("old"));
+        TFsubtitle again(*f.data, f.prompter());
+        QCOMPARE(child<QPlainTextEdit>(again, "mm2")->toPlainText(), typed);
+    }
+
     void aFailedSaveKeepsTheDialogAndTheStoredRow()
     {
         MainFixture f;

@@ -7,6 +7,7 @@
 #include "engine/projectstore.h"
 #include "common/writefaults.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QtTest>
@@ -204,6 +205,71 @@ private slots:
         actions.panel()->prepareNew(QStringLiteral("2099004"), name, title);
         f.prompter().expect(code);
         QVERIFY(!actions.btnokClick());
+    }
+
+    // A project's name and title are values, never SQL: a new project and changed properties
+    // store them as typed (pasted into the boxes, which keep 30 characters), or refuse a blank one.
+    void hostileNamesAndTitles_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored"); // empty: refused with 0046
+        QTest::newRow("quotes") << "O'Brien \"x\"" << "O'Brien \"x\"";
+        QTest::newRow("SQL") << "');drop table cj_item;--" << "');drop table cj_item;--";
+        QTest::newRow("wildcards and backslashes") << "100% a_b \\x\\" << "100% a_b \\x\\";
+        QTest::newRow("a tab") << "a\tb" << "a\tb";
+        QTest::newRow("outside the code page") << "😀𠀋\u00e9" << "😀𠀋\u00e9";
+        QTest::newRow("never half a character") << QStringLiteral("a") + QStringLiteral("😀").repeated(20)
+                                                << QStringLiteral("a") + QStringLiteral("😀").repeated(14);
+        QTest::newRow("very long") << QString(100000, QLatin1Char('%')) << QString(30, QLatin1Char('%'));
+        QTest::newRow("only control characters") << "\t\n\r" << "";
+    }
+    void hostileNamesAndTitles()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        MainFixture f;
+        f.load();
+        ProjectActions& actions = f.main->projectActions();
+        auto paste = [&](const char* box) {
+            auto* edit = actions.panel()->findChild<QLineEdit*>(QLatin1String(box));
+            edit->clear();
+            edit->insert(typed);
+        };
+        auto storedRow = [&](const QString& id) {
+            return QStringList{f.data->scalar(QStringLiteral("select lt_name from cj_item where lt_file=?"), {id}).toString(),
+                               f.data->scalar(QStringLiteral("select lt_title from cj_item where lt_file=?"), {id}).toString()};
+        };
+        // The properties of the current project.
+        ProjectStore::ProjectFields fields;
+        fields.name = QStringLiteral("N");
+        fields.title = QStringLiteral("T");
+        actions.panel()->prepareProperties(f.project, fields);
+        paste("edtname");
+        paste("edttitle");
+        if (stored.isEmpty()) {
+            f.prompter().expect(QStringLiteral("0046"));
+            QVERIFY(!actions.btnokClick());
+        } else {
+            QVERIFY(actions.btnokClick());
+        }
+        const QStringList kept = stored.isEmpty()
+                                     ? QStringList{QStringLiteral("Sample draw"), QStringLiteral("Sample subtitle")}
+                                     : QStringList{stored, stored};
+        QCOMPARE(storedRow(f.project), kept);
+
+        // A new project.
+        actions.panel()->prepareNew(QStringLiteral("2099005"), QStringLiteral("N"), QStringLiteral("T"));
+        paste("edtname");
+        paste("edttitle");
+        if (stored.isEmpty()) {
+            f.prompter().expect(QStringLiteral("0046"));
+            QVERIFY(!actions.btnokClick());
+            QCOMPARE(f.count(QStringLiteral("select count(*) from cj_item where lt_file='2099005'")), 0);
+            return;
+        }
+        QVERIFY(actions.btnokClick());
+        QCOMPARE(storedRow(QStringLiteral("2099005")), (QStringList{stored, stored}));
+        QCOMPARE(f.count(QStringLiteral("select count(*) from cj_item")), 2);
     }
 
     void propertiesChangeOnlyTheRow()

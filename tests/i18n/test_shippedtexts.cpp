@@ -119,6 +119,7 @@ const CodeUse kCodes[] = {
     {"0290", ""}, {"0291", ""}, // a draw not recorded: full disk, read-only database
     {"0292", "ss"},               // a typed text, its characters the code page cannot hold
     {"0293", "dd"},               // rows on the clipboard, rows a paste takes
+    {"0294", "s"},                // an account the login box cannot take
 };
 
 const char* const kLanguages[] = {"big5", "gb"};

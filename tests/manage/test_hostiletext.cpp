@@ -51,6 +51,37 @@ private slots:
         QVERIFY(f.dialog().isVisible() || refusal.isEmpty());
     }
 
+    // A group name is a value, never SQL: stored as typed, cut between characters to what the
+    // input box keeps (30 code-page bytes) and the column holds (20 characters).
+    void groupNames_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("quotes") << QStringLiteral("O'Brien \"x\"") << QStringLiteral("O'Brien \"x\"");
+        QTest::newRow("SQL") << QStringLiteral("');drop table t;--") << QStringLiteral("');drop table t;--");
+        QTest::newRow("wildcards and backslashes") << QStringLiteral("100% a_b \\x\\") << QStringLiteral("100% a_b \\x\\");
+        QTest::newRow("a tab") << QStringLiteral("a\tb") << QStringLiteral("a\tb");
+        QTest::newRow("outside the code page") << QStringLiteral("😀𠀋\u00e9") << QStringLiteral("😀𠀋\u00e9");
+        QTest::newRow("never half a character") << QStringLiteral("a") + QStringLiteral("😀").repeated(30)
+                                                << QStringLiteral("a") + QStringLiteral("😀").repeated(19);
+        QTest::newRow("very long") << QString(100000, QLatin1Char('%')) << QString(20, QLatin1Char('%'));
+    }
+    void groupNames()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        ListFixture f;
+        f.prompter().answerInput(typed);
+        f.click("btnteamnew");
+        QCOMPARE(f.storedGroupCount(), 3);
+        QCOMPARE(f.storedGroupName(QStringLiteral("03")), stored);
+        // Renamed back to an ordinary name, the same row changes.
+        f.prompter().answerInput(QStringLiteral("plain"));
+        f.click("btnteamedt");
+        QCOMPARE(f.storedGroupName(QStringLiteral("03")), QStringLiteral("plain"));
+        QCOMPARE(f.storedGroupCount(), 3);
+    }
+
     void aClipboardTooBigForAListIsRefusedWhole()
     {
         ListFixture f;

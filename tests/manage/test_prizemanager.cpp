@@ -57,6 +57,8 @@ private slots:
     void cancelAndTheFrameCloseDiscardTheEdit_data();
     void cancelAndTheFrameCloseDiscardTheEdit();
     void editOfALockedPrizeIsRefused();
+    void hostileEditTextsAreStoredAsTyped_data();
+    void hostileEditTextsAreStoredAsTyped();
     void changesOnceDrawnAreLoggedWithThem();
     void editPanelPicture();
     void textExportIsOneLinePerShownPrize();
@@ -444,6 +446,41 @@ void TestPrizeManager::cancelAndTheFrameCloseDiscardTheEdit()
     manager->btnlockokClick();
     QCOMPARE(stored(QStringLiteral("A01")).caption, QStringLiteral("電視"));
     QCOMPARE(stored(QStringLiteral("A01")).qty, 2);
+}
+
+// Whatever the prize name or the guest box holds is a value, never SQL: it is stored as typed,
+// cut to what its column holds.
+void TestPrizeManager::hostileEditTextsAreStoredAsTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("quotes") << "O'Brien \"TV\"" << "O'Brien \"TV\"";
+    QTest::newRow("SQL") << "');delete from cj_jianpin;--" << "');delete from cj_jianpin;--";
+    QTest::newRow("wildcards and backslashes") << "100% a_b C:\\x\\" << "100% a_b C:\\x\\";
+    QTest::newRow("a tab") << "a\tb" << "a\tb";
+    QTest::newRow("outside the code page") << "😀𠀋\u00e9" << "😀𠀋\u00e9";
+    QTest::newRow("very long") << QString(100000, QLatin1Char('%')) << QString(50, QLatin1Char('%'));
+}
+
+void TestPrizeManager::hostileEditTextsAreStoredAsTyped()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    auto manager = openManager();
+    focusRow(*manager, 0);
+    edit(*manager, [&](TFjxmana& m, TFtemp& host) {
+        for (const char* box : {"ctejp", "ctejb"}) {
+            auto* edit = child<QLineEdit>(m, box);
+            edit->selectAll();
+            edit->insert(typed);
+        }
+        m.btnedtokClick();
+        QVERIFY(!host.isVisible());
+    });
+    QCOMPARE(this->stored(QStringLiteral("A01")).caption, stored);
+    QCOMPARE(m_data->scalar(QStringLiteral("select jx_jiabin from cj_jianpin where jx_index='A01'")).toString(),
+             stored.size() == 50 ? typed.left(80) : stored);
+    QCOMPARE(m_data->scalar(QStringLiteral("select count(*) from cj_jianpin")).toInt(), 5);
 }
 
 // Once the project has been drawn, every lock, unlock and saved edit writes an entry with the

@@ -77,6 +77,8 @@ private slots:
     void nextChecksTheStep();
     void backDoesNotCheck();
     void finishWritesPrizesAndProjectCount();
+    void hostilePrizeNames_data();
+    void hostilePrizeNames();
     void declinedConfirmationSavesNothing();
     void cancelAfterAddingLeavesTheDatabase();
     void showWizardFiltersAndDiscards();
@@ -746,6 +748,58 @@ void TestPrizeWizard::finishWritesPrizesAndProjectCount()
                             {m_id})
                  .toString(),
              QStringLiteral("王總經理"));
+}
+
+// Prize names and goods are values, never SQL: stored as typed and cut to their columns. A
+// prize name goes into the winners files in the code page too: one it cannot hold is named
+// before it would turn into question marks there.
+void TestPrizeWizard::hostilePrizeNames_data()
+{
+    QTest::addColumn<QString>("level");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("warning"); // 0: none; otherwise the answer to 0292
+    QTest::addColumn<QString>("stored"); // the stored name; empty: nothing stored
+    const int none = 0;
+    const int yes = int(Prompter::Answer::Yes);
+    const int no = int(Prompter::Answer::No);
+    QTest::newRow("quotes and SQL") << "O'Brien \"1\"" << "');drop table cj_jianpin;--" << none << "O'Brien \"1\"";
+    QTest::newRow("wildcards and backslashes") << "100%_\\" << "a_b%\\'" << none << "100%_\\";
+    QTest::newRow("a tab") << "a\tb" << "c\td" << none << "a\tb";
+    QTest::newRow("outside the code page, kept") << "😀獎" << "😀" << yes << "😀獎";
+    QTest::newRow("outside the code page, declined") << "😀獎" << "😀" << no << "";
+    QTest::newRow("very long") << QString(100000, QLatin1Char('%')) << QString(100000, QLatin1Char('_')) << none
+                               << QString(20, QLatin1Char('%'));
+}
+
+void TestPrizeWizard::hostilePrizeNames()
+{
+    QFETCH(QString, level);
+    QFETCH(QString, caption);
+    QFETCH(int, warning);
+    QFETCH(QString, stored);
+    auto wizard = openWizard();
+    wizard->btnnewClick();
+    QVERIFY(editCell(*wizard, 1, 3, QStringLiteral("jx_level"), level));
+    QVERIFY(editCell(*wizard, 2, 3, QStringLiteral("jx_caption"), caption));
+    if (warning != 0)
+        m_prompter->expect(QStringLiteral("0292"), Prompter::Answer(warning));
+    wizard->btnnextClick();
+    if (warning != 0)
+        QCOMPARE(m_prompter->last()->args, (QVariantList{level, QStringLiteral("😀")}));
+    if (stored.isEmpty()) {
+        QCOMPARE(wizard->step(), 1);
+        QCOMPARE(wizard->grid(1)->currentIndex().row(), 3);
+        QCOMPARE(storedPrizes().size(), 3);
+        return;
+    }
+    goToStep(*wizard, 4);
+    m_prompter->expect(QStringLiteral("0098"), Prompter::Answer::Yes);
+    wizard->btnnextClick();
+    QCOMPARE(wizard->result(), int(QDialog::Accepted));
+    const auto rows = storedPrizes();
+    QCOMPARE(rows.size(), 4);
+    QCOMPARE(rows.at(3).level, stored);
+    QCOMPARE(rows.at(3).caption, caption.size() > 50 ? caption.left(50) : caption);
 }
 
 void TestPrizeWizard::declinedConfirmationSavesNothing()

@@ -194,6 +194,56 @@ private slots:
         QCOMPARE(dialog->focusedNumber(), QStringLiteral("G001"));
     }
 
+    // The find boxes of both windows compare whole numbers as values: quotes, wildcards,
+    // backslashes, control characters and characters outside the code page find exactly the
+    // number that holds them, and a partial or wildcard text finds nothing.
+    void findBoxesTakeHostileText_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("quotes") << s("O'B\"1") << true;
+        QTest::newRow("SQL") << s("x');drop table cj_person;--") << true;
+        QTest::newRow("wildcards") << s("10%_") << true;
+        QTest::newRow("backslashes") << s("a\\b") << true;
+        QTest::newRow("a tab") << s("a\tb") << true;
+        QTest::newRow("outside the code page") << s("😀𠀋") << true;
+        QTest::newRow("a percent sign alone") << s("%") << false;
+        QTest::newRow("an underscore for one character") << s("10%") << false;
+        QTest::newRow("a doubled backslash") << s("a\\\\b") << false;
+        QTest::newRow("very long") << QString(100000, QLatin1Char('%')) << false;
+    }
+    void findBoxesTakeHostileText()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, found);
+        const QStringList hostile{s("O'B\"1"), s("x');drop table cj_person;--"), s("10%_"), s("a\\b"), s("a\tb"),
+                                  s("😀𠀋")};
+        WinnerFixture f;
+        for (const QString& number : hostile)
+            f.data().exec(QStringLiteral("insert into cj_person(pn_file,pn_team,pn_num,pn_verify,pn_tel,pn_lock,"
+                                         "pn_remark,pn_photoname,pn_photopath) values(?,'01',?,'','','','','','')"),
+                          {f.project(), number});
+        f.record(QStringLiteral("A02"), s("二等獎"), hostile);
+        f.record(QStringLiteral("A01"), s("一等獎"), {QStringLiteral("0001")});
+        const QString expected = found ? typed : QStringLiteral("0001");
+
+        auto winners = openWinners(f);
+        find(winners.get(), QStringLiteral("0001"));
+        find(winners.get(), typed);
+        QCOMPARE(winners->focusedNumber(), expected);
+
+        auto check = openCheck(f);
+        auto* view = WinnerFixture::child<QTreeView>(check.get(), "cgwin");
+        auto focused = [&] {
+            const int row = check->gridModel().datasetRow(view->currentIndex());
+            return row < 0 ? QString() : check->participants().valueAt(row, QStringLiteral("pn_num")).toString();
+        };
+        find(check.get(), QStringLiteral("0001"));
+        find(check.get(), typed);
+        QCOMPARE(focused(), expected);
+        QCOMPARE(f.data().scalar(QStringLiteral("select count(*) from cj_person")).toInt(), 13 + hostile.size());
+    }
+
     void invalidationMarksEveryRecordOfTheNumber()
     {
         WinnerFixture f;

@@ -431,6 +431,7 @@ private slots:
         QTest::newRow("emoji, kept open") << "value_edt_unit" << "位😀" << "😀" << false << "";
         QTest::newRow("rare character, stored anyway") << "value_edt_ok" << "好𠮷" << "𠮷" << true << "好?";
         QTest::newRow("notice title") << "win_note_title" << "中獎😀𠮷" << "😀𠮷" << false << "";
+        QTest::newRow("chosen sound file") << "sound_edt_win" << "sound\\叮😀.wav" << "😀" << false << "";
     }
     void typedTextsOutsideTheCodePage()
     {
