@@ -158,22 +158,12 @@ QString TFdata::programFile(const QString& name) const
     return Paths::findNoCase(programFolder, name);
 }
 
-// The link file is a small INI file: [Database] File=<database file>, relative to the program
-// folder unless absolute. A missing file or key means lumo.mdb in the program folder.
+// The link file is a small INI file (see DatabaseLink): [Database] File=<database file>, relative
+// to the program folder unless absolute, or a server. A missing file or key means lumo.mdb in the
+// program folder.
 QString TFdata::databaseFileFromLink(const QString& linkName) const
 {
-    QString file = QStringLiteral("lumo.mdb");
-    const QString linkPath = programFile(linkName);
-    if (QFileInfo(linkPath).isFile()) {
-        const IniFile link(linkPath, m_codePage);
-        file = link.readString(QStringLiteral("Database"), QStringLiteral("File"), file).trimmed();
-        if (file.isEmpty())
-            file = QStringLiteral("lumo.mdb");
-    }
-    const QString fsPath = Paths::toFileSystem(file);
-    if (fsPath.startsWith(QLatin1Char('/')))
-        return fsPath;
-    return programFile(fsPath);
+    return DatabaseLink::read(programFile(linkName), programFolder, m_codePage).file;
 }
 
 QSqlDatabase TFdata::database() const

@@ -6,6 +6,7 @@
 #include "data/dberror.h"
 #include "engine/board.h"
 #include "engine/drawrecord.h"
+#include "engine/eligiblepool.h"
 #include "engine/numbergrid.h"
 #include "engine/randomsource.h"
 #include "i18n/messagecatalogue.h"
@@ -13,6 +14,7 @@
 #include "screen/soundplayer.h"
 
 #include <QDir>
+#include <QHash>
 
 #include <algorithm>
 #include <vector>
@@ -133,6 +135,13 @@ void DrawCycle::at_startExecute()
 {
     if (m_run.rolling)
         return;
+    // On a shared server every draw starts from the list as it is now.
+    if (m_data.isOnServer()) {
+        if (!refreshPool())
+            return;
+        buildEligiblePool(m_data, m_run.group, m_run.pool, m_run.poolPhotos, m_run.poolRows);
+        preparePhotos();
+    }
     if (m_run.pool.isEmpty())
         return warn("0058");
     if (!m_run.extraActive() && m_run.finished())
@@ -253,7 +262,23 @@ void DrawCycle::at_stopExecute()
                 : m_run.temporaryActive   ? AuditLog::Kind::Temporary
                                           : AuditLog::Kind::Formal;
     try {
-        const bool finishedNow = DrawRecord::recordWinners(m_data, stop, m_failRecordAt);
+        bool finishedNow = false;
+        for (int attempt = 1;; ++attempt) {
+            try {
+                finishedNow = DrawRecord::recordWinners(m_data, stop, m_failRecordAt);
+                break;
+            } catch (const DrawRecord::WinnersTaken& taken) {
+                // Another station recorded some of these meanwhile: others take their places.
+                if (attempt >= 10 || !redrawTaken(taken.numbers))
+                    throw;
+                stop.winners = m_run.winners;
+                stop.rows.clear();
+                for (int pick : std::as_const(m_run.winnerPicks))
+                    stop.rows << m_run.poolRows.value(pick, -1);
+                stop.winnersLine = heading + m_run.winnersLine;
+                stop.pool = m_run.pool;
+            }
+        }
         if (finishedNow && stop.prizeIndex.startsWith(QLatin1Char('A')))
             setPrizeButton(stop.prizeIndex, false, false);
     } catch (const DbError&) {
@@ -337,6 +362,55 @@ void DrawCycle::revealWinners()
         m_board.setCell(i, value, photo, true);
     }
     m_board.flushCells();
+}
+
+bool DrawCycle::redrawTaken(const QStringList& taken)
+{
+    refreshParticipants(m_data);
+    buildEligiblePool(m_data, m_run.group, m_run.pool, m_run.poolPhotos, m_run.poolRows);
+    const int poolSize = static_cast<int>(m_run.pool.size());
+    QHash<QString, int> position;
+    position.reserve(poolSize);
+    for (int i = 0; i < poolSize; ++i)
+        position.insert(m_run.pool.at(i), i);
+    if (m_taken.size() < static_cast<size_t>(poolSize))
+        m_taken.assign(static_cast<size_t>(poolSize), 0);
+
+    // The winners nobody else has keep their places; the others are drawn again.
+    QVector<int> picks(m_run.winners.size(), -1);
+    int missing = 0;
+    for (int k = 0; k < m_run.winners.size(); ++k) {
+        const int at = taken.contains(m_run.winners.at(k)) ? -1 : position.value(m_run.winners.at(k), -1);
+        picks[k] = at;
+        if (at < 0)
+            ++missing;
+        else
+            m_taken[static_cast<size_t>(at)] = 1;
+    }
+    const int kept = static_cast<int>(picks.size()) - missing;
+    m_redraws += missing;
+    if (poolSize - kept < missing) {
+        for (int at : std::as_const(picks))
+            if (at >= 0)
+                m_taken[static_cast<size_t>(at)] = 0;
+        return false;
+    }
+    const QVector<int> fresh = distinctPicks(m_random, poolSize, missing, m_taken);
+    for (int at : std::as_const(picks))
+        if (at >= 0)
+            m_taken[static_cast<size_t>(at)] = 0;
+    int next = 0;
+    QStringList shownValues;
+    for (int k = 0; k < picks.size(); ++k) {
+        if (picks[k] < 0)
+            picks[k] = fresh.at(next++);
+        m_run.winners[k] = m_run.pool.at(picks[k]);
+        shownValues << (m_settings.number.num_lottery_open ? MaskResult(m_run.winners[k]) : m_run.winners[k]);
+    }
+    m_run.winnerPicks = picks;
+    m_run.winnersLine = shownValues.join(QLatin1Char(' '));
+    preparePhotos();
+    return true;
 }
 
 void DrawCycle::removeWinnersFromPool()

@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
+#include <QSet>
+#include <QSqlQuery>
 
 namespace DrawRecord {
 
@@ -35,10 +37,95 @@ void reloadAfterRollback(TFdata& data)
     data.qy_cj_item->open(Statements::project, {id});
 }
 
+// Values joined for the server's string_to_array: the unit separator is no part of a number.
+QString joined(const QStringList& values)
+{
+    return values.join(QChar(0x1f));
+}
+
+bool recordShared(TFdata& data, const Stop& stop, int failAt)
+{
+    auto checkpoint = [failAt](int step) {
+        if (failAt == step)
+            throw DbError(QStringLiteral("injected failure at step %1").arg(step));
+    };
+    const QString id = data.currentProject;
+    const int n = static_cast<int>(stop.winners.size());
+    bool finished = false;
+    try {
+        Transaction transaction(data);
+        QSqlQuery projectRow = data.exec(Statements::lockProjectRun, {id});
+        if (!projectRow.next())
+            throw DbError(QStringLiteral("No project %1").arg(id));
+        const int runCount = projectRow.value(0).toInt();
+        const int sumWin = projectRow.value(1).toInt();
+
+        // Only winners nobody has locked meanwhile are locked here; the others went elsewhere.
+        QSqlQuery locked = data.exec(Statements::lockWinners, {id, joined(stop.winners)});
+        QSet<QString> lockedNow;
+        while (locked.next())
+            lockedNow.insert(locked.value(0).toString());
+        if (lockedNow.size() != n) {
+            QStringList taken;
+            for (const QString& num : stop.winners)
+                if (!lockedNow.contains(num))
+                    taken << num;
+            throw WinnersTaken(taken);
+        }
+        checkpoint(2);
+
+        QDateTime now = QDateTime::currentDateTime();
+        now.setTime(QTime(now.time().hour(), now.time().minute()));
+        const int lastOrder = data.scalar(Statements::lastWinnerOrder, {id}).toInt();
+        data.exec(Statements::appendWinners, {id, stop.level, runCount + 1, lastOrder, Dataset::storable(now),
+                                              stop.prizeIndex, joined(stop.winners)});
+        checkpoint(1);
+
+        QSqlQuery prizeRow = data.exec(Statements::lockPrizeRun, {id, stop.prizeIndex});
+        if (prizeRow.next()) {
+            const int drawNumber = prizeRow.value(0).toInt() + 1;
+            finished = prizeRow.value(2).toInt() < drawNumber;
+            data.exec(Statements::setPrizeRun, {drawNumber, prizeRow.value(1).toInt() + n,
+                                                finished ? QStringLiteral("Y") : prizeRow.value(3).toString(), id,
+                                                stop.prizeIndex});
+        }
+        checkpoint(3);
+
+        data.exec(Statements::setProjectRun, {stop.formalIndex.isEmpty() ? QVariant() : QVariant(stop.formalIndex),
+                                              runCount + 1, sumWin + n, cutRunResult(stop.winnersLine), id});
+        checkpoint(4);
+
+        AuditLog::Entry entry;
+        entry.kind = stop.kind;
+        entry.project = id;
+        entry.prize = stop.prizeIndex;
+        entry.level = stop.level;
+        entry.drawNumber = stop.newDrawNumber - 1;
+        entry.pool = stop.pool;
+        entry.winners = stop.winners;
+        AuditLog::append(data, entry);
+        checkpoint(5);
+
+        transaction.commit();
+    } catch (const DbError&) {
+        try {
+            reloadAfterRollback(data);
+        } catch (const DbError&) {
+        }
+        throw;
+    }
+    // What the other stations recorded comes with this station's own.
+    reloadAfterRollback(data);
+    return finished;
+}
+
 } // namespace
 
 bool recordWinners(TFdata& data, const Stop& stop, int failAt)
 {
+    if (data.isOnServer())
+        return recordShared(data, stop, failAt);
+
     auto checkpoint = [failAt](int step) {
         if (failAt == step)
             throw DbError(QStringLiteral("injected failure at step %1").arg(step));

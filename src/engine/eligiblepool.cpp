@@ -1,6 +1,21 @@
 #include "eligiblepool.h"
 
 #include "data/datamodule.h"
+#include "data/dberror.h"
+#include "data/statements.h"
+
+void refreshParticipants(TFdata& data)
+{
+    if (!data.isOnServer() || data.currentProject.isEmpty())
+        return;
+    if (!data.checkConnection())
+        throw DbError(data.connectionError());
+    Dataset& persons = *data.qy_person;
+    const DatasetFilter filter = persons.filter();
+    persons.cancelUpdates();
+    persons.open(Statements::persons, {data.currentProject});
+    persons.setFilter(filter);
+}
 
 void buildEligiblePool(TFdata& data, const QString& group, QStringList& pool, QStringList& photos,
                        QVector<int>& rows)

@@ -12,3 +12,9 @@ class TFdata;
 // each entry in that filtered dataset, so the stop needs no search.
 void buildEligiblePool(TFdata& data, const QString& group, QStringList& pool, QStringList& photos,
                        QVector<int>& rows);
+
+// On a shared server: reads the current project's participants again, so that those added at a
+// desk take part and those who won at another station do not; connects again first when the
+// server has dropped the connection. Nothing on SQLite, whose list this station alone changes.
+// Throws DbError.
+void refreshParticipants(TFdata& data);

@@ -99,6 +99,7 @@ const CodeUse kCodes[] = {
     {"0205", ""},
     {"0206", "d"},  // imported
     {"0207", "ds"}, // row in the file, its number
+    {"0250", ""},
 };
 
 const char* const kLanguages[] = {"big5", "gb"};
