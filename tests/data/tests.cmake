@@ -5,3 +5,4 @@ belmor_add_test(test_fileformats ${CMAKE_CURRENT_LIST_DIR}/test_fileformats.cpp 
 belmor_add_test(test_scriptedprompter ${CMAKE_CURRENT_LIST_DIR}/test_scriptedprompter.cpp LIBS belmor_data)
 belmor_add_test(test_databasefaults ${CMAKE_CURRENT_LIST_DIR}/test_databasefaults.cpp LIBS belmor_data)
 belmor_add_test(test_databaselink ${CMAKE_CURRENT_LIST_DIR}/test_databaselink.cpp LIBS belmor_data)
+belmor_add_test(test_databasecopy ${CMAKE_CURRENT_LIST_DIR}/test_databasecopy.cpp LIBS belmor_data)
