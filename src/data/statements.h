@@ -86,6 +86,11 @@ inline const QString invalidateWinner =
     QStringLiteral("update win_rut set jw_invalid='Y' where jw_file=? and jw_num=?");
 
 // --- recording on a shared server (several stations) ---
+// What the project's participants look like now, in two numbers: the list is read again only
+// when they change.
+inline const QString participantsStamp = QStringLiteral(
+    "select count(*), coalesce(sum(hashtext(concat_ws('|', pn_num, pn_team, pn_lock, pn_photoname, pn_photopath))), 0) "
+    "from cj_person where pn_file=?");
 // The project's run counters, its row locked until the transaction ends: stations record one
 // after the other.
 inline const QString lockProjectRun =

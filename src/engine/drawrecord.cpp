@@ -4,6 +4,7 @@
 #include "data/datamodule.h"
 #include "data/dberror.h"
 #include "data/statements.h"
+#include "engine/eligiblepool.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -114,8 +115,17 @@ bool recordShared(TFdata& data, const Stop& stop, int failAt)
         }
         throw;
     }
-    // What the other stations recorded comes with this station's own.
-    reloadAfterRollback(data);
+    // What the other stations recorded comes with this station's own. The stop is recorded
+    // whatever happens here: a list not read now is read at the next draw.
+    try {
+        for (Dataset* d : {data.qy_win_rut, data.qy_jianpin, data.qy_cj_item})
+            d->cancelUpdates();
+        data.qy_win_rut->open(Statements::winners, {id});
+        data.qy_jianpin->open(Statements::prizes, {id});
+        data.qy_cj_item->open(Statements::project, {id});
+        rereadParticipants(data);
+    } catch (const DbError&) {
+    }
     return finished;
 }
 
