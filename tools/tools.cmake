@@ -23,3 +23,6 @@ set_target_properties(belmor-soundgen PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${BELM
 add_executable(belmor-bggen ${CMAKE_CURRENT_LIST_DIR}/bggen/main.cpp)
 target_link_libraries(belmor-bggen PRIVATE Qt6::Gui)
 set_target_properties(belmor-bggen PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${BELMOR_TOOLS_DIR})
+
+# The kill harness's driver and its invariant checks (scripts/soak.sh).
+include(${CMAKE_CURRENT_LIST_DIR}/soak/soak.cmake)

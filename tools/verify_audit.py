@@ -12,9 +12,33 @@ Every line is one entry: {"hash":"<sha256 hex>",<the entry's fields>}. The check
   - nobody wins twice unless a restart entry lies between the two draws.
 One line is printed per entry; the first broken link stops the check with exit status 1, naming the
 entry. Only the standard library is used.
+
+The verifiable mode. A "commit" entry holds seed_sha256, the SHA-256 (hex) of a secret 32-byte
+seed, with the fingerprints of the participant list and the prizes at that moment. Every draw
+made under it carries the same seed_sha256 and "round", the number of restart entries before it.
+Its winners were computed, not chosen, as follows; a "reveal" entry later gives the seed (hex), and
+this script then computes every such draw again and stops at the first one whose winners differ.
+
+  identity = the UTF-8 bytes of each of these, each followed by one zero byte:
+             "belmor-draw-1", project, prize, draw (decimal), round (decimal), pool_sha256 (hex)
+  block(n) = HMAC-SHA256(key = seed, message = identity + n as 8 bytes big-endian), n = 0, 1, 2 ...
+  words    = block(0)[0:8], block(0)[8:16], block(0)[16:24], block(0)[24:32], block(1)[0:8], ...
+             each read as an unsigned 64-bit big-endian integer
+  index(N) = the next word w with w <= LIMIT, where M = 2**64 - 1 and LIMIT = M - ((M % N) + 1) % N
+             (every larger word is skipped, so that each of the N results is equally likely); w % N
+  winners  = with N the pool's size, index(N) repeated until it gives a position not yet taken;
+             the number at that position of the entry's pool (sorted by UTF-8 bytes) wins, in the
+             order drawn, as many times as the entry has winners.
+
+What this proves: the winners follow from a seed fixed (committed) before the draws and from the
+pool each draw records, so they were not picked by hand. What it does not prove: the operator
+knows the seed, and could have changed the list or the prizes after the commitment to steer the
+result; every such change is an entry of its own, which is why the audience keeps a photograph
+of the commitment and should see a new one after any change.
 """
 
 import hashlib
+import hmac
 import json
 import re
 import sys
@@ -32,11 +56,56 @@ def pool_fingerprint(pool):
     return hashlib.sha256("".join(n + "\n" for n in pool).encode("utf-8")).hexdigest()
 
 
+MAX64 = 2 ** 64 - 1
+
+
+def draw_identity(project, prize, draw, rnd, pool_sha256):
+    return b"".join(str(part).encode("utf-8") + b"\0"
+                    for part in ("belmor-draw-1", project, prize, draw, rnd, pool_sha256))
+
+
+def words(seed, identity):
+    n = 0
+    while True:
+        block = hmac.new(seed, identity + n.to_bytes(8, "big"), hashlib.sha256).digest()
+        for i in range(0, 32, 8):
+            yield int.from_bytes(block[i:i + 8], "big")
+        n += 1
+
+
+def seeded_winners(seed, entry):
+    """The winners the seed gives for a draw entry of the verifiable mode."""
+    pool = entry["pool"]
+    stream = words(seed, draw_identity(entry["project"], entry["prize"], entry["draw"], entry["round"],
+                                       entry["pool_sha256"]))
+    size = len(pool)
+    limit = MAX64 - ((MAX64 % size) + 1) % size
+
+    def index():
+        while True:
+            w = next(stream)
+            if w <= limit:
+                return w % size
+
+    taken = set()
+    winners = []
+    for _ in range(min(len(entry["winners"]), size)):
+        i = index()
+        while i in taken:
+            i = index()
+        taken.add(i)
+        winners.append(pool[i])
+    return winners
+
+
 def check(lines, out):
     prev_hash = ZERO
     won = {}  # number -> entry where it won since the last restart
     draws = 0
     position = 0
+    restarts = 0
+    commitment = None  # seed_sha256 of the commitment in force
+    pending = []       # (where, entry) of the draws made under it
     for lineno, raw in enumerate(lines, 1):
         line = raw.rstrip("\r\n")
         if not line:
@@ -64,6 +133,7 @@ def check(lines, out):
         kind = entry.get("kind")
         if kind == "restart":
             won.clear()
+            restarts += 1
             out("%s: restart by %s at %s" % (where, entry.get("operator"), entry.get("time")))
             continue
         if kind == "invalidate":
@@ -75,6 +145,35 @@ def check(lines, out):
                 % (where, "participant list" if kind == "list" else "prizes", entry.get("operator"),
                    entry.get("time"), entry.get("list_size"), str(entry.get("list_sha256"))[:16],
                    entry.get("prizes_size"), str(entry.get("prizes_sha256"))[:16]))
+            continue
+        if kind == "commit":
+            if commitment is not None:
+                raise Broken("%s: a new commitment while %s... is not yet revealed" % (where, commitment[:16]))
+            commitment = entry.get("seed_sha256")
+            if not isinstance(commitment, str) or not re.fullmatch(r"[0-9a-f]{64}", commitment):
+                raise Broken("%s: a commitment without a seed hash" % where)
+            out("%s: verifiable mode on by %s at %s; seed commitment %s; %s participants (%s), %s prizes (%s)"
+                % (where, entry.get("operator"), entry.get("time"), commitment, entry.get("list_size"),
+                   str(entry.get("list_sha256"))[:16], entry.get("prizes_size"), str(entry.get("prizes_sha256"))[:16]))
+            continue
+        if kind == "reveal":
+            if commitment is None or entry.get("seed_sha256") != commitment:
+                raise Broken("%s: reveals a seed for no commitment in force" % where)
+            try:
+                seed = bytes.fromhex(entry.get("seed", ""))
+            except (TypeError, ValueError):
+                raise Broken("%s: the seed is not hexadecimal" % where)
+            if len(seed) != 32 or hashlib.sha256(seed).hexdigest() != commitment:
+                raise Broken("%s: the revealed seed does not match the commitment %s" % (where, commitment))
+            for draw_where, draw in pending:
+                expected = seeded_winners(seed, draw)
+                if expected != draw["winners"]:
+                    raise Broken("%s: the seed gives the winners %s, the entry holds %s"
+                                 % (draw_where, " ".join(expected), " ".join(draw["winners"])))
+            out("%s: seed revealed by %s at %s; the winners of %d draw(s) recomputed exactly"
+                % (where, entry.get("operator"), entry.get("time"), len(pending)))
+            commitment = None
+            pending = []
             continue
         if kind not in DRAW_KINDS:
             raise Broken("%s: unknown kind %r" % (where, kind))
@@ -103,10 +202,23 @@ def check(lines, out):
                 raise Broken("%s: winner %s already won in entry %s with no restart between" % (where, w, won[w]))
         for w in winners:
             won[w] = seq
+        if "seed_sha256" in entry:
+            if commitment is None or entry["seed_sha256"] != commitment:
+                raise Broken("%s: drawn under a commitment not in force" % where)
+            if entry.get("round") != restarts:
+                raise Broken("%s: the draw says %s restart(s) before it, the log holds %d"
+                             % (where, entry.get("round"), restarts))
+            if not isinstance(entry.get("draw"), int) or not pool:
+                raise Broken("%s: a verifiable draw without its number or pool" % where)
+            pending.append((where, entry))
+        elif commitment is not None:
+            raise Broken("%s: a draw without the seed while the verifiable mode is on" % where)
         draws += 1
         out("%s: %s draw %s of %s %s by %s at %s: %d winner(s) from a pool of %d (%s): %s"
             % (where, kind, entry.get("draw"), entry.get("prize"), entry.get("level"), entry.get("operator"),
                entry.get("time"), len(winners), len(pool), entry.get("pool_sha256")[:16], " ".join(winners)))
+    if pending:
+        out("note: %d draw(s) wait for the seed of commitment %s to be revealed" % (len(pending), commitment))
     return prev_hash, draws
 
 

@@ -63,13 +63,12 @@ void fromMenu(TFdata& data, Prompter& prompter)
     QString error;
     const int written = AuditLog::exportJsonLines(data.transactions().database(), data.currentProject, file, &error);
     if (written < 0) {
-        prompter.error(QStringLiteral("%1\n%2").arg(QDir::toNativeSeparators(file), error));
+        prompter.message(Prompter::BoxKind::Warning, QStringLiteral("012"), QStringLiteral("0231"),
+                         {QDir::toNativeSeparators(file), error});
         return;
     }
-    prompter.plainMessage(Prompter::BoxKind::Information, caption,
-                          QStringLiteral("已將 %1 條稽核記錄匯出至\n%2\n\n可用 verify_audit.py 檢驗。")
-                              .arg(written)
-                              .arg(QDir::toNativeSeparators(file)));
+    prompter.message(Prompter::BoxKind::Information, QStringLiteral("010"), QStringLiteral("0230"),
+                     {written, QDir::toNativeSeparators(file)});
 }
 
 int runFromCommandLine(int argc, char* argv[])
@@ -96,17 +95,19 @@ int runFromCommandLine(int argc, char* argv[])
     }
     try {
         if (data.scalar(QStringLiteral("select count(*) from cj_item where lt_file=?"), {project}).toInt() == 0) {
-            ConsolePrompter::print(QStringLiteral("No project %1").arg(project));
+            ConsolePrompter::print(data.CatalogueFormat(QStringLiteral("0232"), {project}));
             return 1;
         }
         QString error;
         const int written = AuditLog::exportJsonLines(data.transactions().database(), project, file, &error);
         if (written < 0) {
-            ConsolePrompter::print(QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(file), error));
+            ConsolePrompter::print(
+                data.CatalogueFormat(QStringLiteral("0231"), {QDir::toNativeSeparators(file), error}));
             return 1;
         }
-        std::printf("%d audit entries of project %s written to %s\n", written, project.toLocal8Bit().constData(),
-                    QDir::toNativeSeparators(file).toLocal8Bit().constData());
+        std::printf("%s\n", data.CatalogueFormat(QStringLiteral("0230"), {written, QDir::toNativeSeparators(file)})
+                                .toLocal8Bit()
+                                .constData());
     } catch (const DbError& e) {
         ConsolePrompter::print(e.message());
         return 1;

@@ -32,6 +32,7 @@
 #include "setup/setupdialog.h"
 #include "subtitle/subtitledialog.h"
 #include "ui/guardedslot.h"
+#include "verify/verifywindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -380,22 +381,30 @@ void TFmain::connectActions()
             activateWindow();
         });
     };
+    // In the verifiable mode a change of the prizes or the list is shown with its new commitment.
     dialog("at_jx_addok", [this] {
-        if (m_cycle->beforePrizeSetup())
+        if (m_cycle->beforePrizeSetup()) {
+            const int logged = TFverify::logPosition(m_data);
             m_cycle->afterPrizeSetup(TFjxaddok::showWizard(m_data, m_prompter, this));
+            TFverify::showIfChanged(m_data, m_prompter, this, logged);
+        }
     });
     dialog("at_jxmanaok", [this] {
         if (m_cycle->beforePrizeManage()) {
+            const int logged = TFverify::logPosition(m_data);
             TFjxmana::showManager(m_data, m_prompter, this, [this](const QString& index, bool locked) {
                 m_cycle->setPrizeEnabled(index, !locked);
             });
             m_cycle->afterPrizeManage();
+            TFverify::showIfChanged(m_data, m_prompter, this, logged);
         }
     });
     dialog("at_md_mana", [this] {
         if (m_cycle->beforeListEdit()) {
+            const int logged = TFverify::logPosition(m_data);
             TFmdmana::showList(m_data, m_prompter, this);
             m_cycle->afterListEdit();
+            TFverify::showIfChanged(m_data, m_prompter, this, logged);
         }
     });
     dialog("at_md_win", [this] {
@@ -404,6 +413,11 @@ void TFmain::connectActions()
     });
     dialog("at_md_all", [this] { TFmdcheck::showAll(m_data, m_prompter, this); });
     dialog("at_md_audit", [this] { AuditExport::fromMenu(m_data, m_prompter); });
+    // A draw rolling when the mode changes would be recorded under the other mode: it ends first.
+    dialog("at_md_verify", [this] {
+        if (m_cycle->beforeListEdit())
+            TFverify::showWindow(m_data, m_prompter, this);
+    });
     // Prizes added during the draws, restart, pause and the screen lock. Their windows open
     // above whatever window is in front, a full-screen board included.
     auto front = [this]() -> QWidget* {

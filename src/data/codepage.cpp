@@ -123,4 +123,19 @@ QByteArray leftBytes(const QString& text, int maxBytes, int codePage)
     return bytes.left(end);
 }
 
+QString lostCharacters(const QString& text, int codePage)
+{
+    if (decode(encode(text, codePage), codePage) == text)
+        return {};
+    QString lost;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString one = text.mid(i, length);
+        if (decode(encode(one, codePage), codePage) != one && !lost.contains(one))
+            lost += one;
+        i += length - 1;
+    }
+    return lost;
+}
+
 } // namespace CodePage

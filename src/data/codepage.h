@@ -14,6 +14,10 @@ constexpr int Gbk = 936;
 QString decode(const QByteArray& bytes, int codePage = Big5);
 QByteArray encode(const QString& text, int codePage = Big5);
 
+// The characters of `text` that the code page cannot hold (each once, in order); empty when
+// the whole text survives encode() and decode() unchanged.
+QString lostCharacters(const QString& text, int codePage = Big5);
+
 // The code page a language code's catalogue is written in ("gb" -> GBK, anything else -> Big5).
 int forLanguage(const QString& language);
 

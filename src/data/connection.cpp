@@ -122,6 +122,15 @@ bool TFdata::attach(const QString& file, bool mayCreate, bool demo)
             return damaged(Damage::PartMissing, mismatch);
     }
     exec(QStringLiteral("pragma foreign_keys = on"));
+    // A draw the audience has seen must survive a crash or a power cut. The rollback journal
+    // keeps every commit in the database file itself (the journal beside it lives only while a
+    // transaction is open, and a crash's hot journal is rolled back at the next open), so the one
+    // file is always whole: for an operator's copy of it and for the compaction's swap. WAL would
+    // keep committed draws in a second file that such a copy misses. Synchronous FULL syncs the
+    // journal and the database before a commit returns: a recorded stop is on the disk before its
+    // winners are shown.
+    exec(QStringLiteral("pragma journal_mode = delete"));
+    exec(QStringLiteral("pragma synchronous = full"));
     if (fresh || empty) {
         if (!mayCreate)
             return damaged(Damage::PartMissing, QStringLiteral("no table cj_item"));

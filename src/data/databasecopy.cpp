@@ -50,14 +50,15 @@ private:
     QString m_name;
 };
 
-// Our tables, the audit log among them; stored queries are made again, not copied.
+// Our tables, the audit log and the verifiable mode among them; stored queries are made again,
+// not copied.
 QStringList tablesToCopy()
 {
     QStringList names;
     for (const Schema::Table& t : Schema::tables())
         if (!t.isView)
             names << QLatin1String(t.name);
-    names << QStringLiteral("audit_log");
+    names << QStringLiteral("audit_log") << QStringLiteral("verify_mode");
     return names;
 }
 

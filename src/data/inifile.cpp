@@ -121,7 +121,13 @@ bool IniFile::readBool(const QString& section, const QString& key, bool defaultV
 bool IniFile::writeString(const QString& section, const QString& key, const QString& value)
 {
     refresh();
-    m_data->ini.SetValue(bytes(section).constData(), bytes(key).constData(), bytes(value).constData());
+    // A value is one line: a line break would end it and start keys or sections of its own,
+    // and a NUL would cut it short. Control characters are stored as spaces.
+    QString line = value;
+    for (QChar& c : line)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            c = QLatin1Char(' ');
+    m_data->ini.SetValue(bytes(section).constData(), bytes(key).constData(), bytes(line).constData());
     return save();
 }
 

@@ -32,7 +32,9 @@ public:
     bool readBool(const QString& section, const QString& key, bool defaultValue) const;
     QByteArray readRaw(const QString& section, const QString& key) const;
 
-    // Each write returns false when the file could not be written.
+    // Each write returns false when the file could not be written. Control characters of a
+    // value (line breaks, tabs) are stored as spaces; characters the code page cannot hold as
+    // '?' (a window that takes typed text checks CodePage::lostCharacters first).
     bool writeString(const QString& section, const QString& key, const QString& value);
     bool writeInteger(const QString& section, const QString& key, int value);
     bool writeBool(const QString& section, const QString& key, bool value);

@@ -166,6 +166,12 @@ const char* const kAuditLogTable =
     "create table audit_log (au_file varchar(20) not null, au_seq integer not null, au_kind varchar(16) not null, "
     "au_time varchar(40) not null, au_entry text not null, au_hash varchar(64) not null, unique(au_file, au_seq))";
 
+// The verifiable mode of a project: 0 off, 1 on, 2 revealed; the secret seed (hex) and its
+// SHA-256, the commitment shown to the audience. One row per project that ever used the mode.
+const char* const kVerifyModeTable =
+    "create table verify_mode (vm_file varchar(20) not null, vm_state integer not null, "
+    "vm_seed varchar(64) not null, vm_commit varchar(64) not null, unique(vm_file))";
+
 void createAuditLog(const QSqlDatabase& db)
 {
     Statement::exec(db, QString::fromLatin1(kAuditLogTable));
@@ -231,6 +237,7 @@ void create(TransactionStack& transactions)
         for (const char* sql : kViews)
             exec(db, QString::fromLatin1(sql));
         createAuditLog(db);
+        Statement::exec(db, QString::fromLatin1(kVerifyModeTable));
         Dialect::setVersion(db, Version);
     }
     level.commit();
@@ -249,8 +256,11 @@ void upgrade(TransactionStack& transactions)
         return;
     TransactionStack::Level level(transactions);
     {
-        if (from < 2 && !Dialect::tables(db, QSql::Tables).contains(QStringLiteral("audit_log"), Qt::CaseInsensitive))
+        const QStringList present = Dialect::tables(db, QSql::Tables);
+        if (from < 2 && !present.contains(QStringLiteral("audit_log"), Qt::CaseInsensitive))
             createAuditLog(db);
+        if (from < 3 && !present.contains(QStringLiteral("verify_mode"), Qt::CaseInsensitive))
+            Statement::exec(db, QString::fromLatin1(kVerifyModeTable));
         Dialect::setVersion(db, Version);
     }
     level.commit();

@@ -10,7 +10,7 @@ class TransactionStack;
 // these definitions and the datasets take their grid captions from them.
 namespace Schema {
 
-constexpr int Version = 2;
+constexpr int Version = 3;
 
 enum class ColumnType { Text, Short, Long, YesNo, Date, Memo };
 
@@ -46,7 +46,7 @@ void create(TransactionStack& transactions);
 int version(QSqlDatabase& db);
 
 // Brings a database of an earlier version of this program up to `Version`, keeping everything in
-// it, as one transaction: version 2 adds the audit log. A database of a later version is left
+// it, as one transaction: version 2 adds the audit log, version 3 the verifiable mode's table. A database of a later version is left
 // alone. Throws DbError.
 void upgrade(TransactionStack& transactions);
 

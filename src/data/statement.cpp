@@ -44,5 +44,6 @@ QSqlQuery Statement::exec(const QSqlDatabase& db, const QString& sql, const QVar
 
 void Statement::fail() const
 {
-    throw DbError(m_query.lastError().text() + QLatin1Char('\n') + m_sql);
+    const QSqlError error = m_query.lastError();
+    throw DbError(error.text() + QLatin1Char('\n') + m_sql, DbError::causeOf(error));
 }

@@ -59,6 +59,8 @@ inline const QString deletePrizes = QStringLiteral("delete from cj_jianpin where
 inline const QString deleteGroups = QStringLiteral("delete from cj_psnteam where ct_file=?");
 inline const QString deletePersons = QStringLiteral("delete from cj_person where pn_file=?");
 inline const QString deleteProject = QStringLiteral("delete from cj_item where lt_file=?");
+// A deleted project's verifiable mode goes with it: a later project given the same id starts off.
+inline const QString deleteVerifyMode = QStringLiteral("delete from verify_mode where vm_file=?");
 // Binds: new id, model id. Copies are unlocked at draw 1 with nothing drawn.
 inline const QString copyFormalPrizes = QStringLiteral(
     "insert into cj_jianpin(jx_file,jx_index,jx_level,jx_caption,jx_md,jx_jiabin,jx_photoname,jx_photopath,jx_qty,"

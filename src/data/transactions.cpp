@@ -30,7 +30,8 @@ void TransactionStack::begin()
     if (m_depth == 0) {
         QSqlDatabase db = database();
         if (!db.transaction())
-            throw DbError(QStringLiteral("Cannot begin a transaction: ") + db.lastError().text());
+            throw DbError(QStringLiteral("Cannot begin a transaction: ") + db.lastError().text(),
+                          DbError::causeOf(db.lastError()));
         m_broken = false;
     } else {
         exec(QStringLiteral("savepoint ") + savepoint(m_depth + 1));
@@ -51,7 +52,8 @@ void TransactionStack::commit()
         throw DbError(QStringLiteral("The transaction cannot be committed: a part of it could not be undone"));
     QSqlDatabase db = database();
     if (!db.commit())
-        throw DbError(QStringLiteral("Cannot commit the transaction: ") + db.lastError().text());
+        throw DbError(QStringLiteral("Cannot commit the transaction: ") + db.lastError().text(),
+                      DbError::causeOf(db.lastError()));
     m_depth = 0;
 }
 

@@ -159,11 +159,11 @@ QString SceneLibrary::deleteScene(const QString& selected)
     return sceneInHand;
 }
 
-bool SceneLibrary::importScene(const QString& selected)
+bool SceneLibrary::importScene(const QString& selected, const QString& title)
 {
     if (selected.isEmpty())
         return false;
-    const QString picked = m_prompter.openFile(QStringLiteral("導入模板"), QStringLiteral("QXT File (*.qxt *.QXT)"));
+    const QString picked = m_prompter.openFile(title, QStringLiteral("QXT File (*.qxt *.QXT)"));
     if (picked.isEmpty())
         return false;
     if (m_prompter.message(Prompter::BoxKind::QuestionNoFirst, kNameCaption, QStringLiteral("0152"))
@@ -174,11 +174,11 @@ bool SceneLibrary::importScene(const QString& selected)
     return true;
 }
 
-bool SceneLibrary::exportScene(const QString& selected)
+bool SceneLibrary::exportScene(const QString& selected, const QString& title)
 {
     if (selected.isEmpty())
         return false;
-    const QString chosen = m_prompter.saveFile(QStringLiteral("導出模板"), QStringLiteral("QXT File (*.qxt *.QXT)"),
+    const QString chosen = m_prompter.saveFile(title, QStringLiteral("QXT File (*.qxt *.QXT)"),
                                                QStringLiteral("QXT"), selected + QStringLiteral(".qxt"));
     if (chosen.isEmpty())
         return false;
@@ -195,7 +195,7 @@ SceneLibrary::Preview SceneLibrary::preview(const QString& name) const
     Preview result;
     const QString file = filePath(name);
     if (!QFileInfo(file).isFile()) {
-        result.error = QStringLiteral("找不到場景檔案 %1").arg(QDir::toNativeSeparators(file));
+        result.error = m_data.CatalogueFormat(QStringLiteral("0228"), {QDir::toNativeSeparators(file)});
         return result;
     }
     SceneDocument scene;
@@ -205,7 +205,7 @@ SceneLibrary::Preview SceneLibrary::preview(const QString& name) const
         return result;
     }
     if (!scene.preview.isEmpty() && !result.image.loadFromData(scene.preview, "JPG"))
-        result.error = QStringLiteral("場景 %1 的預覽圖片無法讀取").arg(name);
+        result.error = m_data.CatalogueFormat(QStringLiteral("0229"), {name});
     return result;
 }
 
@@ -239,6 +239,7 @@ SceneLibrary::Applied SceneLibrary::apply(const Choices& choices)
     ok = settings.savePosition(*ini) && ok;
     ok = settings.saveBoardFonts(*ini, m_data.language) && ok;
     if (!ok)
-        result.error = QStringLiteral("無法寫入 %1").arg(QDir::toNativeSeparators(DisplaySettings::filePath(m_data.programFolder)));
+        result.error = m_data.CatalogueFormat(QStringLiteral("0225"),
+                                              {QDir::toNativeSeparators(DisplaySettings::filePath(m_data.programFolder))});
     return result;
 }

@@ -42,9 +42,9 @@ public:
     // After deleting: the first scene of the list (empty when none is left).
     QString deleteScene(const QString& selected);
     // True when the picked file was copied over the selected scene.
-    bool importScene(const QString& selected);
+    bool importScene(const QString& selected, const QString& title = QStringLiteral("導入模板"));
     // True when the selected scene was written to the chosen file.
-    bool exportScene(const QString& selected);
+    bool exportScene(const QString& selected, const QString& title = QStringLiteral("導出模板"));
 
     // The preview picture stored in a scene file. A null image with an empty error: the scene
     // has none. A file that cannot be read gives the reason.

@@ -5,8 +5,10 @@
 #include "data/datamodule.h"
 #include "data/inifile.h"
 #include "i18n/formtexts.h"
+#include "i18n/windowregistry.h"
 #include "prompt/prompter.h"
 #include "scene/scenepart.h"
+#include "screen/boardlook.h"
 #include "screen/displaysettings.h"
 #include "screen/drawpanel.h"
 #include "screen/hiddenparts.h"
@@ -38,9 +40,18 @@ QPushButton* button(const QString& name, const QString& text, QWidget* parent)
     return b;
 }
 
-QLabel* label(const QString& text, QWidget* parent)
+QLabel* label(const QString& name, const QString& text, QWidget* parent)
 {
-    return new QLabel(text, parent);
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    return l;
+}
+
+// A button's caption, which the language pack may have replaced, as a window title.
+QString plainCaption(const QPushButton* b)
+{
+    QString text = b ? b->text() : QString();
+    return text.remove(QLatin1Char('&'));
 }
 
 void showColour(QPushButton* box, const QColor& colour)
@@ -50,6 +61,20 @@ void showColour(QPushButton* box, const QColor& colour)
 }
 
 } // namespace
+
+// Made over a board of its own for the language packs: the window only reads the board's fonts
+// and texts at creation. The board goes with the window.
+BELMOR_REGISTER_WINDOW(Fdesignmana, []() -> QWidget* {
+    TFdata* data = TFdata::instance();
+    if (!data || !data->prompter())
+        return nullptr;
+    auto* panmain = new QWidget;
+    panmain->resize(1024, 768);
+    auto* board = new DrawPanel(panmain);
+    auto* window = new TFdesignmana(*data, *data->prompter(), *board, {});
+    QObject::connect(window, &QObject::destroyed, [panmain] { delete panmain; });
+    return window;
+})
 
 TFdesignmana::TFdesignmana(TFdata& data, Prompter& prompter, DrawPanel& board, Hooks hooks, QWidget* parent)
     : QDialog(parent)
@@ -98,41 +123,41 @@ void TFdesignmana::buildControls()
     ccbcjpic->setMaxVisibleItems(20);
     auto* btncjpiccust = button(QStringLiteral("btncjpiccust"), QStringLiteral("自定圖片"), this);
     auto* btncjhide = button(QStringLiteral("btncjhide"), QStringLiteral("隱藏部件"), this);
-    grid->addWidget(label(QStringLiteral("背景圖片:"), this), row, 0);
+    grid->addWidget(label(QStringLiteral("lblcjpic"), QStringLiteral("背景圖片:"), this), row, 0);
     grid->addWidget(ccbcjpic, row, 1, 1, 2);
     grid->addWidget(btncjpiccust, row, 3);
     grid->addWidget(btncjhide, row, 4);
     ++row;
 
-    const auto fontRow = [&](const QString& caption, const QString& size, const QString& colour, const QString& font,
+    const auto fontRow = [&](const QString& labelName, const QString& caption, const QString& size, const QString& colour, const QString& font,
                              QSpinBox*& sizeBox, QPushButton*& colourBox) {
         sizeBox = new QSpinBox(this);
         sizeBox->setObjectName(size);
         sizeBox->setRange(3, 180);
         colourBox = button(colour, QString(), this);
         colourBox->setFixedSize(40, 22);
-        grid->addWidget(label(caption, this), row, 0);
+        grid->addWidget(label(labelName, caption, this), row, 0);
         grid->addWidget(sizeBox, row, 1);
         grid->addWidget(colourBox, row, 2);
         grid->addWidget(button(font, QStringLiteral("字體"), this), row, 3);
         ++row;
     };
-    fontRow(QStringLiteral("抽獎號碼:"), QStringLiteral("numfontsize"), QStringLiteral("numfontcolor"),
+    fontRow(QStringLiteral("lblnumfont"), QStringLiteral("抽獎號碼:"), QStringLiteral("numfontsize"), QStringLiteral("numfontcolor"),
             QStringLiteral("btnfontnum"), numfontsize, numfontcolor);
-    fontRow(QStringLiteral("中獎滾動:"), QStringLiteral("winfontsize"), QStringLiteral("winfontcolor"),
+    fontRow(QStringLiteral("lblwinfont"), QStringLiteral("中獎滾動:"), QStringLiteral("winfontsize"), QStringLiteral("winfontcolor"),
             QStringLiteral("btnfontwin"), winfontsize, winfontcolor);
 
     winbutton = new QSpinBox(this);
     winbutton->setObjectName(QStringLiteral("winbutton"));
     winbutton->setRange(1, 300);
-    grid->addWidget(label(QStringLiteral("中獎滾動部件底部距離:"), this), row, 0, 1, 2);
+    grid->addWidget(label(QStringLiteral("lblwinbutton"), QStringLiteral("中獎滾動部件底部距離:"), this), row, 0, 1, 2);
     grid->addWidget(winbutton, row, 2, 1, 2);
     ++row;
 
     ccbcjmodel = new QComboBox(this);
     ccbcjmodel->setObjectName(QStringLiteral("ccbcjmodel"));
     ccbcjmodel->setMaxVisibleItems(12);
-    grid->addWidget(label(QStringLiteral("埸景模板:"), this), row, 0);
+    grid->addWidget(label(QStringLiteral("lblcjmodel"), QStringLiteral("埸景模板:"), this), row, 0);
     grid->addWidget(ccbcjmodel, row, 1, 1, 2);
     ++row;
 
@@ -143,7 +168,7 @@ void TFdesignmana::buildControls()
     auto* sceneButtons = new QHBoxLayout;
     for (QPushButton* b : {btncjedt, btncjins, btncjdel, btncjother})
         sceneButtons->addWidget(b);
-    auto* hint = label(QStringLiteral("系統內置靈活的場景編輯器,允許變更所有部件的各種屬性.Ctrl+方向鍵移動部件;Shift+方向改變大小."), this);
+    auto* hint = label(QStringLiteral("lblcjtip"), QStringLiteral("系統內置靈活的場景編輯器,允許變更所有部件的各種屬性.Ctrl+方向鍵移動部件;Shift+方向改變大小."), this);
     hint->setWordWrap(true);
 
     auto* other = new QMenu(this);
@@ -226,7 +251,7 @@ void TFdesignmana::buildHidePanel()
     auto* ok = button(QStringLiteral("btnbuok"), QStringLiteral("確定(&X)"), panbu);
     auto* cancel = button(QStringLiteral("btnbuno"), QStringLiteral("取消(&C)"), panbu);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(label(QStringLiteral("打勾部件最終隱藏."), panbu), 1);
+    buttons->addWidget(label(QStringLiteral("lblbutip"), QStringLiteral("打勾部件最終隱藏."), panbu), 1);
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(panbu);
@@ -240,7 +265,7 @@ void TFdesignmana::buildHidePanel()
         for (int i = 0; i < HideablePartCount && i < cklbu->count(); ++i)
             hidden.hidden[static_cast<size_t>(i)] = cklbu->item(i)->checkState() == Qt::Checked;
         if (!hidden.save(*ini))
-            m_prompter.error(QStringLiteral("無法寫入 %1").arg(QDir::toNativeSeparators(ini->path())));
+            m_prompter.error(m_data.CatalogueFormat(QStringLiteral("0225"), {QDir::toNativeSeparators(ini->path())}));
         if (m_hooks.applyHiddenParts)
             m_hooks.applyHiddenParts();
         if (auto* host = qobject_cast<QDialog*>(panbu->window()); host && host != this)
@@ -260,17 +285,24 @@ void TFdesignmana::FormCreate()
     showFont(true);
     showFont(false);
 
+    // The background in use is always offered, also when the list does not hold it (the stored
+    // "default" without a picture of that name, or a picture added since start-up): opening the
+    // window and pressing OK must leave the board as it was. It is added to this window's list only.
     ccbcjpic->addItems(m_data.backgroundNames);
     ccbcjmodel->addItems(m_library.scenes());
-    const qsizetype bg = m_data.backgroundNames.indexOf(m_data.backgroundName);
+    int bg = ccbcjpic->findText(m_data.backgroundName, Qt::MatchFixedString);
+    if (bg < 0 && !m_data.backgroundName.isEmpty()) {
+        ccbcjpic->addItem(m_data.backgroundName);
+        bg = ccbcjpic->count() - 1;
+    }
+    m_backgroundInUse = m_library.backgroundPath(bg >= 0 ? ccbcjpic->itemText(bg) : QString());
     ccbcjpic->setCurrentIndex(-1);
-    ccbcjpic->setCurrentIndex(bg >= 0 ? int(bg) : 0);
+    ccbcjpic->setCurrentIndex(bg >= 0 ? bg : 0);
     const qsizetype scene = m_library.scenes().indexOf(m_data.sceneName);
     ccbcjmodel->setCurrentIndex(-1);
     ccbcjmodel->setCurrentIndex(scene >= 0 ? int(scene) : 0);
 
-    // The file of the entry shown: a stored name that is not listed falls back to the first
-    // entry, so that the preview, the list and what Apply stores agree.
+    // The file of the entry shown, so that the preview, the list and what Apply stores agree.
     m_backgroundFile = m_library.backgroundPath(ccbcjpic->currentIndex() >= 0 ? ccbcjpic->currentText()
                                                                              : m_data.backgroundName);
     showBackgroundPreview();
@@ -298,10 +330,13 @@ void TFdesignmana::showBackgroundPreview()
 {
     QImageReader reader(m_backgroundFile);
     const QImage image = reader.read();
-    if (image.isNull()) {
+    if (image.isNull() && m_backgroundFile == m_backgroundInUse && !QFileInfo(m_backgroundFile).exists()) {
+        imgbgshow->setText({});
+        imgbgshow->setPixmap(festiveBackground(m_board.panmain()->size().expandedTo(QSize(16, 16))));
+    } else if (image.isNull()) {
         imgbgshow->setPixmap({});
-        imgbgshow->setText(QStringLiteral("無法開啟背景圖片 %1:\n%2")
-                               .arg(QDir::toNativeSeparators(m_backgroundFile), reader.errorString()));
+        imgbgshow->setText(m_data.CatalogueFormat(QStringLiteral("0226"),
+                                                  {QDir::toNativeSeparators(m_backgroundFile), reader.errorString()}));
     } else {
         imgbgshow->setText({});
         imgbgshow->setPixmap(QPixmap::fromImage(image));
@@ -330,7 +365,7 @@ void TFdesignmana::ShowScenePreview()
     const SceneLibrary::Preview preview = m_library.preview(m_library.sceneInHand);
     if (!preview.error.isEmpty()) {
         imgcjshow->setPixmap({});
-        imgcjshow->setText(QStringLiteral("無法顯示場景「%1」的預覽:\n%2").arg(m_library.sceneInHand, preview.error));
+        imgcjshow->setText(m_data.CatalogueFormat(QStringLiteral("0227"), {m_library.sceneInHand, preview.error}));
     } else if (preview.image.isNull()) {
         imgcjshow->setText({});
         imgcjshow->setPixmap({});
@@ -355,7 +390,7 @@ void TFdesignmana::selectScene(const QString& name)
 
 void TFdesignmana::btncjpiccustClick()
 {
-    const QString picked = m_prompter.openFile(QStringLiteral("自定圖片"), QStringLiteral("JPEG Image File (*.jpg *.JPG)"),
+    const QString picked = m_prompter.openFile(plainCaption(findChild<QPushButton*>(QStringLiteral("btncjpiccust"))), QStringLiteral("JPEG Image File (*.jpg *.JPG)"),
                                                m_library.backgroundFolder());
     if (picked.isEmpty())
         return;
@@ -438,12 +473,14 @@ void TFdesignmana::btncjdelClick()
 
 void TFdesignmana::at_leadinExecute()
 {
-    m_library.importScene(selectedScene());
+    const auto* action = findChild<QAction*>(QStringLiteral("at_leadin"));
+    m_library.importScene(selectedScene(), action->text().remove(QLatin1Char('&')));
 }
 
 void TFdesignmana::at_leadoutExecute()
 {
-    m_library.exportScene(selectedScene());
+    const auto* action = findChild<QAction*>(QStringLiteral("at_leadout"));
+    m_library.exportScene(selectedScene(), action->text().remove(QLatin1Char('&')));
 }
 
 void TFdesignmana::FillHideList()
@@ -470,7 +507,7 @@ void TFdesignmana::FillHideList()
 
 void TFdesignmana::btncjhideClick()
 {
-    TFtemp::showPanel(panbu, QStringLiteral("隱藏部件"), this);
+    TFtemp::showPanel(panbu, plainCaption(findChild<QPushButton*>(QStringLiteral("btncjhide"))), this);
     panbu->hide();
 }
 
@@ -491,10 +528,12 @@ void TFdesignmana::btnapplyClick()
     settings.fonts.num = m_numFont;
     settings.fonts.win = m_winFont;
     settings.read(*ini, m_data.language);
+    // A missing picture in use is no news: the board shows its built-in background for it.
     QImageReader reader(m_backgroundFile);
-    if (!QFileInfo(m_backgroundFile).isFile() || !reader.canRead())
-        m_prompter.error(QStringLiteral("無法開啟背景圖片 %1: %2")
-                             .arg(QDir::toNativeSeparators(m_backgroundFile), reader.errorString()));
+    const bool missingInUse = m_backgroundFile == m_backgroundInUse && !QFileInfo(m_backgroundFile).exists();
+    if (!missingInUse && (!QFileInfo(m_backgroundFile).isFile() || !reader.canRead()))
+        m_prompter.error(m_data.CatalogueFormat(QStringLiteral("0226"),
+                                                {QDir::toNativeSeparators(m_backgroundFile), reader.errorString()}));
     const QString stored = m_library.backgroundPath(applied.backgroundName);
     m_board.applySettings(settings, QFileInfo(stored).isFile() ? stored : m_backgroundFile);
 

@@ -81,6 +81,7 @@ private:
     Hooks m_hooks;
     SceneLibrary m_library;
     QString m_backgroundFile;
+    QString m_backgroundInUse; // its file, which need not exist
     FontSetting m_numFont;
     FontSetting m_winFont;
 

@@ -63,6 +63,10 @@ QString kindName(Kind kind)
         return QStringLiteral("list");
     case Kind::PrizeChange:
         return QStringLiteral("prizes");
+    case Kind::Commit:
+        return QStringLiteral("commit");
+    case Kind::Reveal:
+        return QStringLiteral("reveal");
     }
     return {};
 }
@@ -87,6 +91,23 @@ QString poolFingerprint(const QStringList& pool)
     for (const QString& n : sortedPool(pool))
         text += n.toUtf8() + '\n';
     return sha256Hex(text);
+}
+
+Fingerprints fingerprints(const QSqlDatabase& db, const QString& project)
+{
+    const QStringList list =
+        rowsOf(db, QStringLiteral("select pn_num, pn_team, pn_lock from cj_person where pn_file=?"), project);
+    const QStringList prizes = rowsOf(db, QStringLiteral("select jx_index, jx_level, jx_md, jx_qty, jx_per, "
+                                                         "jx_count, jx_lock from cj_jianpin where jx_file=?"),
+                                      project);
+    return {int(list.size()), poolFingerprint(list), int(prizes.size()), poolFingerprint(prizes)};
+}
+
+int restarts(const QSqlDatabase& db, const QString& project)
+{
+    QSqlQuery q = Statement::exec(db, QStringLiteral("select count(*) from audit_log where au_file=? and au_kind=?"),
+                                  {project, kindName(Kind::Restart)});
+    return q.next() ? q.value(0).toInt() : 0;
 }
 
 QString lastHash(const QSqlDatabase& db, const QString& project)
@@ -129,20 +150,22 @@ void append(TFdata& data, const Entry& entry)
         o.insert(QStringLiteral("pool_size"), int(pool.size()));
         o.insert(QStringLiteral("pool_sha256"), poolFingerprint(pool));
         o.insert(QStringLiteral("pool"), jsonArray(pool));
+        if (!entry.seedSha256.isEmpty()) {
+            o.insert(QStringLiteral("seed_sha256"), entry.seedSha256);
+            o.insert(QStringLiteral("round"), entry.round);
+        }
     }
-    if (entry.kind == Kind::ListChange || entry.kind == Kind::PrizeChange) {
-        // Participants by number, group and lock; prizes by index, level, group and counts.
-        const QStringList list = rowsOf(db, QStringLiteral("select pn_num, pn_team, pn_lock from cj_person "
-                                                           "where pn_file=?"),
-                                        entry.project);
-        const QStringList prizes = rowsOf(db, QStringLiteral("select jx_index, jx_level, jx_md, jx_qty, jx_per, "
-                                                             "jx_count, jx_lock from cj_jianpin where jx_file=?"),
-                                          entry.project);
-        o.insert(QStringLiteral("list_size"), int(list.size()));
-        o.insert(QStringLiteral("list_sha256"), poolFingerprint(list));
-        o.insert(QStringLiteral("prizes_size"), int(prizes.size()));
-        o.insert(QStringLiteral("prizes_sha256"), poolFingerprint(prizes));
+    if (entry.kind == Kind::ListChange || entry.kind == Kind::PrizeChange || entry.kind == Kind::Commit) {
+        const Fingerprints now = fingerprints(db, entry.project);
+        o.insert(QStringLiteral("list_size"), now.listSize);
+        o.insert(QStringLiteral("list_sha256"), now.list);
+        o.insert(QStringLiteral("prizes_size"), now.prizesSize);
+        o.insert(QStringLiteral("prizes_sha256"), now.prizes);
     }
+    if (entry.kind == Kind::Commit || entry.kind == Kind::Reveal)
+        o.insert(QStringLiteral("seed_sha256"), entry.seedSha256);
+    if (entry.kind == Kind::Reveal)
+        o.insert(QStringLiteral("seed"), entry.seed);
     o.insert(QStringLiteral("winners"), jsonArray(entry.winners));
     const QByteArray body = QJsonDocument(o).toJson(QJsonDocument::Compact);
 

@@ -13,7 +13,7 @@ class TFdata;
 // hashes the line's bytes after the hash field without rewriting any JSON.
 namespace AuditLog {
 
-enum class Kind { Formal, Temporary, Supplementary, Invalidation, Restart, ListChange, PrizeChange };
+enum class Kind { Formal, Temporary, Supplementary, Invalidation, Restart, ListChange, PrizeChange, Commit, Reveal };
 
 struct Entry
 {
@@ -24,7 +24,27 @@ struct Entry
     int drawNumber = 0; // the draw of the prize this stop recorded; 0 when not a draw
     QStringList pool;   // the eligible pool of a draw, in any order
     QStringList winners; // in the order chosen; for an invalidation the number made invalid
+    // The verifiable mode: the seed's SHA-256 a draw or a commitment is bound to, and for a draw
+    // the number of restarts before it; the seed itself only in the entry that reveals it.
+    QString seedSha256;
+    int round = -1;
+    QString seed;
 };
+
+// The participant list and the prizes as stored now, each as a size and the SHA-256 fingerprint
+// of its sorted rows (participants: number, group, lock; prizes: index, level, group, quantity,
+// per draw, draws, lock; the columns joined by tabs).
+struct Fingerprints
+{
+    int listSize = 0;
+    QString list;
+    int prizesSize = 0;
+    QString prizes;
+};
+Fingerprints fingerprints(const QSqlDatabase& db, const QString& project);
+
+// The restart entries of the project so far. Throws DbError.
+int restarts(const QSqlDatabase& db, const QString& project);
 
 QString kindName(Kind kind);
 

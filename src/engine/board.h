@@ -65,4 +65,12 @@ public:
     virtual void restartWinnersLine() = 0;
     // Moves the line one step to the left, coming back in from the right.
     virtual void scrollWinnersLine() = 0;
+
+    // The SHA-256 fingerprint of the current draw's pool and its size, in small type; an empty
+    // fingerprint hides it. A board that cannot show it ignores it.
+    virtual void setPoolFingerprint(const QString& sha256, int size)
+    {
+        Q_UNUSED(sha256);
+        Q_UNUSED(size);
+    }
 };

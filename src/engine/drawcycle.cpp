@@ -9,6 +9,7 @@
 #include "engine/eligiblepool.h"
 #include "engine/numbergrid.h"
 #include "engine/randomsource.h"
+#include "engine/verifiablemode.h"
 #include "i18n/messagecatalogue.h"
 #include "prompt/prompter.h"
 #include "screen/soundplayer.h"
@@ -46,6 +47,16 @@ void DrawCycle::setSettings(const DisplaySettings& settings)
     timelottery.setInterval(m_settings.speed.rollingInterval());
     timeauto.setInterval(m_settings.speed.autoStopInterval());
     timerunwth.setInterval(m_settings.speed.winLineInterval());
+    showPoolFingerprint();
+}
+
+void DrawCycle::showPoolFingerprint()
+{
+    // Sorting and hashing a big pool costs a little: only when it is shown.
+    if (m_settings.area.area_poolsha && !m_run.pool.isEmpty())
+        m_board.setPoolFingerprint(AuditLog::poolFingerprint(m_run.pool), int(m_run.pool.size()));
+    else
+        m_board.setPoolFingerprint(QString(), 0);
 }
 
 // ---------------------------------------------------------------- masks
@@ -141,6 +152,7 @@ void DrawCycle::at_startExecute()
             return;
         buildEligiblePool(m_data, m_run.group, m_run.pool, m_run.poolPhotos, m_run.poolRows);
         preparePhotos();
+        showPoolFingerprint();
     }
     if (m_run.pool.isEmpty())
         return warn("0058");
@@ -208,9 +220,27 @@ void DrawCycle::timelotteryTimer()
     if (m_run.winnersFixed)
         return;
 
-    // The first tick fixes the winners: distinct, uniformly chosen from the pool.
+    // The first tick fixes the winners: distinct, uniformly chosen from the pool; in the
+    // verifiable mode computed from the project's seed and the draw's identity.
+    QVector<int> picks;
+    m_run.seedSha256.clear();
+    m_run.round = -1;
+    try {
+        if (const auto verifiable =
+                VerifiableMode::pick(m_data, m_run.drawnIndex(), m_run.drawNumber, m_run.pool, n)) {
+            picks = verifiable->indexes;
+            m_run.seedSha256 = verifiable->seedSha256;
+            m_run.round = verifiable->round;
+        } else {
+            picks = distinctPicks(m_random, poolSize, n, m_taken);
+        }
+    } catch (const DbError& e) {
+        CancelRolling();
+        m_prompter.error(e.message());
+        return;
+    }
     QStringList shownValues;
-    for (int pick : distinctPicks(m_random, poolSize, n, m_taken)) {
+    for (int pick : std::as_const(picks)) {
         const QString& winner = m_run.pool.at(pick);
         m_run.winners << winner;
         m_run.winnerPicks << pick;
@@ -258,6 +288,8 @@ void DrawCycle::at_stopExecute()
     stop.draws = m_run.draws;
     stop.winnersLine = line;
     stop.pool = m_run.pool;
+    stop.seedSha256 = m_run.seedSha256;
+    stop.round = m_run.round;
     stop.kind = m_run.supplementaryActive ? AuditLog::Kind::Supplementary
                 : m_run.temporaryActive   ? AuditLog::Kind::Temporary
                                           : AuditLog::Kind::Formal;
@@ -265,7 +297,7 @@ void DrawCycle::at_stopExecute()
         bool finishedNow = false;
         for (int attempt = 1;; ++attempt) {
             try {
-                finishedNow = DrawRecord::recordWinners(m_data, stop, m_failRecordAt);
+                finishedNow = DrawRecord::recordWinners(m_data, stop);
                 break;
             } catch (const DrawRecord::WinnersTaken& taken) {
                 // Another station recorded some of these meanwhile: others take their places.
@@ -277,23 +309,33 @@ void DrawCycle::at_stopExecute()
                     stop.rows << m_run.poolRows.value(pick, -1);
                 stop.winnersLine = heading + m_run.winnersLine;
                 stop.pool = m_run.pool;
+                stop.seedSha256 = m_run.seedSha256;
+                stop.round = m_run.round;
             }
         }
         if (finishedNow && stop.prizeIndex.startsWith(QLatin1Char('A')))
             setPrizeButton(stop.prizeIndex, false, false);
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
         // Nothing of this stop is in the database, so nobody has won: the counters go back,
         // the drawn numbers stay in the pool and are never shown as winners, and the space bar
-        // starts the draw again.
-        m_failRecordAt = 0;
+        // starts the draw again. A full disk and a read-only database are named, so that the
+        // operator knows what to mend before the next try.
         m_run.drawn -= m_run.perDraw;
         m_run.drawNumber -= 1;
         CancelRolling();
-        warn("0019");
+        switch (e.cause()) {
+        case DbError::Cause::DiskFull:
+            warn("0290");
+            break;
+        case DbError::Cause::ReadOnly:
+            warn("0291");
+            break;
+        case DbError::Cause::Other:
+            warn("0019");
+            break;
+        }
         return;
     }
-    m_failRecordAt = 0;
-
     timelottery.stop();
     revealWinners();
     if (m_soundOn) {
@@ -302,6 +344,10 @@ void DrawCycle::at_stopExecute()
             m_sound.playOnce(m_data.AbsolutePath(QLatin1Char('1'), m_settings.sound.sound_win));
     }
     removeWinnersFromPool();
+    // The winners file comes only now, after the stop's commit. A crash before it leaves the
+    // records without their file (or with an earlier draw's file of the same name), and the next
+    // load writes it from the records (WinnersFiles::restore). Written before the commit, a
+    // crash could leave a file naming winners the database never recorded.
     const QString file = m_data.programFolder + m_data.currentProject + QStringLiteral("/win/") +
                          QString::number(m_run.drawNumber) + QStringLiteral(".txt");
     if (!m_winnersFiles.write(file, m_run.level, m_run.winners))
@@ -376,6 +422,28 @@ bool DrawCycle::redrawTaken(const QStringList& taken)
     if (m_taken.size() < static_cast<size_t>(poolSize))
         m_taken.assign(static_cast<size_t>(poolSize), 0);
 
+    const int count = static_cast<int>(m_run.winners.size());
+    if (!m_run.seedSha256.isEmpty()) {
+        // A verifiable draw is computed again as a whole from the list as it is now: the pool
+        // changed, so the draw's identity did, and the winners recorded are exactly those the
+        // stored pool gives. Keeping some winners of the old pool could not be checked.
+        if (poolSize < count)
+            return false;
+        const auto verifiable = VerifiableMode::pick(m_data, m_run.drawnIndex(), m_run.drawNumber - 1, m_run.pool, count);
+        m_redraws += static_cast<int>(taken.size());
+        if (verifiable) {
+            setWinnerPicks(verifiable->indexes);
+            m_run.seedSha256 = verifiable->seedSha256;
+            m_run.round = verifiable->round;
+            return true;
+        }
+        // The seed was revealed at another station meanwhile: this draw is an ordinary one.
+        m_run.seedSha256.clear();
+        m_run.round = -1;
+        setWinnerPicks(distinctPicks(m_random, poolSize, count, m_taken));
+        return true;
+    }
+
     // The winners nobody else has keep their places; the others are drawn again.
     QVector<int> picks(m_run.winners.size(), -1);
     int missing = 0;
@@ -400,17 +468,26 @@ bool DrawCycle::redrawTaken(const QStringList& taken)
         if (at >= 0)
             m_taken[static_cast<size_t>(at)] = 0;
     int next = 0;
+    for (int& pick : picks)
+        if (pick < 0)
+            pick = fresh.at(next++);
+    setWinnerPicks(picks);
+    return true;
+}
+
+void DrawCycle::setWinnerPicks(const QVector<int>& picks)
+{
+    m_run.winners.clear();
     QStringList shownValues;
-    for (int k = 0; k < picks.size(); ++k) {
-        if (picks[k] < 0)
-            picks[k] = fresh.at(next++);
-        m_run.winners[k] = m_run.pool.at(picks[k]);
-        shownValues << (m_settings.number.num_lottery_open ? MaskResult(m_run.winners[k]) : m_run.winners[k]);
+    for (int pick : picks) {
+        m_run.winners << m_run.pool.at(pick);
+        shownValues << (m_settings.number.num_lottery_open ? MaskResult(m_run.winners.last()) : m_run.winners.last());
     }
     m_run.winnerPicks = picks;
     m_run.winnersLine = shownValues.join(QLatin1Char(' '));
     preparePhotos();
-    return true;
+    // The pool read again is the one the stop records.
+    showPoolFingerprint();
 }
 
 void DrawCycle::removeWinnersFromPool()
@@ -436,6 +513,7 @@ void DrawCycle::removeWinnersFromPool()
     m_run.poolPhotos.resize(kept);
     m_run.poolRows.resize(kept);
     m_run.winnerPicks.clear();
+    showPoolFingerprint();
 }
 
 void DrawCycle::timerunwthTimer()

@@ -152,8 +152,6 @@ public:
     std::function<bool()> designerOpen;
     std::function<QString()> noteCaption; // the caption of the notice action
 
-    // For tests: a failure injected into the next recording (0 = none).
-    void injectRecordFailure(int step) { m_failRecordAt = step; }
     int cellCapacity() const { return m_cellCapacity; }
 
 signals:
@@ -188,7 +186,12 @@ private:
     bool refreshPool();
     // Winners another station recorded meanwhile: the list is read again and others are drawn
     // from the still-eligible in their place. False when too few are left. Throws DbError.
+    // In the verifiable mode the whole draw is computed again from the list read now.
     bool redrawTaken(const QStringList& taken);
+    // The winners at these pool positions, with their line and photos.
+    void setWinnerPicks(const QVector<int>& picks);
+    // The pool's fingerprint on the board, when the display settings ask for it.
+    void showPoolFingerprint();
     bool isPhotoDraw() const;
     QString lastFormalIndex() const;
     QString projectValue(const char* field) const;
@@ -207,7 +210,6 @@ private:
     bool m_soundOn = true;
     bool m_subtitlesShown = false;
     QString m_subtitleText;
-    int m_failRecordAt = 0;
     std::vector<char> m_taken; // scratch marks for distinct picks
     int m_redraws = 0;
     WinnersFiles m_winnersFiles;

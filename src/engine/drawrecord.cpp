@@ -44,12 +44,8 @@ QString joined(const QStringList& values)
     return values.join(QChar(0x1f));
 }
 
-bool recordShared(TFdata& data, const Stop& stop, int failAt)
+bool recordShared(TFdata& data, const Stop& stop)
 {
-    auto checkpoint = [failAt](int step) {
-        if (failAt == step)
-            throw DbError(QStringLiteral("injected failure at step %1").arg(step));
-    };
     const QString id = data.currentProject;
     const int n = static_cast<int>(stop.winners.size());
     bool finished = false;
@@ -73,14 +69,12 @@ bool recordShared(TFdata& data, const Stop& stop, int failAt)
                     taken << num;
             throw WinnersTaken(taken);
         }
-        checkpoint(2);
 
         QDateTime now = QDateTime::currentDateTime();
         now.setTime(QTime(now.time().hour(), now.time().minute()));
         const int lastOrder = data.scalar(Statements::lastWinnerOrder, {id}).toInt();
         data.exec(Statements::appendWinners, {id, stop.level, runCount + 1, lastOrder, Dataset::storable(now),
                                               stop.prizeIndex, joined(stop.winners)});
-        checkpoint(1);
 
         QSqlQuery prizeRow = data.exec(Statements::lockPrizeRun, {id, stop.prizeIndex});
         if (prizeRow.next()) {
@@ -90,11 +84,9 @@ bool recordShared(TFdata& data, const Stop& stop, int failAt)
                                                 finished ? QStringLiteral("Y") : prizeRow.value(3).toString(), id,
                                                 stop.prizeIndex});
         }
-        checkpoint(3);
 
         data.exec(Statements::setProjectRun, {stop.formalIndex.isEmpty() ? QVariant() : QVariant(stop.formalIndex),
                                               runCount + 1, sumWin + n, cutRunResult(stop.winnersLine), id});
-        checkpoint(4);
 
         AuditLog::Entry entry;
         entry.kind = stop.kind;
@@ -104,8 +96,9 @@ bool recordShared(TFdata& data, const Stop& stop, int failAt)
         entry.drawNumber = stop.newDrawNumber - 1;
         entry.pool = stop.pool;
         entry.winners = stop.winners;
+        entry.seedSha256 = stop.seedSha256;
+        entry.round = stop.round;
         AuditLog::append(data, entry);
-        checkpoint(5);
 
         transaction.commit();
     } catch (const DbError&) {
@@ -131,15 +124,11 @@ bool recordShared(TFdata& data, const Stop& stop, int failAt)
 
 } // namespace
 
-bool recordWinners(TFdata& data, const Stop& stop, int failAt)
+bool recordWinners(TFdata& data, const Stop& stop)
 {
     if (data.isOnServer())
-        return recordShared(data, stop, failAt);
+        return recordShared(data, stop);
 
-    auto checkpoint = [failAt](int step) {
-        if (failAt == step)
-            throw DbError(QStringLiteral("injected failure at step %1").arg(step));
-    };
     Dataset& win = *data.qy_win_rut;
     Dataset& person = *data.qy_person;
     Dataset& prize = *data.qy_jianpin;
@@ -160,7 +149,6 @@ bool recordWinners(TFdata& data, const Stop& stop, int failAt)
         }
         win.endBulk();
         win.applyUpdates();
-        checkpoint(1);
 
         // Each winner's row comes with the stop and is checked; only when a row does not hold
         // its winner are the rows searched, through one index of the whole list.
@@ -188,7 +176,6 @@ bool recordWinners(TFdata& data, const Stop& stop, int failAt)
         }
         person.endBulk();
         person.applyUpdates();
-        checkpoint(2);
 
         // The prize's counters, and its lock once its last draw is done.
         if (prize.isFiltered())
@@ -202,7 +189,6 @@ bool recordWinners(TFdata& data, const Stop& stop, int failAt)
             prize.post();
             prize.applyUpdates();
         }
-        checkpoint(3);
 
         // The project's run fields: the prize drawn last, the draw count and the winners line.
         project.first();
@@ -214,7 +200,6 @@ bool recordWinners(TFdata& data, const Stop& stop, int failAt)
         project.setValue(QStringLiteral("lt_run_result"), cutRunResult(stop.winnersLine));
         project.post();
         project.applyUpdates();
-        checkpoint(4);
 
         AuditLog::Entry entry;
         entry.kind = stop.kind;
@@ -224,8 +209,9 @@ bool recordWinners(TFdata& data, const Stop& stop, int failAt)
         entry.drawNumber = stop.newDrawNumber - 1;
         entry.pool = stop.pool;
         entry.winners = stop.winners;
+        entry.seedSha256 = stop.seedSha256;
+        entry.round = stop.round;
         AuditLog::append(data, entry);
-        checkpoint(5);
 
         transaction.commit();
     } catch (const DbError&) {

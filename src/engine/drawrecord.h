@@ -25,6 +25,8 @@ struct Stop
     QString winnersLine;   // the line shown and stored in lt_run_result
     QStringList pool;      // the eligible pool the winners were drawn from, winners included
     AuditLog::Kind kind = AuditLog::Kind::Formal;
+    QString seedSha256;    // the verifiable mode's commitment the winners were computed under
+    int round = -1;        // and the restarts before the draw
 };
 
 // On a shared server: winners of the stop that another station has recorded meanwhile. Nothing
@@ -46,11 +48,11 @@ QString cutRunResult(const QString& line);
 // Records the winners, locks the participants, advances the prize and the project's run fields,
 // and appends the stop's audit entry, all in one transaction through the data module's datasets. Returns true when the prize is now
 // finished. On failure everything is rolled back, the datasets are read again from the
-// database, and DbError is thrown. `failAt` injects a failure for tests (0 = none).
+// database, and DbError is thrown.
 // On a shared server the project's and the prize's rows are locked first, so stations record
 // one after the other; the counters are taken from the database, not from this station's
 // datasets; a winner already locked by another station throws WinnersTaken.
-bool recordWinners(TFdata& data, const Stop& stop, int failAt = 0);
+bool recordWinners(TFdata& data, const Stop& stop);
 
 // Writes <project>/win/<draw number>.txt: "level pn_num" per winner, CR LF, in the code page.
 // Returns false when the file cannot be written.

@@ -319,6 +319,7 @@ void DrawCycle::BuildEligiblePool()
     m_run.winnersThisStop = 0;
     m_run.winners.clear();
     m_run.winnerPicks.clear();
+    showPoolFingerprint();
 }
 
 void DrawCycle::SelectPrizeFromMenu(const QString& index)

@@ -24,13 +24,8 @@ QString nextProjectId(TFdata& data, const QDate& day)
     return id(next);
 }
 
-void createProject(TFdata& data, const QString& id, const ProjectFields& fields, bool copyPrizes, bool copyLists,
-                   int failAfterStep)
+void createProject(TFdata& data, const QString& id, const ProjectFields& fields, bool copyPrizes, bool copyLists)
 {
-    auto checkpoint = [failAfterStep](int step) {
-        if (failAfterStep == step)
-            throw DbError(QStringLiteral("injected failure after step %1").arg(step));
-    };
     const QString source = data.currentProject;
     // The counts of the model project, read before anything changes (0 without one).
     int sourcePrizes = 0;
@@ -66,18 +61,15 @@ void createProject(TFdata& data, const QString& id, const ProjectFields& fields,
         projects.setValue(QStringLiteral("lt_run_result"), QString(QLatin1String("")));
         projects.post();
         projects.applyUpdates();
-        checkpoint(1);
 
         for (const QString* sql : {&Statements::deleteWinners, &Statements::deletePrizes, &Statements::deleteGroups,
                                    &Statements::deletePersons})
             data.exec(*sql, {id});
-        checkpoint(2);
 
         if (copyPrizes) {
             data.exec(Statements::copyFormalPrizes, {id, source});
             data.exec(Statements::setPrizeCount, {source.isEmpty() ? 0 : sourcePrizes, id});
         }
-        checkpoint(3);
 
         if (copyLists) {
             data.exec(Statements::copyGroups, {id, source});
@@ -87,7 +79,6 @@ void createProject(TFdata& data, const QString& id, const ProjectFields& fields,
         // A project always has a list group: "default" when none was copied.
         if (data.scalar(Statements::groupCount, {id}).toInt() == 0)
             data.exec(Statements::insertDefaultGroup, {id});
-        checkpoint(4);
         transaction.commit();
     } catch (...) {
         // The row is gone from the database with the rollback; drop it from the local set too.
@@ -104,7 +95,7 @@ void deleteProject(TFdata& data, const QString& id)
 {
     Transaction transaction(data);
     for (const QString* sql : {&Statements::deletePrizes, &Statements::deleteWinners, &Statements::deletePersons,
-                               &Statements::deleteGroups, &Statements::deleteProject})
+                               &Statements::deleteGroups, &Statements::deleteVerifyMode, &Statements::deleteProject})
         data.exec(*sql, {id});
     transaction.commit();
 }

@@ -1,5 +1,7 @@
 #include "randomsource.h"
 
+#include <sodium.h>
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -35,6 +37,42 @@ int SystemRandomSource::index(int bound)
 int SeededRandomSource::index(int bound)
 {
     return uniformIndex(bound, [this] { return static_cast<std::uint64_t>(m_engine()); }, UINT64_MAX);
+}
+
+HmacRandomSource::HmacRandomSource(const QByteArray& key, const QByteArray& identity)
+    : m_key(key)
+    , m_identity(identity)
+{
+    if (sodium_init() < 0)
+        throw std::runtime_error("libsodium cannot start");
+}
+
+std::uint64_t HmacRandomSource::nextWord()
+{
+    if (m_used == 4) {
+        unsigned char counter[8];
+        for (int i = 0; i < 8; ++i)
+            counter[i] = static_cast<unsigned char>(m_counter >> (56 - 8 * i));
+        crypto_auth_hmacsha256_state state;
+        crypto_auth_hmacsha256_init(&state, reinterpret_cast<const unsigned char*>(m_key.constData()),
+                                    static_cast<size_t>(m_key.size()));
+        crypto_auth_hmacsha256_update(&state, reinterpret_cast<const unsigned char*>(m_identity.constData()),
+                                      static_cast<unsigned long long>(m_identity.size()));
+        crypto_auth_hmacsha256_update(&state, counter, sizeof counter);
+        crypto_auth_hmacsha256_final(&state, m_block);
+        ++m_counter;
+        m_used = 0;
+    }
+    std::uint64_t word = 0;
+    for (int i = 0; i < 8; ++i)
+        word = (word << 8) | m_block[m_used * 8 + i];
+    ++m_used;
+    return word;
+}
+
+int HmacRandomSource::index(int bound)
+{
+    return uniformIndex(bound, [this] { return nextWord(); }, UINT64_MAX);
 }
 
 QVector<int> distinctPicks(RandomSource& random, int poolSize, int count, std::vector<char>& taken)

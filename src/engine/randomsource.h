@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QVector>
 
 #include <cstdint>
@@ -38,6 +39,28 @@ public:
 
 private:
     std::mt19937_64 m_engine;
+};
+
+// The verifiable draw's chance: a stream of 64-bit words computed from a secret key and the
+// draw's identity, so that anyone who later learns the key can compute the same picks. Block n
+// of the stream is HMAC-SHA256(key, identity || n as 8 bytes big-endian), n = 0, 1, 2 ...; each
+// block gives four words read as 8 bytes big-endian; the picks use the same rejection sampling
+// as every other source.
+class HmacRandomSource final : public RandomSource
+{
+public:
+    // `key` is the 32-byte seed.
+    HmacRandomSource(const QByteArray& key, const QByteArray& identity);
+    int index(int bound) override;
+    // The next word of the stream.
+    std::uint64_t nextWord();
+
+private:
+    QByteArray m_key;
+    QByteArray m_identity;
+    std::uint64_t m_counter = 0;
+    unsigned char m_block[32] = {};
+    int m_used = 4; // words of m_block already taken
 };
 
 // Picks `count` distinct indexes in [0, poolSize), each uniformly among those not yet taken, in

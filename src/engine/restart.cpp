@@ -79,15 +79,21 @@ void DrawCycle::at_lty_restartExecute()
     timelottery.stop();
     timeauto.stop();
     setStartEnabled(true);
+    // The earlier draws' files are kept, out of the way of the new ones. They move before the
+    // records go: a crash in between leaves records whose files are missing, which the next
+    // load writes again, and never files of draws the records no longer hold.
+    const QString folder = m_data.programFolder + m_data.currentProject;
+    QString archive;
+    WinnersFiles::archiveBeforeRestart(folder, &archive);
     try {
         ProjectRestart::restartProject(m_data);
     } catch (const DbError& e) {
-        // Nothing was changed: the board goes on with the project as it was.
+        // Nothing was changed: the board goes on with the project as it was, files included.
+        WinnersFiles::bringBack(folder, archive);
+        m_winnersFiles.restore();
         m_prompter.error(e.message());
         return;
     }
-    // The earlier draws' files are kept, out of the way of the new ones.
-    WinnersFiles::archiveBeforeRestart(m_data.programFolder + m_data.currentProject);
     restartRunState();
 }
 

@@ -45,6 +45,10 @@ struct RunState
     QVector<int> poolRows;  // row of each pool entry in the participant dataset
     QStringList winners;    // this stop's winners, raw, in the order chosen
     QVector<int> winnerPicks; // the pool position of each winner
+    // In the verifiable mode: the commitment the winners were computed under, and the restarts
+    // before the draw; empty when they came from the system generator.
+    QString seedSha256;
+    int round = -1;
     QString winnersLine;    // this stop's line
 
     bool finished() const { return draws < drawNumber; }

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSaveFile>
 #include <QSet>
 
 WinnersFiles::WinnersFiles(TFdata& data, Prompter& prompter)
@@ -99,15 +100,14 @@ int WinnersFiles::restore()
             if (held == it.value() || !known.contains(held))
                 continue;
         }
+        // Written aside and renamed over the old file: a crash meanwhile leaves the old file or
+        // the new one, never a part of it that no later load would recognise as ours.
         QDir().mkpath(folder);
-        QFile out(path);
-        if (out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(it.value()) == it.value().size()) {
+        QSaveFile out(path);
+        if (out.open(QIODevice::WriteOnly) && out.write(it.value()) == it.value().size() && out.commit())
             ++written;
-        } else {
+        else
             failed << QDir::toNativeSeparators(path);
-            out.close();
-            QFile::remove(path);
-        }
     }
     if (!failed.isEmpty())
         m_prompter.error(QStringLiteral("The winners files of recorded draws could not be written:\n%1")
@@ -147,18 +147,37 @@ bool WinnersFiles::write(const QString& path, const QString& level, const QStrin
     return DrawRecord::writeWinnersFile(path, level, winners, m_data.codePage());
 }
 
-bool WinnersFiles::archiveBeforeRestart(const QString& projectFolder)
+bool WinnersFiles::archiveBeforeRestart(const QString& projectFolder, QString* archive)
 {
+    if (archive)
+        archive->clear();
     QDir win(projectFolder + QStringLiteral("/win"));
     const QStringList files = win.entryList({QStringLiteral("*.txt")}, QDir::Files);
     if (files.isEmpty())
         return true;
-    const QString archive = QStringLiteral("before-restart-") +
-                            QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    if (!win.mkpath(archive))
+    const QString stem = QStringLiteral("before-restart-") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString name = stem;
+    for (int n = 2; win.exists(name); ++n)
+        name = stem + QStringLiteral("-%1").arg(n);
+    if (!win.mkpath(name))
         return false;
+    if (archive)
+        *archive = name;
     bool moved = true;
-    for (const QString& name : files)
-        moved = QFile::rename(win.filePath(name), win.filePath(archive + QLatin1Char('/') + name)) && moved;
+    for (const QString& file : files)
+        moved = QFile::rename(win.filePath(file), win.filePath(name + QLatin1Char('/') + file)) && moved;
     return moved;
+}
+
+void WinnersFiles::bringBack(const QString& projectFolder, const QString& archive)
+{
+    if (archive.isEmpty())
+        return;
+    QDir win(projectFolder + QStringLiteral("/win"));
+    QDir kept(win.filePath(archive));
+    for (const QString& file : kept.entryList({QStringLiteral("*.txt")}, QDir::Files))
+        if (!win.exists(file))
+            QFile::rename(kept.filePath(file), win.filePath(file));
+    win.rmdir(archive); // only when empty
 }

@@ -27,10 +27,16 @@ public:
     bool write(const QString& path, const QString& level, const QStringList& winners);
 
     // A restart begins the project's draws again: the winners files of the draws before it are
-    // moved, unchanged, into win/before-restart-yyyyMMdd-HHmmss/, so the new draws write their
-    // files afresh and the earlier results stay on disk. Returns false when a file could not
-    // be moved (it then stays where it was and the next draw keeps it aside as usual).
-    static bool archiveBeforeRestart(const QString& projectFolder);
+    // moved, unchanged, into win/before-restart-yyyyMMdd-HHmmss/ (a name not used yet), so the
+    // new draws write their files afresh and the earlier results stay on disk. `archive`
+    // receives the folder's name (empty when there was nothing to move). Returns false when a
+    // file could not be moved (it then stays where it was and the next draw keeps it aside as
+    // usual).
+    static bool archiveBeforeRestart(const QString& projectFolder, QString* archive = nullptr);
+    // Undoes archiveBeforeRestart() for a restart that did not happen: the files go back into
+    // win/ (where no file of the name has appeared meanwhile) and the archive folder goes when
+    // empty.
+    static void bringBack(const QString& projectFolder, const QString& archive);
 
     // The bytes of a winners file: "level pn_num" per winner, CR LF, in the code page.
     static QByteArray content(const QString& level, const QStringList& winners, int codePage);

@@ -492,9 +492,23 @@ void TFmdmana::btnpasterClick()
     pasteNumbers(text);
 }
 
+bool TFmdmana::pasteFits(const QStringList& tokens)
+{
+    // A clipboard of millions of cells is a mistake, not a list: refused whole, before any row
+    // is made.
+    constexpr int MostRows = 100000;
+    if (tokens.size() <= MostRows)
+        return true;
+    m_prompter.message(Kind::Warning, QStringLiteral("010"), QStringLiteral("0293"),
+                       {static_cast<int>(tokens.size()), MostRows});
+    return false;
+}
+
 void TFmdmana::pasteNumbers(const QString& text)
 {
     const QStringList tokens = PasteText::tokens(text);
+    if (!pasteFits(tokens))
+        return;
     BulkEdit bulk(*this);
     Dataset& set = persons();
     const int before = set.recordCount();
@@ -544,6 +558,8 @@ void TFmdmana::pasteColumn(const QString& field, const QString& questionCode)
     if (text.isEmpty())
         return;
     const QStringList tokens = PasteText::tokens(text);
+    if (!pasteFits(tokens))
+        return;
     // Cut to what the column holds, as typing into the cell would be.
     const int length = personColumnLength(field);
     // Row after row in the grid's order, from the focused row; the last row takes what is left,
@@ -611,7 +627,9 @@ bool TFmdmana::saveList()
     if (result.kind == NumberCheck::Result::Kind::TooLong) {
         // The operator sees the row before the box tells what is wrong with it.
         showPerson(failedGroup, result.value);
-        m_prompter.message(Kind::Warning, kCaptionTip, QStringLiteral("0156"), {result.value, NumberCheck::MaxLength});
+        // A pasted "number" may be megabytes long: the box shows its beginning.
+        const QString shown = result.value.size() > 60 ? result.value.left(60) + QStringLiteral("…") : result.value;
+        m_prompter.message(Kind::Warning, kCaptionTip, QStringLiteral("0156"), {shown, NumberCheck::MaxLength});
         return false;
     }
     if (result.kind == NumberCheck::Result::Kind::Duplicate) {

@@ -119,6 +119,8 @@ private:
     // --- pastes ---
     QString clipboardText() const;
     void pasteNumbers(const QString& text);
+    // False, with the operator told, when a paste has more rows than a list takes at once.
+    bool pasteFits(const QStringList& tokens);
     // Drops the rows appended since the view held `count` rows (an append that failed half-way).
     void dropAppendedRows(int count);
     void pasteColumn(const QString& field, const QString& questionCode);

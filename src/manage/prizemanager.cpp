@@ -4,8 +4,11 @@
 #include "data/codepage.h"
 #include "data/datamodule.h"
 #include "data/dataset.h"
+#include "data/dberror.h"
 #include "data/paths.h"
 #include "data/schema.h"
+#include "data/statements.h"
+#include "engine/auditlog.h"
 #include "i18n/formtexts.h"
 #include "i18n/windowregistry.h"
 #include "manage/tableexport.h"
@@ -485,8 +488,37 @@ bool TFjxmana::saveEdit()
         m_prompter.message(Box::WarningQuestionNoFirst, kCaptionQuestion, QStringLiteral("0094")) != Prompter::Answer::Yes)
         return false;
     // A failed write leaves the edit pending and the panel open, to be saved again or cancelled.
-    p.applyUpdates();
+    applyLogged();
     return true;
+}
+
+void TFjxmana::applyLogged()
+{
+    // The change and the audit entry a drawn project keeps of it go in together or not at all.
+    Dataset& p = prizes();
+    bool sent = false;
+    try {
+        Transaction transaction(m_data);
+        p.applyUpdates();
+        sent = true;
+        AuditLog::appendChangeIfDrawn(m_data, AuditLog::Kind::PrizeChange);
+        transaction.commit();
+    } catch (...) {
+        // The cache counts the rows as stored, but the transaction never ended: the prizes are
+        // read again as the database holds them, on the same class and prize.
+        if (sent) {
+            try {
+                const QString index = p.asString(kIndex);
+                const DatasetFilter filter = p.filter();
+                p.open(Statements::prizes, {m_data.currentProject});
+                p.setFilter(filter);
+                p.locate(kIndex, index);
+            } catch (const DbError&) {
+                // The first error is the one worth telling.
+            }
+        }
+        throw;
+    }
 }
 
 void TFjxmana::btnedtnoClick()
@@ -622,7 +654,7 @@ void TFjxmana::writeLock(const QString& value)
     try {
         p.setValue(kLock, value);
         p.post();
-        p.applyUpdates();
+        applyLogged();
     } catch (...) {
         // Nothing of a refused lock stays behind to be sent with a later write.
         p.cancel();

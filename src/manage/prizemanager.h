@@ -94,6 +94,9 @@ private:
     void countFromDrawsMade();
     void restoreCounts();
     bool saveEdit();
+    // Writes the pending prize edits and, once the project has been drawn, their audit entry,
+    // in one transaction. Throws DbError.
+    void applyLogged();
     void discardEdit();
     QString pictureFolder() const;
     void showPrizePicture();

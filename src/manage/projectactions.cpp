@@ -108,8 +108,7 @@ bool ProjectActions::applyPanel()
     if (m_panel->tag() == ProjectPanel::NewProject) {
         const QString id = m_panel->projectId();
         try {
-            ProjectStore::createProject(m_data, id, fields, m_panel->copyPrizes(), m_panel->copyLists(),
-                                        failCreationAfterStep);
+            ProjectStore::createProject(m_data, id, fields, m_panel->copyPrizes(), m_panel->copyLists());
         } catch (const DbError&) {
             m_prompter.message(Prompter::BoxKind::Warning, QStringLiteral("010"), QStringLiteral("0019"));
             return false;

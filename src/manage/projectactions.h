@@ -34,8 +34,6 @@ public:
     std::function<void(const QString& name, const QString& title)> setTitles;
     std::function<void()> openHelp;
     std::function<bool()> helpAfterNewProject;
-    // For tests: the step after which the next creation fails (0 = none).
-    int failCreationAfterStep = 0;
 
 private:
     bool requireDrawRight();

@@ -6,7 +6,7 @@
 #include "partview.h"
 #include "prompt/prompter.h"
 #include "sceneedit.h"
-#include "screen/fontsetting.h"
+#include "screen/scenelook.h"
 #include "setup/effectdialog.h"
 
 #include <QHBoxLayout>
@@ -173,6 +173,23 @@ void CoupletPanel::deleteRow()
 
 void CoupletPanel::takeGrid()
 {
+    // The lines are kept in the code page: a character it cannot hold would come back as '?'.
+    // The operator is told which, and may go back to the grid to mend it.
+    for (int r = 0; r < m_grid->rowCount(); ++r) {
+        for (int c = 0; c < m_grid->columnCount(); ++c) {
+            const QTableWidgetItem* item = m_grid->item(r, c);
+            const QString text = item ? item->text() : QString();
+            const QString lost = CodePage::lostCharacters(text, m_data.codePage());
+            if (lost.isEmpty())
+                continue;
+            if (m_prompter.message(Prompter::BoxKind::WarningQuestionNoFirst, QStringLiteral("010"), QStringLiteral("0292"),
+                                   {text, lost}) != Prompter::Answer::Yes) {
+                m_grid->setCurrentCell(r, c);
+                m_grid->setFocus();
+                return;
+            }
+        }
+    }
     SceneDocument scene = m_edit.scene();
     Couplets::linesFromRows(rows(), scene.leftLines, scene.rightLines);
     m_edit.changeScene(scene, tr("Couplets"));
@@ -198,29 +215,18 @@ void CoupletPanel::placeBothSides()
 
 void CoupletPanel::editEffect()
 {
+    const int codePage = m_data.codePage();
     const ScenePart& left = m_edit.part(Couplets::LeftColumn);
-    FontSetting font;
-    font.name = CodePage::decode(left.fontName, m_data.codePage());
-    font.charset = left.fontCharset;
-    font.style = left.fontStyle;
-    font.color = left.fontColor;
-    font.size = left.fontSize;
-    TFeffectfont dialog(textEffectOf(left.effect), font, m_prompter, this);
+    TFeffectfont dialog(textEffectOf(left.effect), fontSettingOf(left, codePage), m_prompter, this);
+    dialog.offerFont();
     if (dialog.exec() != QDialog::Accepted)
         return;
     // Both columns share one effect and one font.
     SceneDocument scene = m_edit.scene();
-    ScenePart& right = scene.part(Couplets::RightColumn);
-    const ScenePart& newLeft = scene.part(Couplets::LeftColumn) = [&] {
-        ScenePart p = left;
-        p.effect = sceneEffectOf(dialog.effect());
-        return p;
-    }();
-    right.effect = newLeft.effect;
-    right.fontName = newLeft.fontName;
-    right.fontCharset = newLeft.fontCharset;
-    right.fontStyle = newLeft.fontStyle;
-    right.fontColor = newLeft.fontColor;
-    right.fontSize = newLeft.fontSize;
+    for (int column : {Couplets::LeftColumn, Couplets::RightColumn}) {
+        ScenePart& part = scene.part(column);
+        part.effect = sceneEffectOf(dialog.effect());
+        setFontOf(part, dialog.font(), codePage);
+    }
     m_edit.changeScene(scene, tr("Couplet effect"));
 }

@@ -2,8 +2,10 @@
 
 #include "data/codepage.h"
 #include "data/datamodule.h"
+#include "data/inifile.h"
 #include "data/dberror.h"
 #include "i18n/formtexts.h"
+#include "i18n/windowregistry.h"
 #include "coupletpanel.h"
 #include "propertypanel.h"
 #include "partview.h"
@@ -11,7 +13,9 @@
 #include "scene/defaultscene.h"
 #include "scene/scenefile.h"
 #include "sceneedit.h"
-#include "screen/fontsetting.h"
+#include "screen/boardlook.h"
+#include "screen/displaysettings.h"
+#include "screen/scenelook.h"
 #include "setup/effectdialog.h"
 #include "ui/panelhost.h"
 
@@ -56,6 +60,43 @@ protected:
     }
 };
 
+// Made without a scene file for the language packs: the built-in layout is enough to show every text.
+BELMOR_REGISTER_WINDOW(Fdesignedt, []() -> QWidget* {
+    TFdata* data = TFdata::instance();
+    if (!data || !data->prompter())
+        return nullptr;
+    return new TFdesignedt(*data, *data->prompter(), QString());
+})
+
+// The window's own surface: the main window's background picture at the size of the screen, as
+// the board shows it behind the parts.
+class SceneCanvas final : public QWidget
+{
+public:
+    explicit SceneCanvas(QWidget* parent = nullptr)
+        : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("canvas"));
+    }
+    QString file;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const QSize screen = window()->size();
+        if (m_picture.isNull() || m_size != screen) {
+            m_size = screen;
+            m_picture = backgroundPicture(file, screen);
+        }
+        QPainter painter(this);
+        painter.drawPixmap(QRect(QPoint(0, 0), screen), m_picture);
+    }
+
+private:
+    QPixmap m_picture;
+    QSize m_size;
+};
+
 namespace {
 
 const char* const ActionNames[] = {"at_objtop", "at_objleft", "at_objright", "at_objsh", "at_objsw"};
@@ -93,21 +134,24 @@ TFdesignedt::TFdesignedt(TFdata& data, Prompter& prompter, const QString& sceneF
     , m_edit(new SceneEdit(this))
 {
     setObjectName(QStringLiteral("TFdesignedt"));
+    setWindowTitle(QStringLiteral("場景編輯"));
     setWindowFlag(Qt::FramelessWindowHint);
     setModal(true);
     const QScreen* screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
     setGeometry(screen->geometry());
     setStyleSheet(QString());
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(150, 20, 20));
-    setPalette(pal);
-    setAutoFillBackground(true);
+
+    // What the main window shows the scene with: its background picture, the fade delays of its
+    // couplets and the font of its draw area.
+    const DisplaySettings settings = DisplaySettings::load(*DisplaySettings::open(data), data.language);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_canvas = new QWidget;
-    m_canvas->setObjectName(QStringLiteral("canvas"));
+    auto* canvas = new SceneCanvas;
+    canvas->file = settings.backgroundFile(data.programFolder);
+    m_background = canvas->file;
+    m_canvas = canvas;
     layout->addWidget(m_canvas, 1);
 
     m_edit->setScreenWidth(width());
@@ -116,6 +160,7 @@ TFdesignedt::TFdesignedt(TFdata& data, Prompter& prompter, const QString& sceneF
         // Board parts live in the board frame and count their place from it.
         QWidget* parentWidget = info.tag == 2 ? static_cast<QWidget*>(m_views[3]) : m_canvas;
         auto* view = new PartView(i, parentWidget);
+        view->setFadeDelays(settings.speed.fadeDelay(), settings.speed.lineDelay());
         m_views[static_cast<size_t>(i)] = view;
         connect(view, &PartView::pressed, this, &TFdesignedt::SelectPart);
         connect(view, &PartView::doubleClicked, this, [this](int index) {
@@ -129,13 +174,13 @@ TFdesignedt::TFdesignedt(TFdata& data, Prompter& prompter, const QString& sceneF
         });
     }
     m_frame = new SelectionFrame(m_canvas);
-    m_placeholders[12] = placeholder(ScenePartTable[12].hint(), QFont(QStringLiteral("Arial"), 28), palette().color(QPalette::Window));
+    m_placeholders[12] = placeholder(ScenePartTable[12].hint(), settings.fonts.num.toQFont(), palette().color(QPalette::Window));
     for (int i : {2, 18, 19})
         m_placeholders[static_cast<size_t>(i)] = placeholder(ScenePartTable.at(static_cast<size_t>(i)).hint(),
                                                              [] { QFont f(QStringLiteral("MS Serif")); f.setPixelSize(13); return f; }(),
                                                              QColor(240, 240, 240));
 
-    m_inspector = new PropertyPanel(*m_edit, data.CatalogueText(QStringLiteral("0133")), m_codePage, this);
+    m_inspector = new PropertyPanel(*m_edit, prompter, data.CatalogueText(QStringLiteral("0133")), m_codePage, this);
     m_inspector->hide();
     connect(m_inspector, &PropertyPanel::effectRequested, this, &TFdesignedt::editEffect);
     connect(m_inspector, &PropertyPanel::pictureRequested, this, &TFdesignedt::choosePicture);
@@ -153,7 +198,9 @@ TFdesignedt::TFdesignedt(TFdata& data, Prompter& prompter, const QString& sceneF
     bar->addAction(action(QStringLiteral("at_stp_dl")));
     bar->addAction(action(QStringLiteral("at_stp_bu")));
     bar->addSeparator();
-    bar->addWidget(new QLabel(QStringLiteral("部件對比:")));
+    auto* compareLabel = new QLabel(QStringLiteral("部件對比:"));
+    compareLabel->setObjectName(QStringLiteral("lblobjlabel"));
+    bar->addWidget(compareLabel);
     m_compare = new QComboBox;
     m_compare->setObjectName(QStringLiteral("cicbbumode"));
     for (const ScenePartInfo& info : ScenePartTable)
@@ -180,7 +227,7 @@ TFdesignedt::TFdesignedt(TFdata& data, Prompter& prompter, const QString& sceneF
     bar->addAction(action(QStringLiteral("at_save")));
     bar->addAction(action(QStringLiteral("at_exit")));
     layout->addWidget(bar);
-    FormTexts::localise(this, objectName());
+    FormTexts::localise(this, QStringLiteral("Fdesignedt"));
 
     connect(m_edit, &SceneEdit::partChanged, this, [this](int index) {
         showPart(index);
@@ -414,17 +461,13 @@ void TFdesignedt::choosePicture(int index)
 void TFdesignedt::editEffect(int index)
 {
     const ScenePart& part = m_edit->part(index);
-    FontSetting font;
-    font.name = CodePage::decode(part.fontName, m_codePage);
-    font.charset = part.fontCharset;
-    font.style = part.fontStyle;
-    font.color = part.fontColor;
-    font.size = part.fontSize;
-    TFeffectfont dialog(textEffectOf(part.effect), font, m_prompter, this);
+    TFeffectfont dialog(textEffectOf(part.effect), fontSettingOf(part, m_codePage), m_prompter, this);
+    dialog.offerFont();
     if (dialog.exec() != QDialog::Accepted)
         return;
     ScenePart changed = part;
     changed.effect = sceneEffectOf(dialog.effect());
+    setFontOf(changed, dialog.font(), m_codePage);
     m_edit->changePart(index, changed, tr("Effect"));
 }
 

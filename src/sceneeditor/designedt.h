@@ -43,6 +43,8 @@ public:
     QAction* action(const QString& name) const;
     QComboBox* comparisonList() const { return m_compare; }
     bool saved() const { return m_saved; }
+    // The background picture file the editor shows (the main window's; may not exist).
+    QString backgroundFile() const { return m_background; }
 
     void LoadSceneIntoEditor();
     void SelectPart(int index);
@@ -72,6 +74,7 @@ private:
     TFdata& m_data;
     Prompter& m_prompter;
     QString m_file;
+    QString m_background;
     int m_codePage;
     SceneEdit* m_edit = nullptr;
     QWidget* m_canvas = nullptr;

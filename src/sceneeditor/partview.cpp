@@ -1,101 +1,178 @@
 #include "partview.h"
 
 #include "data/codepage.h"
+#include "screen/boardlook.h"
+#include "screen/drawpanel.h"
 #include "screen/effectlabel.h"
+#include "screen/fadetext.h"
 #include "screen/scenelook.h"
 
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 
 namespace {
 
 constexpr int CornerGrip = 8; // pixels of the bottom-right corner that resize
+
+// The outline frame: a dotted yellow line one pixel inside the part, solid while hovered. It lies
+// over the part's look and lets the mouse through.
+class OutlineFrame final : public QWidget
+{
+public:
+    explicit OutlineFrame(QWidget* parent)
+        : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    bool hovered = false;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setPen(QPen(Qt::yellow, 1, hovered ? Qt::SolidLine : Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect().adjusted(1, 1, -2, -2));
+    }
+};
 
 } // namespace
 
 PartView::PartView(int index, QWidget* parent)
     : QWidget(parent)
     , m_index(index)
+    , m_type(ScenePartTable.at(static_cast<size_t>(index)).type)
 {
     const ScenePartInfo& info = ScenePartTable.at(static_cast<size_t>(index));
     setObjectName(info.partName());
     setToolTip(info.hint());
     setMouseTracking(true);
+    switch (m_type) {
+    case 'L':
+        m_label = new EffectLabel(this);
+        m_look = m_label;
+        break;
+    case 'F':
+        m_fade = new FadeText(this);
+        m_label = m_fade;
+        m_look = m_fade;
+        break;
+    case 'I':
+    case 'P':
+        m_image = new QLabel(this);
+        m_image->setAttribute(Qt::WA_TranslucentBackground, true);
+        m_image->setScaledContents(m_type == 'P');
+        m_look = m_image;
+        break;
+    case 'B':
+        m_button = new QPushButton(this);
+        m_button->setFocusPolicy(Qt::NoFocus);
+        m_look = m_button;
+        break;
+    default:
+        break;
+    }
+    if (m_look) {
+        // The start button's look is styled by its name, as on the board.
+        m_look->setObjectName(m_button ? QStringLiteral("btnsas") : QStringLiteral("look"));
+        m_look->setProperty("localise", false);
+        m_look->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_look->lower();
+    }
+    m_outline = new OutlineFrame(this);
+    m_outline->raise();
 }
 
 PartView::~PartView() = default;
 
 void PartView::show(const ScenePart& part, int codePage, const QStringList& lines, const QImage& picture)
 {
+    const bool visibilityChanged = part.visible != m_shown;
     m_part = part;
-    m_codePage = codePage;
-    m_lines = lines;
     m_picture = picture;
+    m_shown = part.visible;
     setGeometry(part.left, part.top, part.width, part.height);
     setVisible(part.visible);
-    update();
-}
-
-void PartView::setOutlined(bool outlined)
-{
-    if (m_outlined == outlined)
-        return;
-    m_outlined = outlined;
-    update();
-}
-
-void PartView::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    const ScenePartInfo& info = ScenePartTable.at(static_cast<size_t>(m_index));
-    const QRect r = rect();
-    const QFont font = sceneFont(m_part, this->font(), m_codePage);
-    switch (info.type) {
+    switch (m_type) {
     case 'L':
-    case 'F': {
-        if (!m_part.transparent && m_part.backColor != SceneNoColor)
-            painter.fillRect(r, sceneColour(m_part.backColor));
-        if (m_part.border > 0 && m_part.borderColor != SceneNoColor)
-            painter.setPen(QPen(sceneColour(m_part.borderColor), m_part.border)),
-                painter.drawRect(r.adjusted(0, 0, -1, -1));
-        const QString text = info.type == 'L' ? CodePage::decode(m_part.caption, m_codePage)
-                                              : m_lines.value(0);
-        EffectLabel::paintText(painter, r, text, font, sceneColour(m_part.fontColor),
-                               sceneAlignment(m_part.alignment, m_part.layout), textEffectOf(m_part.effect),
-                               true, m_part.orientation == 1 || info.type == 'F');
-        break;
-    }
-    case 'I':
-        if (!m_picture.isNull()) {
-            const Qt::AspectRatioMode mode = m_part.stretch && !m_part.proportional ? Qt::IgnoreAspectRatio
-                                                                                    : Qt::KeepAspectRatio;
-            const QImage shown = m_part.stretch || m_part.proportional ? m_picture.scaled(r.size(), mode) : m_picture;
-            painter.drawImage(0, 0, shown);
+    case 'F':
+        applyLabelLook(m_label, part, codePage, m_type == 'L');
+        if (m_fade) {
+            const bool linesChanged = lines != m_fade->lines();
+            if (linesChanged)
+                m_fade->setLines(lines);
+            // A shown column fades as on the board; new lines start from the first one.
+            if (visibilityChanged || linesChanged)
+                m_fade->setActive(part.visible);
         }
         break;
-    case 'P':
-        painter.fillRect(r, QColor(255, 255, 255, 40));
-        break;
-    case 'N':
-        painter.fillRect(r, QColor(0, 0, 0, 60));
-        painter.setPen(Qt::white);
-        painter.drawText(r, Qt::AlignCenter, info.hint());
-        break;
     case 'B':
-        painter.fillRect(r, palette().button());
-        painter.setPen(palette().buttonText().color());
-        painter.setFont(font);
-        painter.drawText(r, Qt::AlignCenter, CodePage::decode(m_part.caption, m_codePage));
+        m_button->setText(CodePage::decode(part.caption, codePage));
+        m_button->setFont(sceneFont(part, m_button->font(), codePage));
+        setButtonTextColour(m_button, sceneColour(part.fontColor).isValid() ? sceneColour(part.fontColor)
+                                                                            : QColor(Qt::black));
         break;
     default:
         break;
     }
-    if (m_outlined) {
-        // The outline frame: dotted, solid while the mouse is over it.
-        painter.setPen(QPen(Qt::red, 1, m_hovered ? Qt::SolidLine : Qt::DotLine));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(r.adjusted(0, 0, -1, -1));
+    showPicture();
+    update();
+}
+
+void PartView::showPicture()
+{
+    if (m_type == 'I') {
+        m_image->setAlignment(pictureAlignment(m_part.stretch, m_part.proportional));
+        m_image->setPixmap(pictureAsShown(m_picture, size(), m_part.stretch, m_part.proportional,
+                                          m_part.pictureTransparent));
+    } else if (m_type == 'P') {
+        m_image->setPixmap(boardPicture(size()));
     }
+}
+
+void PartView::setOutlined(bool outlined)
+{
+    m_outlined = outlined;
+    m_outline->setVisible(outlined);
+}
+
+void PartView::setFadeDelays(int fadeMs, int lineMs)
+{
+    if (m_fade)
+        m_fade->setDelays(fadeMs, lineMs);
+}
+
+void PartView::setFading(bool fading)
+{
+    if (m_fade)
+        m_fade->setActive(fading);
+}
+
+bool PartView::isFading() const
+{
+    return m_fade && m_fade->isActive();
+}
+
+void PartView::resizeEvent(QResizeEvent*)
+{
+    if (m_look)
+        m_look->setGeometry(rect());
+    m_outline->setGeometry(rect());
+    if (m_type == 'I' || (m_type == 'P' && !size().isEmpty()))
+        showPicture();
+}
+
+void PartView::paintEvent(QPaintEvent*)
+{
+    if (m_type != 'N')
+        return;
+    // The draw area shows where the numbers will roll, with its placeholder picture.
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(0, 0, 0, 60));
+    if (!m_picture.isNull())
+        painter.drawImage(0, 0, m_picture);
 }
 
 void PartView::mousePressEvent(QMouseEvent* event)
@@ -147,11 +224,17 @@ void PartView::mouseDoubleClickEvent(QMouseEvent* event)
 void PartView::enterEvent(QEnterEvent*)
 {
     m_hovered = true;
-    update();
+    static_cast<OutlineFrame*>(m_outline)->hovered = true;
+    m_outline->update();
+    if (m_fade)
+        m_fade->setActive(true);
 }
 
 void PartView::leaveEvent(QEvent*)
 {
     m_hovered = false;
-    update();
+    static_cast<OutlineFrame*>(m_outline)->hovered = false;
+    m_outline->update();
+    if (m_fade)
+        m_fade->setActive(false);
 }

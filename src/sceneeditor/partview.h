@@ -1,17 +1,22 @@
 #pragma once
 
 #include "scene/scenedocument.h"
-#include "screen/scenelook.h"
 
 #include <QImage>
 #include <QRect>
 #include <QStringList>
 #include <QWidget>
 
-// One part of the scene in the editor: painted as its kind looks (effect text, picture,
-// board frame, draw area, couplet column, button) with its dotted outline frame. The left button
-// selects it; an unlocked part follows the mouse, or changes its size when the press was on its
-// bottom-right corner, in steps of one pixel.
+class EffectLabel;
+class FadeText;
+class QLabel;
+class QPushButton;
+
+// One part of the scene in the editor, painted by the same widgets and painting code as on the
+// draw board (effect label, fading couplet column, picture, board plate, start button), with its
+// dotted outline frame on top. The left button selects it; an unlocked part follows the mouse, or
+// changes its size when the press was on its bottom-right corner, in steps of one pixel.
+// A couplet column fades while the mouse is over it and stops when the mouse leaves.
 class PartView final : public QWidget
 {
     Q_OBJECT
@@ -25,6 +30,13 @@ public:
     void show(const ScenePart& part, int codePage, const QStringList& lines, const QImage& picture);
     void setMovable(bool movable) { m_movable = movable; }
     void setOutlined(bool outlined);
+    bool isOutlined() const { return m_outlined; }
+    // The couplet column's fade: how long a line fades and stays, and whether it runs.
+    void setFadeDelays(int fadeMs, int lineMs);
+    void setFading(bool fading);
+    bool isFading() const;
+    // The widget that shows the part as the board does (nullptr for the draw area).
+    QWidget* look() const { return m_look; }
 
 signals:
     void pressed(int index);
@@ -35,6 +47,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -43,14 +56,22 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    void showPicture();
+
     int m_index;
+    char m_type;
     ScenePart m_part;
-    int m_codePage = 950;
-    QStringList m_lines;
     QImage m_picture;
+    QWidget* m_look = nullptr;
+    EffectLabel* m_label = nullptr; // labels and couplet columns
+    FadeText* m_fade = nullptr;     // couplet columns
+    QLabel* m_image = nullptr;      // pictures and the board plate
+    QPushButton* m_button = nullptr;
+    QWidget* m_outline = nullptr;
     bool m_movable = false;
     bool m_outlined = true;
     bool m_hovered = false;
+    bool m_shown = false; // visible as last shown
     enum class Drag { None, Move, Resize } m_drag = Drag::None;
     QPoint m_pressAt;
     QRect m_startGeometry;

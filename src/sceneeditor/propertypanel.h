@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+class ColourList;
+class Prompter;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -12,9 +14,10 @@ class QSpinBox;
 class SceneEdit;
 
 // The property panel `pandesign`: the part list `cicbbuedt` and the properties of the selected
-// part that a scene keeps (Top, Left, Height, Width, Visible, Caption, Border, Transparent,
-// Alignment, Layout, Font size, Stretch, Proportional), with the buttons 鎖定, 解鎖 and
-// 特效文字. Every change goes through the editing model as one undoable step.
+// part that a scene keeps (Top, Left, Height, Width, Visible, Caption, Alignment, Layout, Quality,
+// Orientation, Border, BorderColor, BackColor, Transparent, the font with its Charset, Color,
+// Size and Style, Stretch, Proportional, Picture), with the buttons 鎖定, 解鎖 and 特效文字.
+// Every change goes through the editing model as one undoable step.
 class PropertyPanel final : public QWidget
 {
     Q_OBJECT
@@ -22,7 +25,7 @@ class PropertyPanel final : public QWidget
 
 public:
     // `itemPrefix` goes before each display name in the part list.
-    PropertyPanel(SceneEdit& edit, const QString& itemPrefix, int codePage, QWidget* parent);
+    PropertyPanel(SceneEdit& edit, Prompter& prompter, const QString& itemPrefix, int codePage, QWidget* parent);
     ~PropertyPanel() override;
 
     // Shows the selected part's values and sets the three buttons.
@@ -34,6 +37,10 @@ public:
     QComboBox* partList() const { return m_parts; }
     QSpinBox* valueBox(const char* property) const;
     QCheckBox* visibleBox() const { return m_visible; }
+    QComboBox* listBox(const char* property) const;
+    ColourList* colourBox(const char* property) const;
+    QCheckBox* flagBox(const char* property) const;
+    QPushButton* fontButton() const { return m_font; }
 
 signals:
     // 特效文字 was pressed for the selected label.
@@ -43,8 +50,10 @@ signals:
 
 private:
     void commit();
+    void chooseFont();
 
     SceneEdit& m_edit;
+    Prompter& m_prompter;
     int m_codePage;
     bool m_refreshing = false;
     QComboBox* m_parts = nullptr;
@@ -60,6 +69,17 @@ private:
     QCheckBox* m_proportional = nullptr;
     QComboBox* m_alignment = nullptr;
     QComboBox* m_layout = nullptr;
+    QComboBox* m_quality = nullptr;
+    QComboBox* m_orientation = nullptr;
+    QComboBox* m_charset = nullptr;
+    ColourList* m_borderColor = nullptr;
+    ColourList* m_backColor = nullptr;
+    ColourList* m_fontColor = nullptr;
+    QCheckBox* m_bold = nullptr;
+    QCheckBox* m_italic = nullptr;
+    QCheckBox* m_underline = nullptr;
+    QCheckBox* m_strikeOut = nullptr;
+    QPushButton* m_font = nullptr;
     QLineEdit* m_caption = nullptr;
     QPushButton* m_lock = nullptr;
     QPushButton* m_unlock = nullptr;

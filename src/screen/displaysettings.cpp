@@ -253,6 +253,7 @@ void DisplaySettings::read(const IniFile& ini, const QString& language, const Di
     area.area_jb = ini.readBool(sArea, key("area_jb"), d.area.area_jb);
     area.area_picnum = ini.readBool(sArea, key("area_picnum"), d.area.area_picnum);
     area.area_picwin = ini.readBool(sArea, key("area_picwin"), d.area.area_picwin);
+    area.area_poolsha = ini.readBool(sArea, key("area_poolsha"), d.area.area_poolsha);
     area.area_lvmode = cut(ini.readString(sArea, key("area_lvmode"), d.area.area_lvmode), Area::TitleSuffixLength);
 
     sound.sound_pdr = ini.readString(sSound, key("sound_pdr"), d.sound.sound_pdr);

@@ -112,6 +112,9 @@ struct DisplaySettings
         bool area_picnum = true;
         bool area_picwin = true;
         QString area_lvmode; // cut to TitleSuffixLength characters
+        // The pool's fingerprint in small type on the board; set by hand in the file, which the
+        // setup dialog leaves as it is.
+        bool area_poolsha = false;
         bool operator==(const Area&) const = default;
     };
 

@@ -1,5 +1,6 @@
 #include "drawpanel.h"
 
+#include "screen/boardlook.h"
 #include "engine/numbergrid.h"
 #include "screen/displaysettings.h"
 #include "screen/effectlabel.h"
@@ -53,68 +54,6 @@ TextEffect softShadow()
     e.shadow.offsetX = 2;
     e.shadow.offsetY = 2;
     return e;
-}
-
-// A festive background: deep red with a warm glow, light rays and a few gold sparkles.
-QPixmap festiveBackground(const QSize& size)
-{
-    QPixmap pixmap(size);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing, true);
-    QRadialGradient glow(QPointF(size.width() / 2.0, size.height() * 0.42), size.width() * 0.75);
-    glow.setColorAt(0, QColor(214, 40, 30));
-    glow.setColorAt(0.55, QColor(150, 12, 16));
-    glow.setColorAt(1, QColor(70, 0, 6));
-    p.fillRect(pixmap.rect(), glow);
-    const QPointF centre(size.width() / 2.0, size.height() * 0.42);
-    p.setPen(Qt::NoPen);
-    for (int i = 0; i < 24; ++i) {
-        QPainterPath ray;
-        const qreal a0 = i * 15.0, a1 = a0 + 6.0;
-        const qreal r = size.width() * 1.2;
-        ray.moveTo(centre);
-        ray.lineTo(centre + QPointF(r * qCos(qDegreesToRadians(a0)), r * qSin(qDegreesToRadians(a0))));
-        ray.lineTo(centre + QPointF(r * qCos(qDegreesToRadians(a1)), r * qSin(qDegreesToRadians(a1))));
-        ray.closeSubpath();
-        p.setBrush(QColor(255, 200, 120, 14));
-        p.drawPath(ray);
-    }
-    // The same sparkles every time: a fixed seed.
-    QRandomGenerator sparkle(20261213);
-    for (int i = 0; i < 140; ++i) {
-        const QPointF at(sparkle.bounded(size.width()), sparkle.bounded(size.height()));
-        const qreal radius = 0.8 + sparkle.bounded(2.2);
-        p.setBrush(QColor(255, 220, 120, 60 + sparkle.bounded(120)));
-        p.drawEllipse(at, radius, radius);
-    }
-    // A gold band at the bottom for the winners line.
-    QLinearGradient band(0, size.height() - 46, 0, size.height());
-    band.setColorAt(0, QColor(60, 0, 0, 0));
-    band.setColorAt(1, QColor(60, 0, 0, 170));
-    p.fillRect(QRect(0, size.height() - 46, size.width(), 46), band);
-    return pixmap;
-}
-
-// The board: a translucent dark-red plate with a double gold frame.
-QPixmap boardPicture(const QSize& size)
-{
-    QPixmap pixmap(size);
-    pixmap.fill(Qt::transparent);
-    if (size.isEmpty())
-        return pixmap;
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing, true);
-    const QRectF outer = QRectF(pixmap.rect()).adjusted(3, 3, -3, -3);
-    QLinearGradient fill(outer.topLeft(), outer.bottomLeft());
-    fill.setColorAt(0, QColor(110, 6, 10, 215));
-    fill.setColorAt(1, QColor(60, 0, 4, 230));
-    p.setBrush(fill);
-    p.setPen(QPen(Gold, 4));
-    p.drawRoundedRect(outer, 22, 22);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(QColor(255, 215, 90, 120), 1.5));
-    p.drawRoundedRect(outer.adjusted(9, 9, -9, -9), 16, 16);
-    return pixmap;
 }
 
 QRect scaled(const QRect& design, const QSize& panel)
@@ -204,6 +143,12 @@ DrawPanel::DrawPanel(QWidget* panmain)
     lblwinhint->setToolTip(QStringLiteral("滾動中獎"));
     lblwinhint->setAttribute(Qt::WA_TranslucentBackground, true);
     setWinnersLineColour(m_lineColour);
+    lblpoolsha = new QLabel(panmain);
+    lblpoolsha->setObjectName(QStringLiteral("lblpoolsha"));
+    lblpoolsha->setAttribute(Qt::WA_TranslucentBackground, true);
+    lblpoolsha->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 170); background: transparent;"));
+    lblpoolsha->setFont(QFont(QStringLiteral("monospace"), 9));
+    lblpoolsha->hide();
     m_cells = new NumberCells(panmain);
 
     // Fonts and colours of the built-in look.
@@ -599,4 +544,18 @@ void DrawPanel::scrollWinnersLine()
     if (m_lineX <= -lblwinhint->width())
         m_lineX = m_panmain->window()->width();
     lblwinhint->move(m_lineX, lblwinhint->y());
+}
+
+void DrawPanel::setPoolFingerprint(const QString& sha256, int size)
+{
+    if (sha256.isEmpty()) {
+        lblpoolsha->clear();
+        lblpoolsha->hide();
+        return;
+    }
+    lblpoolsha->setText(QStringLiteral("pool %1  sha256 %2").arg(size).arg(sha256));
+    lblpoolsha->adjustSize();
+    lblpoolsha->move(m_panmain->width() - lblpoolsha->width() - 6, 2);
+    lblpoolsha->show();
+    lblpoolsha->raise();
 }

@@ -66,6 +66,7 @@ public:
     void setWinnersLineShown(bool shown) override;
     void restartWinnersLine() override;
     void scrollWinnersLine() override;
+    void setPoolFingerprint(const QString& sha256, int size) override;
 
     // --- display settings ---
     // The fonts of the number template and the winners line before any settings apply.
@@ -176,6 +177,7 @@ private:
     QPushButton* btnsas = nullptr;
     EffectLabel* lblltyclose = nullptr;
     QLabel* lblwinhint = nullptr;
+    QLabel* lblpoolsha = nullptr; // the pool's fingerprint, top right in small type
     NumberCells* m_cells = nullptr;
 
     bool m_boardOpen = false;

@@ -4,6 +4,7 @@
 
 #include "data/codepage.h"
 #include "scene/scenefile.h"
+#include "screen/boardlook.h"
 #include "screen/effectlabel.h"
 #include "screen/fadetext.h"
 #include "screen/hiddenparts.h"
@@ -42,14 +43,6 @@ private:
 
 // Stands in for a stream element the file did not have, so that its lines or picture stay.
 const QByteArray KeepMarker = QByteArrayLiteral("\x01keep");
-
-TextEffect effectOf(const SceneEffect& e, const TextEffect& current)
-{
-    TextEffect out = textEffectOf(e);
-    // The texture picture is not part of a scene: the part keeps the one it has.
-    out.texture.picture = current.texture.picture;
-    return out;
-}
 
 QImage imageOf(const ScenePicture& picture)
 {
@@ -169,18 +162,7 @@ void DrawPanel::applyPart(QWidget* w, const ScenePart& p, int codePage, bool cap
     w->setEnabled(p.enabled);
 
     if (auto* label = qobject_cast<EffectLabel*>(w); label && info.hasTextLook()) {
-        if (info.hasCaption() && captions)
-            label->setText(CodePage::decode(p.caption, codePage));
-        label->setAlignment(sceneAlignment(p.alignment, p.layout));
-        label->setQuality(static_cast<TextQuality>(std::clamp(p.quality, 0, 3)));
-        label->setVertical(p.orientation == 1);
-        label->setBorder(p.border, sceneColour(p.borderColor));
-        const QColor back = sceneColour(p.backColor);
-        label->setBackgroundColor(back.isValid() ? back : QColor(Qt::transparent));
-        label->setTransparent(p.transparent || !back.isValid());
-        label->setFont(sceneFont(p, label->font(), codePage));
-        label->setTextColor(sceneColour(p.fontColor).isValid() ? sceneColour(p.fontColor) : QColor(Qt::black));
-        label->setEffect(effectOf(p.effect, label->effect()));
+        applyLabelLook(label, p, codePage, info.hasCaption() && captions);
     } else if (auto* button = qobject_cast<QPushButton*>(w); button && info.type == 'B') {
         if (captions)
             button->setText(CodePage::decode(p.caption, codePage));
@@ -207,28 +189,9 @@ void DrawPanel::showPicture(QLabel* picture)
         picture->clear();
         return;
     }
-    QImage image = look.image;
-    // A transparent picture without an alpha channel drops the colour of its bottom-left pixel.
-    if (look.transparent && !image.hasAlphaChannel()) {
-        const QRgb key = image.pixel(0, image.height() - 1);
-        image = image.convertToFormat(QImage::Format_ARGB32);
-        for (int y = 0; y < image.height(); ++y) {
-            auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-            for (int x = 0; x < image.width(); ++x)
-                if ((row[x] & 0xFFFFFF) == (key & 0xFFFFFF))
-                    row[x] = 0;
-        }
-    }
-    const QSize box = picture->size();
-    const bool larger = image.width() > box.width() || image.height() > box.height();
-    if (look.stretch && !look.proportional)
-        image = image.scaled(box, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    else if ((look.stretch && look.proportional) || (look.proportional && larger))
-        image = image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    // Stretched or fitted pictures sit in the middle; an unscaled one at the top left.
-    picture->setAlignment(look.stretch || look.proportional ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
+    picture->setAlignment(pictureAlignment(look.stretch, look.proportional));
     picture->setScaledContents(false);
-    picture->setPixmap(QPixmap::fromImage(image));
+    picture->setPixmap(pictureAsShown(look.image, picture->size(), look.stretch, look.proportional, look.transparent));
 }
 
 void DrawPanel::restartCouplets()
@@ -301,6 +264,8 @@ bool DrawPanel::isPartShownFlag(const QString& name) const
 
 void DrawPanel::fitToPanel()
 {
+    // The pool's fingerprint stays in the top right corner.
+    lblpoolsha->move(m_panmain->width() - lblpoolsha->width() - 6, 2);
     if (!m_sceneApplied) {
         applyDefaultLayout();
         return;

@@ -81,3 +81,23 @@ QFont sceneFont(const ScenePart& p, const QFont& base, int codePage)
     f.setStrikeOut(p.fontStyle & 8);
     return f;
 }
+
+FontSetting fontSettingOf(const ScenePart& p, int codePage)
+{
+    FontSetting font;
+    font.name = CodePage::decode(p.fontName, codePage);
+    font.charset = p.fontCharset;
+    font.style = p.fontStyle;
+    font.color = p.fontColor;
+    font.size = p.fontSize;
+    return font;
+}
+
+void setFontOf(ScenePart& p, const FontSetting& font, int codePage)
+{
+    p.fontName = CodePage::encode(font.name, codePage);
+    p.fontCharset = font.charset;
+    p.fontStyle = font.style;
+    p.fontColor = font.color;
+    p.fontSize = font.size;
+}

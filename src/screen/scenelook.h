@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scene/scenedocument.h"
+#include "screen/fontsetting.h"
 #include "screen/texteffect.h"
 
 #include <QColor>
@@ -17,3 +18,7 @@ QFont sceneFont(const ScenePart& part, const QFont& base, int codePage);
 // The text effect of a scene part as the effect labels take it, and back.
 TextEffect textEffectOf(const SceneEffect& effect);
 SceneEffect sceneEffectOf(const TextEffect& effect);
+// A part's font in the form the effects font dialog takes, and back (the face name converted
+// from and to the code page).
+FontSetting fontSettingOf(const ScenePart& part, int codePage);
+void setFontOf(ScenePart& part, const FontSetting& font, int codePage);

@@ -14,6 +14,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -66,7 +67,9 @@ const char* const kTextureModes[] = {"平鋪", "拉伸", "居中", "原樣"};
 
 TFeffectfont::TFeffectfont(const TextEffect& effect, const FontSetting& font, Prompter& prompter, QWidget* parent)
     : QDialog(parent)
+    , m_prompter(prompter)
     , m_effect(effect)
+    , m_font(font)
 {
     setObjectName(QStringLiteral("Feffectfont"));
     setWindowTitle(QStringLiteral("特效字體"));
@@ -82,6 +85,36 @@ TFeffectfont::TFeffectfont(const TextEffect& effect, const FontSetting& font, Pr
     m_preview->setMinimumHeight(qMax(80, font.toQFont().pointSize() * 3));
     m_preview->setEffect(m_effect);
     layout->addWidget(m_preview);
+
+    // The font row, shown only where the caller takes the font back.
+    m_fontRow = new QWidget(this);
+    m_fontRow->setObjectName(QStringLiteral("eft_fontrow"));
+    auto* fontLayout = new QHBoxLayout(m_fontRow);
+    fontLayout->setContentsMargins(0, 0, 0, 0);
+    auto* fontLabel = new QLabel(QStringLiteral("字體"), m_fontRow);
+    fontLabel->setObjectName(QStringLiteral("lbleft_font"));
+    m_fontButton = new QPushButton(m_fontRow);
+    m_fontButton->setObjectName(QStringLiteral("eft_font"));
+    m_fontButton->setAutoDefault(false);
+    m_fontButton->setProperty("localise", false); // it shows the face and size
+    auto* colourLabel = new QLabel(QStringLiteral("字體顏色"), m_fontRow);
+    colourLabel->setObjectName(QStringLiteral("lbleft_fontcolor"));
+    m_fontColour = new ColourList(m_fontRow);
+    m_fontColour->setObjectName(QStringLiteral("eft_fontcolor"));
+    m_fontColour->setChooser([&prompter](const QColor& initial) { return prompter.colour(initial); });
+    m_fontColour->setColour(m_font.color);
+    fontLayout->addWidget(fontLabel);
+    fontLayout->addWidget(m_fontButton, 1);
+    fontLayout->addWidget(colourLabel);
+    fontLayout->addWidget(m_fontColour);
+    connect(m_fontButton, &QPushButton::clicked, this, &TFeffectfont::chooseFont);
+    connect(m_fontColour, &ColourList::colourChosen, this, [this](int colour) {
+        m_font.color = colour;
+        showFont();
+    });
+    m_fontRow->hide();
+    layout->addWidget(m_fontRow);
+    showFont();
 
     auto* groups = new QGridLayout;
     const auto addGroup = [&](const char* name, const char* title, auto&& looks, int row, int column) {
@@ -160,6 +193,29 @@ QWidget* TFeffectfont::createEditor(TextEffect::Field field, Prompter& prompter)
     spin->setValue(value);
     connect(spin, &QSpinBox::valueChanged, this, [this, field](int v) { setValue(field, v); });
     return spin;
+}
+
+void TFeffectfont::offerFont()
+{
+    m_fontRow->show();
+}
+
+void TFeffectfont::chooseFont()
+{
+    const std::optional<QFont> chosen = m_prompter.font(m_font.toQFont());
+    if (!chosen)
+        return;
+    // The character set and colour stay; the chooser gives face, size and style.
+    m_font = FontSetting::fromQFont(*chosen, m_font.qcolor(), m_font.charset);
+    m_font.color = m_fontColour->colour();
+    showFont();
+}
+
+void TFeffectfont::showFont()
+{
+    m_fontButton->setText(QStringLiteral("%1, %2").arg(m_font.name).arg(m_font.size));
+    m_preview->setFont(m_font.toQFont());
+    m_preview->setTextColor(m_font.qcolor());
 }
 
 void TFeffectfont::setValue(TextEffect::Field field, int value)

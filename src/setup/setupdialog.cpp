@@ -1,6 +1,7 @@
 #include "setupdialog.h"
 
 #include "colourlist.h"
+#include "data/codepage.h"
 #include "data/datamodule.h"
 #include "data/inifile.h"
 #include "data/paths.h"
@@ -284,6 +285,21 @@ DisplaySettings TFsetup::shownValues() const
 
 bool TFsetup::SaveSetupValues()
 {
+    // The typed texts are stored in the code page: a character it cannot hold would come back
+    // as '?'. The operator is told which, and decides.
+    std::vector<QLineEdit*> typed(m_words.begin(), m_words.end());
+    typed.push_back(m_num_replace_value);
+    typed.push_back(m_win_note_title);
+    for (QLineEdit* edit : typed) {
+        const QString lost = CodePage::lostCharacters(edit->text(), m_data.codePage());
+        if (lost.isEmpty())
+            continue;
+        if (m_prompter.message(Prompter::BoxKind::WarningQuestionNoFirst, QStringLiteral("010"), QStringLiteral("0292"),
+                               {edit->text(), lost}) != Prompter::Answer::Yes) {
+            edit->setFocus();
+            return false;
+        }
+    }
     m_values = shownValues();
     const auto ini = DisplaySettings::open(m_data);
     if (m_values.saveSetupValues(*ini, m_data.language))

@@ -27,9 +27,10 @@ private slots:
         QVERIFY(!QFile::exists(file + QStringLiteral(".jsonl")));
 
         f.prompter().answerPath(file);
-        f.prompter().expectPlain(QStringLiteral("2"));
+        f.prompter().expect(QStringLiteral("0230"));
         f.main->action(QStringLiteral("at_md_audit"))->trigger();
         f.prompter().verifyDone();
+        QCOMPARE(f.prompter().records.last().args.value(0).toInt(), 2);
         QFile out(file + QStringLiteral(".jsonl"));
         QVERIFY(out.open(QIODevice::ReadOnly));
         const QList<QByteArray> lines = out.readAll().trimmed().split('\n');
@@ -40,6 +41,15 @@ private slots:
         python.start(QStringLiteral("python3"), {QStringLiteral(VERIFY_AUDIT_SCRIPT), out.fileName()});
         QVERIFY(python.waitForFinished(-1));
         QVERIFY2(python.exitCode() == 0, python.readAllStandardOutput().constData());
+
+        // A file that cannot be written is named with the reason.
+        const QString nowhere = f.folder.file(QStringLiteral("missing/folder/chain.jsonl"));
+        f.prompter().answerPath(nowhere);
+        f.prompter().expect(QStringLiteral("0231"));
+        f.main->action(QStringLiteral("at_md_audit"))->trigger();
+        f.prompter().verifyDone();
+        QVERIFY(f.prompter().records.last().args.value(0).toString().endsWith(QStringLiteral("chain.jsonl")));
+        QVERIFY(!QFile::exists(nowhere));
     }
 };
 

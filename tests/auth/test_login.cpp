@@ -117,6 +117,12 @@ private slots:
         QTest::newRow("quotes are just an unknown account") << "' OR '1'='1" << "" << "0011" << "ckbuser";
         QTest::newRow("disabled") << "OFF" << "pw" << "0012" << "ctepw";
         QTest::newRow("wrong password") << "ACC" << "PW" << "0013" << "ctepw";
+        // Wildcards and escapes are plain characters of an account or a password.
+        QTest::newRow("percent as an account") << "%" << "" << "0011" << "ckbuser";
+        QTest::newRow("underscore in an account") << "A_C" << "pw" << "0011" << "ckbuser";
+        QTest::newRow("backslash in an account") << "ACC\\" << "pw" << "0011" << "ckbuser";
+        QTest::newRow("quotes as a password") << "ACC" << "' OR '1'='1" << "0013" << "ctepw";
+        QTest::newRow("percent as a password") << "ACC" << "%" << "0013" << "ctepw";
     }
     void refused()
     {

@@ -98,6 +98,13 @@ void ScriptedPrompter::expect(const QString& textCode, Answer answer)
     m_expected.enqueue({Box::Message, textCode, answer});
 }
 
+int ScriptedPrompter::dropExpected()
+{
+    const int n = int(m_expected.size());
+    m_expected.clear();
+    return n;
+}
+
 void ScriptedPrompter::expectError(const QString& containing)
 {
     m_expected.enqueue({Box::Error, containing, Answer::Ok});

@@ -63,6 +63,9 @@ public:
 
     // Fails the running test when expectations or queued answers are left unused, then drops them.
     void verifyDone();
+    // Drops the declared boxes not shown yet (a box that a try may or may not reach); returns
+    // how many there were.
+    int dropExpected();
     // True while expectations or queued answers wait.
     bool pending() const;
     // Receives each complaint; unset, a complaint fails the running test (QTest::qFail).

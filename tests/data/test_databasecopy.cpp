@@ -27,6 +27,7 @@ QByteArray fingerprint(TFdata& data)
         "select jw_file, jw_idxsort, jw_num, jw_createdate from win_rut order by jw_file, jw_idxsort",
         "select ur_no, ur_pw, ur_flaglty from sys_user order by ur_no",
         "select au_file, au_seq, au_hash from audit_log order by au_file, au_seq",
+        "select vm_file, vm_state, vm_seed, vm_commit from verify_mode order by vm_file",
     };
     for (const char* sql : queries) {
         QSqlQuery q = data.exec(QLatin1String(sql));
@@ -61,6 +62,9 @@ private slots:
                                  "jw_lvidx,jw_invalid) values(?,'0007','L',1,1,'2030-01-02 10:30:00','A01','')"),
                   {SampleProject::Id});
         data.exec(QStringLiteral("update cj_person set pn_lock='Y' where pn_num='0007'"));
+        // A project in the verifiable mode keeps its seed wherever it moves.
+        data.exec(QStringLiteral("insert into verify_mode(vm_file,vm_state,vm_seed,vm_commit) values(?,1,?,?)"),
+                  {SampleProject::Id, QString(64, QLatin1Char('5')), QString(64, QLatin1Char('c'))});
         const QByteArray before = fingerprint(data);
         const DatabaseLink origin = data.databaseLink();
 

@@ -221,6 +221,50 @@ private slots:
         QCOMPARE(data.qy_user->recordCount(), 1); // not seeded again
     }
 
+    // Every commit is in the database file itself once it returns, so a copy of that one file
+    // (the operator's, or the compaction's swap) holds it; also for a file another tool left in
+    // WAL mode. And the commit waits for the disk.
+    void theDatabaseFileAloneHoldsEveryCommit_data()
+    {
+        QTest::addColumn<QStringList>("statements");
+        QTest::newRow("created here") << QStringList{};
+        QTest::newRow("left in WAL mode") << QStringList{QStringLiteral("insert into sys_user(ur_no) values('BOB')"),
+                                                         QStringLiteral("pragma journal_mode = wal")};
+    }
+    void theDatabaseFileAloneHoldsEveryCommit()
+    {
+        QFETCH(QStringList, statements);
+        if (TestFolder::onServer())
+            QSKIP("the journal and its syncing belong to the SQLite file");
+        TestFolder folder(false);
+        if (!statements.isEmpty())
+            writeDatabase(folder, true, statements);
+        TFdata& data = folder.createData();
+        QVERIFY2(data.isConnected(), qPrintable(data.connectionError()));
+        QCOMPARE(data.scalar(QStringLiteral("pragma synchronous")).toInt(), 2); // FULL
+        {
+            Transaction transaction(data);
+            data.exec(QStringLiteral("insert into sys_user(ur_no) values('KEPT')"));
+            transaction.commit();
+        }
+        const QString copy = folder.file(QStringLiteral("copy.mdb"));
+        QVERIFY(QFile::copy(folder.file(QStringLiteral("lumo.mdb")), copy));
+        const QString connection = QStringLiteral("copy");
+        int kept = -1;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+            db.setDatabaseName(copy);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("select count(*) from sys_user where ur_no='KEPT'")) && q.next());
+            kept = q.value(0).toInt();
+            q.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(connection);
+        QCOMPARE(kept, 1);
+    }
+
     // The data module stores what its creator's hashing makes of the empty password, and without
     // one it refuses to create the accounts rather than store the password as typed.
     void newDatabaseStoresTheCreatorsHash()

@@ -6,3 +6,4 @@ belmor_add_test(test_scriptedprompter ${CMAKE_CURRENT_LIST_DIR}/test_scriptedpro
 belmor_add_test(test_databasefaults ${CMAKE_CURRENT_LIST_DIR}/test_databasefaults.cpp LIBS belmor_data)
 belmor_add_test(test_databaselink ${CMAKE_CURRENT_LIST_DIR}/test_databaselink.cpp LIBS belmor_data)
 belmor_add_test(test_databasecopy ${CMAKE_CURRENT_LIST_DIR}/test_databasecopy.cpp LIBS belmor_data)
+belmor_add_test(test_hostiletext ${CMAKE_CURRENT_LIST_DIR}/test_hostiletext.cpp LIBS belmor_data)

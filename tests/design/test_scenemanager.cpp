@@ -8,6 +8,7 @@
 #include "scene/scenefile.h"
 #include "screen/displaysettings.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -180,6 +181,7 @@ private slots:
 
     void unreadableSceneShowsWhy()
     {
+        f->folder.setCatalogueText(QStringLiteral("0227"), QStringLiteral("%s: %s"));
         f->prompter().answerInput(QStringLiteral("broken"));
         window->btncjinsClick();
         QFile file(scenePath(QStringLiteral("broken")));
@@ -189,6 +191,79 @@ private slots:
         window->ShowScenePreview();
         const QString shown = window->findChild<QLabel*>(QStringLiteral("imgcjshow"))->text();
         QVERIFY2(shown.contains(QStringLiteral("broken")), qPrintable(shown));
+    }
+
+    // Once the window is in the language pack, its texts come from there: the labels, the
+    // buttons, the menu and the hide panel, and the titles taken from the buttons.
+    void packTextsAreShown_data()
+    {
+        QTest::addColumn<QString>("object");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("label") << QStringLiteral("lblcjpic") << QStringLiteral("背景图片:");
+        QTest::newRow("font label") << QStringLiteral("lblwinfont") << QStringLiteral("中奖滚动:");
+        QTest::newRow("gap label") << QStringLiteral("lblwinbutton") << QStringLiteral("中奖滚动部件底部距离:");
+        QTest::newRow("scene label") << QStringLiteral("lblcjmodel") << QStringLiteral("场景模板:");
+        QTest::newRow("hint") << QStringLiteral("lblcjtip") << QStringLiteral("系统内置灵活的场景编辑器.");
+        QTest::newRow("hide panel") << QStringLiteral("lblbutip") << QStringLiteral("打勾部件最终隐藏.");
+        QTest::newRow("button") << QStringLiteral("btncjedt") << QStringLiteral("编辑场景(&E)");
+        QTest::newRow("menu") << QStringLiteral("at_leadin") << QStringLiteral("导入模板");
+    }
+    void packTextsAreShown()
+    {
+        QFETCH(QString, object);
+        QFETCH(QString, text);
+        IniFile* pack = f->data->localisationPack();
+        QVERIFY(pack);
+        QCOMPARE(pack->readString(QStringLiteral("Formname"), QStringLiteral("Fdesignmana")), QStringLiteral("Fdesignmana"));
+        pack->writeString(QStringLiteral("Fdesignmana"), QStringLiteral("btncjpiccust_cap"), QStringLiteral("自定图片"));
+        pack->writeString(QStringLiteral("Fdesignmana"), QStringLiteral("at_leadout_cap"), QStringLiteral("导出模板"));
+        pack->writeString(QStringLiteral("Fdesignmana"), object + QStringLiteral("_cap"), text);
+        open();
+        QObject* shown = window->findChild<QObject*>(object);
+        QVERIFY2(shown, qPrintable(object));
+        if (auto* l = qobject_cast<QLabel*>(shown))
+            QCOMPARE(l->text(), text);
+        else if (auto* b = qobject_cast<QPushButton*>(shown))
+            QCOMPARE(b->text(), text);
+        else if (auto* a = qobject_cast<QAction*>(shown))
+            QCOMPARE(a->text(), text);
+        else
+            QFAIL(shown->metaObject()->className());
+
+        f->prompter().answerPath({});
+        window->btncjpiccustClick();
+        QCOMPARE(f->prompter().last()->caption, QStringLiteral("自定图片"));
+        f->prompter().answerPath({});
+        window->at_leadoutExecute();
+        QCOMPARE(f->prompter().last()->caption, QStringLiteral("导出模板"));
+    }
+
+    // The list shows the background in use, even one it does not hold (the stored "default" with
+    // no picture of that name, or a picture added after start-up); OK then stores it unchanged
+    // and says nothing about a picture the board does not have either.
+    void okKeepsTheBackgroundInUse_data()
+    {
+        QTest::addColumn<QString>("inUse");
+        QTest::addColumn<bool>("pictureExists");
+        QTest::newRow("listed") << QStringLiteral("plain") << true;
+        QTest::newRow("default without a picture") << QStringLiteral("default") << false;
+        QTest::newRow("picture added later") << QStringLiteral("later") << true;
+    }
+    void okKeepsTheBackgroundInUse()
+    {
+        QFETCH(QString, inUse);
+        QFETCH(bool, pictureExists);
+        const QString picture = f->data->programFolder + QStringLiteral("imgbg/") + inUse + QStringLiteral(".jpg");
+        if (pictureExists && !QFileInfo(picture).isFile())
+            QVERIFY(QFile::copy(f->data->programFolder + QStringLiteral("imgbg/plain.jpg"), picture));
+        f->data->backgroundName = inUse;
+        open();
+        auto* backgrounds = window->findChild<QComboBox*>(QStringLiteral("ccbcjpic"));
+        QCOMPARE(backgrounds->currentText(), inUse);
+        QCOMPARE(QFileInfo(window->chosenBackgroundFile()).completeBaseName(), inUse);
+        window->btnokClick();
+        QCOMPARE(settings().readString(QStringLiteral("desgin"), QStringLiteral("bg")), inUse);
+        QCOMPARE(f->data->backgroundNames, QStringList{QStringLiteral("plain")});
     }
 
     void okWithoutChangesRewritesTheKeys()

@@ -1,9 +1,13 @@
 #include "enginefixture.h"
 
+#include "common/writefaults.h"
+
 #include "data/dberror.h"
 #include "data/schema.h"
 #include "engine/auditlog.h"
 #include "engine/extraprizes.h"
+#include "engine/randomsource.h"
+#include "engine/verifiablemode.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -187,10 +191,12 @@ private slots:
     {
         EngineFixture f;
         f.load();
-        // The failure comes after the entry is written and before the commit.
-        f.cycle().injectRecordFailure(5);
+        // The failure comes after the entry is written: the commit fails.
+        WriteFaults faults(f.data->database());
+        faults.failCommit();
         f.prompter().expect(QStringLiteral("0019"), Answer::Ok);
         f.drawOnce();
+        QVERIFY(faults.fired());
         QCOMPARE(f.count(QStringLiteral("select count(*) from audit_log")), 0);
         QCOMPARE(f.count(QStringLiteral("select count(*) from win_rut")), 0);
         // And the entry itself can fail: nothing of the stop stays either.
@@ -285,6 +291,118 @@ private slots:
         QCOMPARE(f.count(QStringLiteral("select count(*) from win_rut")), 5);
         f.drawOnce();
         QCOMPARE(f.count(QStringLiteral("select count(*) from audit_log")), 1);
+    }
+
+    // A verifiable-mode project drawn, restarted, drawn again and revealed: the verifier computes
+    // every winner again from the seed and the pools. A winner order changed with every hash made
+    // to fit, which only the computation can notice, fails at that draw.
+    void theVerifierRecomputesTheVerifiableDraws_data()
+    {
+        QTest::addColumn<QString>("tampering");
+        QTest::addColumn<QString>("brokenAt");
+        QTest::newRow("as recorded") << "" << "";
+        QTest::newRow("two winners swapped") << "swap" << "entry 3 (line 3): the seed gives the winners";
+        QTest::newRow("another seed revealed") << "seed" << "entry 6 (line 6): the revealed seed";
+    }
+
+    void theVerifierRecomputesTheVerifiableDraws()
+    {
+        QFETCH(QString, tampering);
+        QFETCH(QString, brokenAt);
+        EngineFixture f;
+        f.load();
+        const VerifiableMode::Status on = VerifiableMode::switchOn(*f.data);
+        QCOMPARE(on.state, VerifiableMode::State::On);
+        f.drawOnce();
+        f.drawOnce();
+        restart(f);
+        f.drawOnce();
+        const QString seed = f.text(QStringLiteral("select vm_seed from verify_mode"));
+        QCOMPARE(seed.size(), 64);
+        // Before the reveal the seed is nowhere in the log.
+        QCOMPARE(f.count(QStringLiteral("select count(*) from audit_log where au_entry like ?"),
+                         {QStringLiteral("%") + seed + QStringLiteral("%")}),
+                 0);
+        const VerifiableMode::Status revealed = VerifiableMode::reveal(*f.data);
+        QCOMPARE(revealed.seed, seed);
+        QCOMPARE(revealed.seedSha256, on.seedSha256);
+        QVERIFY(!VerifiableMode::isOn(f.data->transactions().database(), f.project));
+
+        const QString file = f.folder.file(QStringLiteral("verifiable.jsonl"));
+        QCOMPARE(AuditLog::exportJsonLines(f.data->transactions().database(), f.project, file), 6);
+        QList<QByteArray> lines = readLines(file);
+        QCOMPARE(entryOf(lines.at(0)).value(QStringLiteral("kind")).toString(), QStringLiteral("commit"));
+        QCOMPARE(entryOf(lines.at(4)).value(QStringLiteral("round")).toInt(), 1);
+        QCOMPARE(entryOf(lines.at(5)).value(QStringLiteral("seed")).toString(), seed);
+        if (tampering == QLatin1String("swap")) {
+            // The second draw's first two winners change places.
+            const QJsonArray w = entryOf(lines[2]).value(QStringLiteral("winners")).toArray();
+            const QByteArray from = "\"winners\":[\"" + w.at(0).toString().toUtf8() + "\",\"" + w.at(1).toString().toUtf8();
+            const QByteArray to = "\"winners\":[\"" + w.at(1).toString().toUtf8() + "\",\"" + w.at(0).toString().toUtf8();
+            QVERIFY(lines[2].contains(from));
+            lines[2] = rehashed(lines[2], from, to);
+            relink(lines, 3);
+        } else if (tampering == QLatin1String("seed")) {
+            // A seed of the operator's choosing cannot pass for the committed one.
+            lines[5] = rehashed(lines[5], seed.toLatin1(), QByteArray(64, 'a'));
+        }
+        writeLines(file, lines);
+        const Verdict v = verify(file);
+        if (brokenAt.isEmpty()) {
+            QVERIFY2(v.exitCode == 0, qPrintable(v.output));
+            QVERIFY2(v.output.contains(QStringLiteral("the winners of 3 draw(s) recomputed exactly")), qPrintable(v.output));
+        } else {
+            QCOMPARE(v.exitCode, 1);
+            QVERIFY2(v.output.contains(QStringLiteral("BROKEN at ") + brokenAt), qPrintable(v.output));
+        }
+    }
+
+    // A list change in the mode is logged even before the first draw, against the commitment.
+    void aChangeInTheVerifiableModeIsLogged()
+    {
+        EngineFixture f;
+        f.load();
+        VerifiableMode::switchOn(*f.data);
+        f.data->exec(QStringLiteral("insert into cj_person(pn_file,pn_team,pn_num,pn_lock) values(?,'01','9999','')"),
+                     {f.project});
+        {
+            Transaction transaction(*f.data);
+            AuditLog::appendChangeIfDrawn(*f.data, AuditLog::Kind::ListChange);
+            transaction.commit();
+        }
+        QCOMPARE(f.text(QStringLiteral("select group_concat(au_kind, ',') from (select au_kind from audit_log "
+                                       "order by au_seq)")),
+                 QStringLiteral("commit,list"));
+        const VerifiableMode::Status now = VerifiableMode::status(f.data->transactions().database(), f.project);
+        QCOMPARE(now.fingerprints.listSize,
+                 f.count(QStringLiteral("select count(*) from cj_person where pn_file=?"), {f.project}));
+        QVERIFY(VerifiableMode::commitmentText(now).contains(now.fingerprints.list));
+        QVERIFY(!VerifiableMode::commitmentText(now).contains(f.text(QStringLiteral("select vm_seed from verify_mode"))));
+    }
+
+    // The seeded stream's picks over ten outcomes: Pearson's chi-square with 9 degrees of freedom
+    // stays under 33.7 (p = 0.0001) for a fixed seed; a biased or stuck stream lands far above.
+    void hmacPicksAreUniform()
+    {
+        const QByteArray seed = QByteArray::fromHex("000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f");
+        HmacRandomSource random(seed, VerifiableMode::drawIdentity(QStringLiteral("2026001"), QStringLiteral("A01"), 1,
+                                                                   0, QString(64, QLatin1Char('0'))));
+        constexpr int Bound = 10;
+        constexpr int Draws = 200000;
+        int counts[Bound] = {};
+        for (int i = 0; i < Draws; ++i)
+            ++counts[random.index(Bound)];
+        double chiSquare = 0;
+        const double expected = double(Draws) / Bound;
+        for (int c : counts)
+            chiSquare += (c - expected) * (c - expected) / expected;
+        QVERIFY2(chiSquare < 33.7, qPrintable(QString::number(chiSquare)));
+        // Another identity gives another stream.
+        HmacRandomSource other(seed, VerifiableMode::drawIdentity(QStringLiteral("2026001"), QStringLiteral("A01"), 2,
+                                                                  0, QString(64, QLatin1Char('0'))));
+        HmacRandomSource same(seed, VerifiableMode::drawIdentity(QStringLiteral("2026001"), QStringLiteral("A01"), 1,
+                                                                 0, QString(64, QLatin1Char('0'))));
+        QVERIFY(other.nextWord() != same.nextWord());
     }
 
 private:

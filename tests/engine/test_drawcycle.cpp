@@ -1,5 +1,7 @@
 #include "enginefixture.h"
 
+#include "common/writefaults.h"
+
 #include "data/codepage.h"
 #include "data/statements.h"
 #include "engine/drawrecord.h"
@@ -214,20 +216,26 @@ private slots:
 
     void aFailedRecordingLeavesTheDatabaseAsBefore_data()
     {
-        QTest::addColumn<int>("step");
-        QTest::newRow("after the winner records") << 1;
-        QTest::newRow("after the participants") << 2;
-        QTest::newRow("after the prize") << 3;
-        QTest::newRow("after the project row") << 4;
+        QTest::addColumn<QString>("statement"); // empty: the commit fails
+        QTest::newRow("the winner records") << "insert into win_rut";
+        QTest::newRow("the participants") << "update cj_person";
+        QTest::newRow("the prize") << "update cj_jianpin";
+        QTest::newRow("the project row") << "update cj_item";
+        QTest::newRow("the commit") << "";
     }
     void aFailedRecordingLeavesTheDatabaseAsBefore()
     {
-        QFETCH(int, step);
+        QFETCH(QString, statement);
         EngineFixture f;
         f.load();
-        f.cycle().injectRecordFailure(step);
+        WriteFaults faults(f.data->database());
+        if (statement.isEmpty())
+            faults.failCommit();
+        else
+            faults.failWriteHolding(statement);
         f.prompter().expect(QStringLiteral("0019"));
         f.drawOnce();
+        QVERIFY(faults.fired());
         QCOMPARE(f.count(QStringLiteral("select count(*) from win_rut")), 0);
         QCOMPARE(f.count(QStringLiteral("select count(*) from cj_person where pn_lock='Y'")), 0);
         QCOMPARE(f.count(QStringLiteral("select jx_lvltm from cj_jianpin where jx_index='A03'")), 1);

@@ -7,9 +7,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QSqlQuery>
+#include <QSqlDriver>
 #include <QSqlRecord>
 #include <QtTest>
+
+#include <sqlite3.h>
 
 using Answer = Prompter::Answer;
 
@@ -58,6 +62,34 @@ ExtraPrizes::TemporaryPrize temporary(int quantity, int perDraw, const QString& 
 void typeTheCode(EngineFixture& f)
 {
     f.prompter().inputHandler = [](const QVariantList& args) { return std::optional<QString>(args.value(0).toString()); };
+}
+
+// The winners files in the project's win/ folder, by name, with what each holds.
+QMap<QString, QByteArray> winFiles(EngineFixture& f)
+{
+    QMap<QString, QByteArray> files;
+    const QDir win(f.data->programFolder + f.data->currentProject + QStringLiteral("/win"));
+    for (const QString& name : win.entryList({QStringLiteral("*.txt")}, QDir::Files)) {
+        QFile file(win.filePath(name));
+        if (file.open(QIODevice::ReadOnly))
+            files.insert(name, file.readAll());
+    }
+    return files;
+}
+
+// win_files(): how many winners files the project's win/ folder holds, as an SQL function, so a
+// trigger can see the files at the moment the database changes.
+void countWinFilesFromSql(TFdata& data)
+{
+    static QString folder;
+    folder = data.programFolder + data.currentProject + QStringLiteral("/win");
+    const QVariant handle = data.database().driver()->handle();
+    QVERIFY(qstrcmp(handle.typeName(), "sqlite3*") == 0);
+    sqlite3* db = *static_cast<sqlite3* const*>(handle.constData());
+    const auto count = [](sqlite3_context* context, int, sqlite3_value**) {
+        sqlite3_result_int(context, static_cast<int>(QDir(folder).entryList({QStringLiteral("*.txt")}, QDir::Files).size()));
+    };
+    QCOMPARE(sqlite3_create_function(db, "win_files", 0, SQLITE_UTF8, nullptr, count, nullptr, nullptr), SQLITE_OK);
 }
 
 } // namespace
@@ -236,6 +268,8 @@ private slots:
         const QStringList before = snapshot(*f.data);
         const RunState was = f.cycle().state();
 
+        const QMap<QString, QByteArray> filesBefore = winFiles(f);
+        QVERIFY(!filesBefore.isEmpty());
         injectFailure(*f.data, event, table);
         typeTheCode(f);
         f.prompter().expect(QStringLiteral("0049"), Answer::Yes);
@@ -244,6 +278,10 @@ private slots:
         f.data->exec(QStringLiteral("drop trigger injected_failure"));
 
         QCOMPARE(snapshot(*f.data), before);
+        // The winners files are where they were, and no archive of a restart that did not happen.
+        QCOMPARE(winFiles(f), filesBefore);
+        const QDir win(f.data->programFolder + f.data->currentProject + QStringLiteral("/win"));
+        QCOMPARE(win.entryList({QStringLiteral("before-restart-*")}, QDir::Dirs), QStringList());
         QCOMPARE(f.data->qy_win_rut->recordCount(), 6);
         QCOMPARE(f.cycle().state().extraIndex, was.extraIndex);
         QCOMPARE(f.cycle().state().drawNumber, was.drawNumber);
@@ -253,6 +291,26 @@ private slots:
         f.prompter().expect(QStringLiteral("0049"), Answer::Yes);
         f.cycle().at_lty_restartExecute();
         QCOMPARE(f.count(QStringLiteral("select count(*) from win_rut")), 0);
+    }
+
+    // A crash during a restart must not leave files of draws whose records are gone: the files
+    // are out of win/ before the first record is deleted.
+    void aRestartMovesTheFilesAwayBeforeTheRecordsGo()
+    {
+        EngineFixture f;
+        f.load();
+        f.drawOnce();
+        f.cycle().at_nextExecute();
+        f.drawOnce();
+        QVERIFY(!winFiles(f).isEmpty());
+        countWinFilesFromSql(*f.data);
+        f.data->exec(QStringLiteral("create temp trigger files_before_records before delete on win_rut "
+                                    "when win_files() > 0 begin select raise(abort, 'files still in win'); end"));
+        typeTheCode(f);
+        f.prompter().expect(QStringLiteral("0049"), Answer::Yes);
+        f.cycle().at_lty_restartExecute();
+        QCOMPARE(f.count(QStringLiteral("select count(*) from win_rut")), 0);
+        QVERIFY(winFiles(f).isEmpty());
     }
 
     // ------------------------------------------------------------ pause

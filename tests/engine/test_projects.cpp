@@ -5,6 +5,7 @@
 #include "manage/projectmanager.h"
 #include "manage/projectactions.h"
 #include "engine/projectstore.h"
+#include "common/writefaults.h"
 
 #include <QPushButton>
 #include <QTableView>
@@ -147,22 +148,28 @@ private slots:
 
     void aFailingCreationLeavesNothingAndKeepsThePanel_data()
     {
-        QTest::addColumn<int>("step");
-        QTest::newRow("after the row") << 1;
-        QTest::newRow("after the leftovers") << 2;
-        QTest::newRow("after the prizes") << 3;
-        QTest::newRow("after the lists") << 4;
+        QTest::addColumn<QString>("statement"); // empty: the commit fails
+        QTest::newRow("the row") << "insert into cj_item";
+        QTest::newRow("the leftovers") << "delete from win_rut";
+        QTest::newRow("the prizes") << "insert into cj_jianpin";
+        QTest::newRow("the lists") << "insert into cj_person";
+        QTest::newRow("the commit") << "";
     }
     void aFailingCreationLeavesNothingAndKeepsThePanel()
     {
-        QFETCH(int, step);
+        QFETCH(QString, statement);
         MainFixture f;
         f.load();
         ProjectActions& actions = f.main->projectActions();
         actions.panel()->prepareNew(QStringLiteral("2099003"), QStringLiteral("N"), QStringLiteral("T"));
-        actions.failCreationAfterStep = step;
+        WriteFaults faults(f.data->database());
+        if (statement.isEmpty())
+            faults.failCommit();
+        else
+            faults.failWriteHolding(statement);
         f.prompter().expect(QStringLiteral("0019"));
         QVERIFY(!actions.btnokClick());
+        QVERIFY(faults.fired());
         QCOMPARE(f.count(QStringLiteral("select count(*) from cj_item where lt_file='2099003'")), 0);
         QCOMPARE(f.count(QStringLiteral("select count(*) from cj_jianpin where jx_file='2099003'")), 0);
         QCOMPARE(f.count(QStringLiteral("select count(*) from cj_person where pn_file='2099003'")), 0);
@@ -171,7 +178,7 @@ private slots:
         QCOMPARE(listedProjects(f), storedProjects(f));
         QVERIFY(!f.data->qy_itemmana->hasPendingChanges());
         // The next try succeeds and makes the new project current.
-        actions.failCreationAfterStep = 0;
+        faults.failWrite(0);
         QVERIFY(actions.btnokClick());
         QCOMPARE(f.data->currentProject, QStringLiteral("2099003"));
         QVERIFY(QFileInfo(f.folder.file(QStringLiteral("2099003/win"))).isDir());
@@ -231,6 +238,7 @@ private slots:
 
         f.data->exec(QStringLiteral("insert into cj_item(lt_file) values('2001001')"));
         f.data->exec(QStringLiteral("insert into cj_person(pn_file,pn_num) values('2001001','x')"));
+        f.data->exec(QStringLiteral("insert into verify_mode(vm_file,vm_state,vm_seed,vm_commit) values('2001001',1,'00','00')"));
         f.folder.prompter().inputHandler = [](const QVariantList&) -> std::optional<QString> {
             return QStringLiteral("9999"); // digits are 0 to 8: never the code
         };
@@ -257,6 +265,7 @@ private slots:
         dialog->btndeleteClick();
         QCOMPARE(f.count(QStringLiteral("select count(*) from cj_item where lt_file='2001001'")), 0);
         QCOMPARE(f.count(QStringLiteral("select count(*) from cj_person where pn_file='2001001'")), 0);
+        QCOMPARE(f.count(QStringLiteral("select count(*) from verify_mode where vm_file='2001001'")), 0);
         delete dialog;
     }
 

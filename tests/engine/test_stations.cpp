@@ -5,9 +5,14 @@
 #include "enginefixture.h"
 
 #include "data/statement.h"
+#include "engine/auditlog.h"
 #include "engine/drawrecord.h"
+#include "engine/verifiablemode.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QThread>
 #include <QTest>
@@ -188,6 +193,54 @@ private slots:
         // The board shows the winners recorded, not the one taken.
         QVERIFY(station.board.cellTexts.contains(inDatabase.at(1)));
         QVERIFY(!station.board.cellTexts.contains(fixed.at(1)));
+    }
+
+    // In the verifiable mode a winner taken elsewhere makes the whole draw computed again from
+    // the list as it is then: the entry holds that list, and the standard-library verifier gets
+    // exactly the recorded winners from it once the seed is revealed.
+    void aVerifiableDrawTakenElsewhereIsComputedAgainVerifiably()
+    {
+        TestFolder owner(false);
+        TFdata& desk = owner.createData();
+        SampleProject::create(desk);
+        desk.account = QStringLiteral("ADMIN");
+        desk.currentProject = SampleProject::Id;
+        VerifiableMode::switchOn(desk);
+        Station station(owner.serverSchema(), 9);
+        station.engine->SelectPrizeFromMenu(QStringLiteral("A02"));
+        station.engine->at_startExecute();
+        station.engine->timelotteryTimer();
+        const QStringList fixed = station.engine->state().winners;
+        QCOMPARE(fixed.size(), 3);
+        QVERIFY(!station.engine->state().seedSha256.isEmpty());
+        desk.exec(QStringLiteral("update cj_person set pn_lock='Y' where pn_num=?"), {fixed.at(1)});
+        station.engine->at_stopExecute();
+
+        QSqlQuery q = desk.exec(QStringLiteral("select jw_num from win_rut order by jw_idxsort"));
+        QStringList recorded;
+        while (q.next())
+            recorded << q.value(0).toString();
+        QCOMPARE(recorded.size(), 3);
+        QVERIFY(!recorded.contains(fixed.at(1)));
+        QCOMPARE(desk.scalar(QStringLiteral("select count(*) from cj_person where pn_lock='Y'")).toInt(), 4);
+
+        VerifiableMode::reveal(desk);
+        const QString file = owner.file(QStringLiteral("verifiable.jsonl"));
+        QCOMPARE(AuditLog::exportJsonLines(desk.transactions().database(), SampleProject::Id, file), 3);
+        QFile exported(file);
+        QVERIFY(exported.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = exported.readAll().split('\n');
+        const QJsonObject entry = QJsonDocument::fromJson(lines.at(1)).object();
+        QCOMPARE(entry.value(QStringLiteral("kind")).toString(), QStringLiteral("formal"));
+        QVERIFY(!entry.value(QStringLiteral("pool")).toVariant().toStringList().contains(fixed.at(1)));
+        QCOMPARE(entry.value(QStringLiteral("winners")).toVariant().toStringList(), recorded);
+
+        QProcess python;
+        python.start(QStringLiteral("python3"), {QStringLiteral(VERIFY_AUDIT_SCRIPT), file});
+        QVERIFY(python.waitForFinished(-1));
+        const QString output = QString::fromUtf8(python.readAllStandardOutput() + python.readAllStandardError());
+        QVERIFY2(python.exitCode() == 0, qPrintable(output));
+        QVERIFY2(output.contains(QStringLiteral("the winners of 1 draw(s) recomputed exactly")), qPrintable(output));
     }
 
     void aServerRestartDuringADrawLeavesNothingHalfWritten()

@@ -99,7 +99,27 @@ const CodeUse kCodes[] = {
     {"0205", ""},
     {"0206", "d"},  // imported
     {"0207", "ds"}, // row in the file, its number
+    {"0225", "s"},  // settings file
+    {"0226", "ss"}, // background picture, reason
+    {"0227", "ss"}, // scene, reason
+    {"0228", "s"},  // scene file
+    {"0229", "s"},  // scene
+    {"0230", "ds"}, // audit entries written, the file
+    {"0231", "ss"}, // the file, why it could not be written
+    {"0232", "s"},  // the project asked for
+    {"0233", ""},
+    {"0234", ""},
+    {"0235", ""},
+    {"0236", ""},
+    {"0237", ""},
+    {"0238", ""},
+    {"0239", ""},
+    {"0240", ""},
+    {"0241", ""},
     {"0250", ""},
+    {"0290", ""}, {"0291", ""}, // a draw not recorded: full disk, read-only database
+    {"0292", "ss"},               // a typed text, its characters the code page cannot hold
+    {"0293", "dd"},               // rows on the clipboard, rows a paste takes
 };
 
 const char* const kLanguages[] = {"big5", "gb"};

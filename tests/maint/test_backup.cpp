@@ -1,6 +1,7 @@
 #include "common/sampleproject.h"
 #include "common/scriptedprompter.h"
 #include "common/testfolder.h"
+#include "common/writefaults.h"
 #include "data/datamodule.h"
 #include "data/dberror.h"
 #include "maint/backup.h"
@@ -230,6 +231,38 @@ private slots:
         m_folder->prompter().expect(QStringLiteral("0145"), Prompter::Answer::Yes);
         m_folder->prompter().expect(QStringLiteral("0143"));
         dialog.btnpriorClick();
+        QCOMPARE(projectLoads, 1);
+        QCOMPARE(winners(data), 5);
+    }
+
+    // Every statement the compaction writes through the program's connection fails in turn:
+    // the operator is told 0144, the database is as it was, and the next try compacts.
+    void everyWriteOfACompactionCanFail()
+    {
+        TFdata& data = *m_data();
+        data.exec(QStringLiteral("delete from cj_person where pn_num > '0010'"));
+        ScriptedPrompter& prompter = m_folder->prompter();
+        int projectLoads = 0;
+        TFdbbackup dialog(data, prompter, [&projectLoads] { ++projectLoads; });
+        // The closing box is 0144 or 0143, as the try goes: both are read from the records.
+        prompter.onUnexpected = [](const QString&) {};
+        WriteFaults faults(data.database());
+        const int failures = sweepWriteFaults(
+            faults, data.database(),
+            [&] {
+                prompter.expect(QStringLiteral("0145"), Prompter::Answer::Yes);
+                dialog.btnpriorClick();
+            },
+            [&](int, const QString&) {
+                QCOMPARE(prompter.codes().last(), QStringLiteral("0144"));
+                QVERIFY(data.isConnected());
+                QVERIFY(dialog.isEnabled());
+                QVERIFY(!QFile::exists(Backup::compactedCopyFile(data)));
+                faults.attach(data.database());
+            });
+        prompter.onUnexpected = nullptr;
+        QVERIFY(failures >= 1);
+        QCOMPARE(prompter.codes().last(), QStringLiteral("0143"));
         QCOMPARE(projectLoads, 1);
         QCOMPARE(winners(data), 5);
     }

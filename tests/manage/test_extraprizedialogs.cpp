@@ -1,6 +1,7 @@
 #include "projectfixture.h"
 
 #include "common/scriptedprompter.h"
+#include "common/writefaults.h"
 #include "common/testfolder.h"
 #include "data/datamodule.h"
 #include "data/statements.h"
@@ -230,6 +231,52 @@ private slots:
         QVERIFY(!dialog->isVisible());
         QCOMPARE(m_data->scalar(QStringLiteral("select count(*) from cj_jianpin where jx_index in ('B01','C01')")).toInt(),
                  1);
+    }
+
+    void everyWriteCanFail_data()
+    {
+        QTest::addColumn<bool>("supplementary");
+        QTest::newRow("temporary") << false;
+        QTest::newRow("supplementary") << true;
+    }
+    void everyWriteCanFail()
+    {
+        QFETCH(bool, supplementary);
+        std::unique_ptr<QDialog> dialog;
+        std::function<void()> ok;
+        if (supplementary) {
+            auto* d = new TFjxaddone(*m_data, prompter());
+            dialog.reset(d);
+            ok = [this, d] {
+                prompter().expect(QStringLiteral("0127"), Answer::Yes);
+                prompter().expectError();
+                QTest::mouseClick(child<QPushButton>(*d, "btnadd"), Qt::LeftButton);
+            };
+        } else {
+            auto* d = new TFjxaddtmp(*m_data, prompter());
+            dialog.reset(d);
+            child<QLineEdit>(*d, "edttmpname")->setText(QStringLiteral("x"));
+            ok = [this, d] {
+                prompter().expect(QStringLiteral("0036"), Answer::Yes);
+                prompter().expectError();
+                QTest::mouseClick(child<QPushButton>(*d, "btnjxtmpok"), Qt::LeftButton);
+            };
+        }
+        dialog->show();
+        const int prizes = m_data->qy_jianpin->recordCount();
+        WriteFaults faults(m_data->database());
+        const int failures = sweepWriteFaults(faults, m_data->database(), ok, [&](int, const QString&) {
+            QCOMPARE(prompter().last()->what, QStringLiteral("error"));
+            QVERIFY(dialog->isVisible());
+            QVERIFY(!m_data->qy_jianpin->hasPendingChanges());
+            QCOMPARE(m_data->qy_jianpin->recordCount(), prizes);
+        });
+        QCOMPARE(prompter().dropExpected(), 1);
+        QVERIFY(failures >= 1);
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(m_data->scalar(QStringLiteral("select count(*) from cj_jianpin where jx_index in ('B01','C01')")).toInt(),
+                 1);
+        QCOMPARE(m_data->qy_jianpin->recordCount(), prizes + 1);
     }
 
     void aPictureFromTheListIsStoredInTheProject()

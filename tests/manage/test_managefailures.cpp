@@ -1,5 +1,6 @@
 #include "listfixture.h"
 
+#include "common/writefaults.h"
 #include "data/dberror.h"
 #include "manage/listgridview.h"
 #include "manage/persongridmodel.h"
@@ -150,6 +151,45 @@ private slots:
         QCOMPARE(f.data().qy_cj_item->asInt(QStringLiteral("lt_sumpsn")), expected.size());
         QVERIFY(!f.data().qy_person->hasPendingChanges());
         QVERIFY(f.dialog().anythingSaved());
+    }
+
+    // Every statement of one save fails in turn: pasted, removed and renumbered persons and the
+    // project's total are stored together or not at all, and the changes wait for the next try.
+    void everyWriteOfASaveCanFail()
+    {
+        ListFixture f;
+        const QStringList before = f.stored();
+        ListFixture::setClipboard(QStringLiteral("N1\r\nN2\r\nN3"));
+        f.prompter().expect(QStringLiteral("0082"), Answer::Yes);
+        f.click("btnpaster");
+        f.focusPerson(0);
+        f.prompter().expect(QStringLiteral("0085"), Answer::Yes);
+        f.click("btndel");
+        const QStringList pending = f.shown();
+        const int totalBefore = f.storedPersonTotal();
+        WriteFaults faults(f.data().database());
+        const int failures = sweepWriteFaults(
+            faults, f.data().database(),
+            [&] {
+                f.prompter().expectError();
+                f.click("btnok");
+            },
+            [&](int, const QString&) {
+                QCOMPARE(f.prompter().last()->what, QStringLiteral("error"));
+                QVERIFY(f.dialog().isVisible());
+                QCOMPARE(f.shown(), pending);
+                QVERIFY(f.data().qy_person->hasPendingChanges());
+                QCOMPARE(f.data().qy_cj_item->asInt(QStringLiteral("lt_sumpsn")), totalBefore);
+            });
+        QCOMPARE(f.prompter().dropExpected(), 1);
+        QVERIFY(failures >= 5);
+        QVERIFY(!f.data().qy_person->hasPendingChanges());
+        QStringList expected = before;
+        expected.removeOne(QStringLiteral("0001"));
+        expected << QStringLiteral("N1") << QStringLiteral("N2") << QStringLiteral("N3");
+        expected.sort();
+        QCOMPARE(f.stored(), expected);
+        QCOMPARE(f.storedPersonTotal(), expected.size());
     }
 
     // ---------------------------------------------------------------- list: edits and photos

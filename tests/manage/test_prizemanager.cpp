@@ -5,6 +5,7 @@
 #include "data/codepage.h"
 #include "data/datamodule.h"
 #include "data/statements.h"
+#include "engine/auditlog.h"
 #include "manage/prizegrid.h"
 #include "manage/prizemanager.h"
 #include "ui/panelhost.h"
@@ -12,6 +13,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -54,6 +57,7 @@ private slots:
     void cancelAndTheFrameCloseDiscardTheEdit_data();
     void cancelAndTheFrameCloseDiscardTheEdit();
     void editOfALockedPrizeIsRefused();
+    void changesOnceDrawnAreLoggedWithThem();
     void editPanelPicture();
     void textExportIsOneLinePerShownPrize();
     void excelExportWritesTheShownRows();
@@ -66,6 +70,8 @@ private:
     void edit(TFjxmana& manager, const std::function<void(TFjxmana&, TFtemp&)>& inside);
     void focusRow(TFjxmana& manager, int row);
     StoredPrize stored(const QString& index);
+    // The kinds and the prize fingerprints of the project's audit entries, in order.
+    QStringList auditEntries();
     template <typename T>
     static T* child(QObject& parent, const char* name)
     {
@@ -158,6 +164,18 @@ StoredPrize TestPrizeManager::stored(const QString& index)
         p = {q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt(),
              q.value(4).toInt(), q.value(5).toInt(), q.value(6).toString(), q.value(7).toString()};
     return p;
+}
+
+QStringList TestPrizeManager::auditEntries()
+{
+    QSqlQuery q = m_data->exec(QStringLiteral("select au_kind, au_entry from audit_log where au_file=? order by au_seq"),
+                               {m_id});
+    QStringList out;
+    while (q.next()) {
+        const QJsonObject entry = QJsonDocument::fromJson(q.value(1).toString().toUtf8()).object();
+        out << q.value(0).toString() + QLatin1Char(' ') + entry.value(QStringLiteral("prizes_sha256")).toString();
+    }
+    return out;
 }
 
 // ---------------------------------------------------------------- grid
@@ -426,6 +444,59 @@ void TestPrizeManager::cancelAndTheFrameCloseDiscardTheEdit()
     manager->btnlockokClick();
     QCOMPARE(stored(QStringLiteral("A01")).caption, QStringLiteral("電視"));
     QCOMPARE(stored(QStringLiteral("A01")).qty, 2);
+}
+
+// Once the project has been drawn, every lock, unlock and saved edit writes an entry with the
+// prizes' new fingerprint in the same transaction; an entry that cannot be written takes the
+// change back with it.
+void TestPrizeManager::changesOnceDrawnAreLoggedWithThem()
+{
+    auto manager = openManager();
+    focusRow(*manager, 0);
+    m_prompter->expect(QStringLiteral("0071"), Prompter::Answer::Yes);
+    manager->btnlockokClick();
+    QCOMPARE(auditEntries(), QStringList());
+
+    AuditLog::Entry draw;
+    draw.project = m_id;
+    draw.prize = QStringLiteral("A03");
+    draw.pool = {QStringLiteral("0001"), QStringLiteral("0002")};
+    draw.winners = {QStringLiteral("0002")};
+    AuditLog::append(*m_data, draw);
+
+    m_prompter->expectPlain(QStringLiteral("一等獎"), Prompter::Answer::Yes);
+    manager->btnlocknoClick();
+    focusRow(*manager, 1);
+    edit(*manager, [this](TFjxmana& m, TFtemp&) {
+        child<QSpinBox>(m, "cceqty")->setValue(6);
+        m.btnedtokClick();
+    });
+    QCOMPARE(stored(QStringLiteral("A02")).qty, 6);
+    focusRow(*manager, 2);
+    m_prompter->expect(QStringLiteral("0071"), Prompter::Answer::Yes);
+    manager->btnlockokClick();
+
+    const QStringList entries = auditEntries();
+    QCOMPARE(entries.size(), 4);
+    QVERIFY(entries.at(0).startsWith(QStringLiteral("formal")));
+    QSet<QString> fingerprints;
+    for (int i = 1; i < entries.size(); ++i) {
+        QVERIFY2(entries.at(i).startsWith(QStringLiteral("prizes ")), qPrintable(entries.at(i)));
+        fingerprints.insert(entries.at(i));
+    }
+    QCOMPARE(fingerprints.size(), 3);
+
+    injectFailure(*m_data, QStringLiteral("insert"), QStringLiteral("audit_log"));
+    m_prompter->expectPlain(QStringLiteral("三等獎"), Prompter::Answer::Yes);
+    m_prompter->expectError(QStringLiteral("injected failure"));
+    manager->btnlocknoClick();
+    liftFailure(*m_data);
+    QCOMPARE(stored(QStringLiteral("A03")).lock, QStringLiteral("Y"));
+    QCOMPARE(auditEntries().size(), 4);
+    QVERIFY(!m_data->qy_jianpin->hasPendingChanges());
+    QCOMPARE(m_data->qy_jianpin->valueAt(2, QStringLiteral("jx_index")).toString(), QStringLiteral("A03"));
+    QCOMPARE(m_data->qy_jianpin->valueAt(2, QStringLiteral("jx_lock")).toString(), QStringLiteral("Y"));
+    m_prompter->verifyDone();
 }
 
 void TestPrizeManager::editOfALockedPrizeIsRefused()

@@ -1,6 +1,7 @@
 #include "projectfixture.h"
 
 #include "common/scriptedprompter.h"
+#include "common/writefaults.h"
 #include "common/testfolder.h"
 #include "data/codepage.h"
 #include "data/dberror.h"
@@ -85,6 +86,7 @@ private slots:
 
     void refusedFinishStoresNothing_data();
     void refusedFinishStoresNothing();
+    void everyWriteOfFinishCanFail();
     void aChangeAfterADrawIsAudited();
     void refusedCellEditKeepsTheValue_data();
     void refusedCellEditKeepsTheValue();
@@ -929,6 +931,46 @@ void TestPrizeWizard::refusedFinishStoresNothing_data()
     QTest::newRow("a changed prize refused, after the removal went through") << "update" << "cj_jianpin";
     QTest::newRow("a removed prize refused") << "delete" << "cj_jianpin";
     QTest::newRow("the project's prize count refused") << "update" << "cj_item";
+}
+
+// Every statement of Finish fails in turn (a removed, a changed and two new prizes, the
+// project's count): the wizard stays on its last step with the changes, until a try goes through.
+void TestPrizeWizard::everyWriteOfFinishCanFail()
+{
+    auto wizard = openWizard();
+    wizard->btndelClick();
+    wizard->btnnewClick();
+    wizard->btnnewClick();
+    QVERIFY(editCell(*wizard, 2, 0, QStringLiteral("jx_caption"), QStringLiteral("投影機")));
+    QVERIFY(editCell(*wizard, 2, 2, QStringLiteral("jx_caption"), QStringLiteral("咖啡機")));
+    QVERIFY(editCell(*wizard, 2, 3, QStringLiteral("jx_caption"), QStringLiteral("保溫杯")));
+    goToStep(*wizard, 4);
+    const int countBefore = storedPrizeCount();
+    WriteFaults faults(m_data->database());
+    const int failures = sweepWriteFaults(
+        faults, m_data->database(),
+        [&] {
+            m_prompter->expect(QStringLiteral("0098"), Prompter::Answer::Yes);
+            m_prompter->expectError();
+            wizard->btnnextClick();
+        },
+        [&](int, const QString&) {
+            QCOMPARE(m_prompter->last()->what, QStringLiteral("error"));
+            QVERIFY(wizard->isVisible());
+            QCOMPARE(wizard->step(), 4);
+            QVERIFY(m_data->qy_jianpin->hasPendingChanges());
+            QCOMPARE(m_data->qy_jianpin->recordCount(), 4);
+            QCOMPARE(m_data->qy_cj_item->asInt(QStringLiteral("lt_sumjx")), countBefore);
+        });
+    QCOMPARE(m_prompter->dropExpected(), 1);
+    QVERIFY(failures >= 4);
+    QCOMPARE(wizard->result(), int(QDialog::Accepted));
+    QStringList captions;
+    for (const PrizeRow& row : storedPrizes())
+        captions << row.caption;
+    QCOMPARE(captions, (QStringList{QStringLiteral("投影機"), QStringLiteral("平板電腦"), QStringLiteral("咖啡機"),
+                                    QStringLiteral("保溫杯")}));
+    QCOMPARE(storedPrizeCount(), 4);
 }
 
 void TestPrizeWizard::refusedFinishStoresNothing()

@@ -7,3 +7,4 @@ belmor_add_test(test_managefailures ${CMAKE_CURRENT_LIST_DIR}/test_managefailure
 belmor_add_test(test_winnerlist ${CMAKE_CURRENT_LIST_DIR}/test_winnerlist.cpp ${CMAKE_CURRENT_LIST_DIR}/winnerfixture.h ${CMAKE_CURRENT_LIST_DIR}/projectfixture.h LIBS belmor_manage_ui)
 belmor_add_test(test_extraprizedialogs ${CMAKE_CURRENT_LIST_DIR}/test_extraprizedialogs.cpp ${CMAKE_CURRENT_LIST_DIR}/projectfixture.h LIBS belmor_manage_ui)
 belmor_add_test(test_participantimport ${CMAKE_CURRENT_LIST_DIR}/test_participantimport.cpp ${CMAKE_CURRENT_LIST_DIR}/listfixture.h ${CMAKE_CURRENT_LIST_DIR}/projectfixture.h LIBS belmor_manage_ui)
+belmor_add_test(test_manage_hostiletext ${CMAKE_CURRENT_LIST_DIR}/test_hostiletext.cpp ${CMAKE_CURRENT_LIST_DIR}/listfixture.h ${CMAKE_CURRENT_LIST_DIR}/projectfixture.h LIBS belmor_manage_ui)

@@ -1,5 +1,6 @@
 #include "common/scriptedprompter.h"
 #include "common/testfolder.h"
+#include "common/whenshown.h"
 #include "data/codepage.h"
 #include "data/datamodule.h"
 #include "scene/scenefile.h"
@@ -7,6 +8,9 @@
 #include "sceneeditor/designedt.h"
 #include "sceneeditor/partview.h"
 #include "sceneeditor/sceneedit.h"
+#include "setup/effectdialog.h"
+
+#include <QCheckBox>
 
 #include <QListWidget>
 #include <QPushButton>
@@ -25,7 +29,11 @@ private slots:
     void gridTakesLeftLineCount();
     void addFromStock();
     void deleteAsks();
+    void addToEmptyGrid();
     void showHideAndBothSides();
+    void effectFontForBothColumns();
+    void linesOutsideTheCodePage_data();
+    void linesOutsideTheCodePage();
 
 private:
     TFdesignedt& editor() { return *m_editor; }
@@ -75,6 +83,42 @@ void TestCoupletPanel::gridTakesLeftLineCount()
     QCOMPARE(editor().edit().scene().leftLines.first(), QByteArray("L1"));
 }
 
+// Quotes, percent signs and backslashes are lines like any other; a character the code page
+// cannot hold is named before it would be kept as '?', and the operator may go back to mend it.
+void TestCoupletPanel::linesOutsideTheCodePage_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("lost");
+    QTest::addColumn<bool>("keepAnyway");
+    QTest::addColumn<QString>("kept"); // the right column's first line afterwards
+    QTest::newRow("quotes and wildcards") << "'\"%_\\" << "" << false << "'\"%_\\";
+    QTest::newRow("Chinese") << "春滿乾坤" << "" << false << "春滿乾坤";
+    QTest::newRow("emoji, back to the grid") << "福😀" << "😀" << false << "R1";
+    QTest::newRow("rare character, kept anyway") << "𠮷福" << "𠮷" << true << "?福";
+}
+
+void TestCoupletPanel::linesOutsideTheCodePage()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, lost);
+    QFETCH(bool, keepAnyway);
+    QFETCH(QString, kept);
+    SceneDocument scene = editor().edit().scene();
+    scene.leftLines = {"L1"};
+    scene.rightLines = {"R1"};
+    editor().edit().changeScene(scene, QStringLiteral("lines"));
+    panel().prepare();
+    panel().grid()->item(0, 1)->setText(typed);
+    if (!lost.isEmpty())
+        m_folder->prompter().expect(QStringLiteral("0292"), keepAnyway ? Prompter::Answer::Yes : Prompter::Answer::No);
+    panel().button("btndlok")->click();
+    if (!lost.isEmpty()) {
+        QVERIFY(m_folder->prompter().last());
+        QCOMPARE(m_folder->prompter().last()->args, (QVariantList{typed, lost}));
+    }
+    QCOMPARE(editor().edit().scene().rightLines.value(0), CodePage::encode(kept, m_folder->data().codePage()));
+}
+
 void TestCoupletPanel::addFromStock()
 {
     QVERIFY(panel().groups()->count() > 0);
@@ -115,6 +159,24 @@ void TestCoupletPanel::deleteAsks()
     QCOMPARE(panel().rows(), (QList<Row>{{"a1", "b1"}, {"a3", "b3"}}));
 }
 
+void TestCoupletPanel::addToEmptyGrid()
+{
+    SceneDocument scene = editor().edit().scene();
+    scene.leftLines.clear();
+    scene.rightLines.clear();
+    editor().edit().changeScene(scene, QStringLiteral("no lines"));
+    panel().prepare();
+    QCOMPARE(panel().rows(), (QList<Row>{Row()}));
+    QVERIFY(panel().texts()->count() > 0);
+    const Row added = Couplets::splitText(CodePage::encode(panel().texts()->currentItem()->text(),
+                                                           m_folder->data().codePage()));
+    panel().button("btndlins")->click();
+    QCOMPARE(panel().rows(), (QList<Row>{Row(), added}));
+    panel().button("btndlok")->click();
+    QCOMPARE(editor().edit().scene().leftLines, (QList<QByteArray>{QByteArray(), added.first}));
+    QCOMPARE(editor().edit().scene().rightLines, (QList<QByteArray>{QByteArray(), added.second}));
+}
+
 void TestCoupletPanel::showHideAndBothSides()
 {
     SceneEdit& edit = editor().edit();
@@ -142,6 +204,37 @@ void TestCoupletPanel::showHideAndBothSides()
     QCOMPARE(right.top, board.top);
     QCOMPARE(left.height, board.height);
     QCOMPARE(editor().partView(Couplets::RightColumn)->geometry(), QRect(right.left, right.top, right.width, right.height));
+}
+
+void TestCoupletPanel::effectFontForBothColumns()
+{
+    SceneEdit& edit = editor().edit();
+    SceneDocument scene = edit.scene();
+    scene.part(Couplets::RightColumn).fontName = "Other";
+    scene.part(Couplets::RightColumn).effect.blur = 9;
+    edit.changeScene(scene, QStringLiteral("apart"));
+    const int steps = edit.undoStack()->count();
+    QFont chosen(QStringLiteral("Noto Serif CJK TC"));
+    chosen.setPointSize(33);
+    m_folder->prompter().answerFont(chosen);
+    whenShown<TFeffectfont>([](TFeffectfont* dialog) {
+        qobject_cast<QCheckBox*>(dialog->editor(TextEffect::Field::Outline))->setChecked(true);
+        dialog->findChild<QPushButton*>(QStringLiteral("eft_font"))->click();
+        dialog->accept();
+    });
+    panel().button("btndleft")->click();
+    const ScenePart& left = edit.part(Couplets::LeftColumn);
+    const ScenePart& right = edit.part(Couplets::RightColumn);
+    QVERIFY(left.effect.outline);
+    QCOMPARE(left.fontName, QByteArray("Noto Serif CJK TC"));
+    QCOMPARE(left.fontSize, 33);
+    // Both columns share the left one's effect and the chosen font.
+    QCOMPARE(right.effect, left.effect);
+    QCOMPARE(right.fontName, left.fontName);
+    QCOMPARE(right.fontSize, left.fontSize);
+    QCOMPARE(edit.undoStack()->count(), steps + 1);
+    edit.undoStack()->undo();
+    QCOMPARE(edit.part(Couplets::RightColumn).fontName, QByteArray("Other"));
 }
 
 QTEST_MAIN(TestCoupletPanel)

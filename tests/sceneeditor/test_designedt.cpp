@@ -1,13 +1,20 @@
 #include "common/sampleproject.h"
 #include "common/scriptedprompter.h"
 #include "common/testfolder.h"
+#include "common/whenshown.h"
 #include "data/datamodule.h"
+#include "data/inifile.h"
+#include "screen/displaysettings.h"
 #include "scene/defaultscene.h"
 #include "scene/scenefile.h"
 #include "sceneeditor/designedt.h"
 #include "sceneeditor/propertypanel.h"
 #include "sceneeditor/partview.h"
 #include "sceneeditor/sceneedit.h"
+#include "screen/drawpanel.h"
+#include "screen/effectlabel.h"
+#include "setup/colourlist.h"
+#include "setup/effectdialog.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -42,6 +49,22 @@ void drag(QWidget* w, QPoint from, QPoint to)
     send(QEvent::MouseButtonRelease, to, Qt::NoButton);
 }
 
+// The scene values the property panel edits, by property name.
+int valueOf(const ScenePart& p, const QString& property)
+{
+    static const QHash<QString, std::function<int(const ScenePart&)>> fields = {
+        {QStringLiteral("Quality"), [](const ScenePart& p) { return p.quality; }},
+        {QStringLiteral("Orientation"), [](const ScenePart& p) { return p.orientation; }},
+        {QStringLiteral("Charset"), [](const ScenePart& p) { return p.fontCharset; }},
+        {QStringLiteral("BorderColor"), [](const ScenePart& p) { return p.borderColor; }},
+        {QStringLiteral("BackColor"), [](const ScenePart& p) { return p.backColor; }},
+        {QStringLiteral("Color"), [](const ScenePart& p) { return p.fontColor; }},
+        {QStringLiteral("fsBold"), [](const ScenePart& p) { return p.fontStyle; }},
+        {QStringLiteral("fsStrikeOut"), [](const ScenePart& p) { return p.fontStyle; }},
+    };
+    return fields.value(property)(p);
+}
+
 // The file without its preview element.
 QByteArray withoutPreview(const QByteArray& file)
 {
@@ -65,6 +88,12 @@ private slots:
     void keysMoveLockedPartsMouseDoesNot();
     void effectButtonOnlyForLabels();
     void inspectorHidesPart();
+    void propertiesUndoAndSave_data();
+    void propertiesUndoAndSave();
+    void fontChooser();
+    void effectDialogChangesFont();
+    void backgroundAsOnTheBoard();
+    void coupletsFadeWhenShown();
     void undoRedoKeys();
     void listsAndProjectTitles();
     void pictureForLogo();
@@ -163,6 +192,227 @@ void TestDesignEdt::inspectorHidesPart()
     QCOMPARE(editor.edit().selected(), -1);
     QVERIFY(!editor.selectionFrame()->isVisible());
     QCOMPARE(editor.inspector()->parentWidget(), &editor);
+}
+
+void TestDesignEdt::propertiesUndoAndSave_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("property");
+    QTest::addColumn<QVariant>("choice"); // list item data, or a flag's state
+    QTest::addColumn<int>("expected");
+
+    constexpr int Couplet = 13; // fttltyleft
+    constexpr int Button = 15;  // btnsas
+    const int red = 0x0000FF;
+    QTest::newRow("Quality of a label") << Prize << "Quality" << QVariant(3) << 3;
+    QTest::newRow("Orientation of a label") << Prize << "Orientation" << QVariant(1) << 1;
+    QTest::newRow("Orientation of a couplet") << Couplet << "Orientation" << QVariant(0) << 0;
+    QTest::newRow("Charset GB2312") << Prize << "Charset" << QVariant(134) << 134;
+    QTest::newRow("Charset of the button") << Button << "Charset" << QVariant(0) << 0;
+    QTest::newRow("BorderColor red") << Prize << "BorderColor" << QVariant(red) << red;
+    QTest::newRow("BackColor none") << Name << "BackColor" << QVariant(SceneNoColor) << SceneNoColor;
+    QTest::newRow("BackColor red") << Couplet << "BackColor" << QVariant(red) << red;
+    QTest::newRow("font Color red") << Prize << "Color" << QVariant(red) << red;
+    QTest::newRow("font Color of the button") << Button << "Color" << QVariant(red) << red;
+    QTest::newRow("bold") << Prize << "fsBold" << QVariant(true) << 1;
+    QTest::newRow("strike-out") << Button << "fsStrikeOut" << QVariant(true) << 8;
+}
+
+void TestDesignEdt::propertiesUndoAndSave()
+{
+    QFETCH(int, index);
+    QFETCH(QString, property);
+    QFETCH(QVariant, choice);
+    QFETCH(int, expected);
+    TFdesignedt editor(m_folder->data(), m_folder->prompter(), m_file);
+    editor.show();
+    SceneEdit& edit = editor.edit();
+    // A known start, so that every row is a change.
+    ScenePart start = edit.part(index);
+    start.quality = 0;
+    start.orientation = property == QLatin1String("Orientation") && expected == 0 ? 1 : 0;
+    start.fontCharset = 1;
+    start.borderColor = start.backColor = start.fontColor = 0;
+    start.fontStyle = 0;
+    edit.changePart(index, start, QStringLiteral("start"));
+    editor.SelectPart(index);
+    PropertyPanel* panel = editor.inspector();
+    panel->refresh();
+    const int steps = edit.undoStack()->count();
+
+    QWidget* box = panel->findChild<QWidget*>(property);
+    QVERIFY2(box && box->isEnabled(), qPrintable(property));
+    if (auto* flag = qobject_cast<QCheckBox*>(box)) {
+        flag->setChecked(choice.toBool());
+    } else {
+        auto* list = qobject_cast<QComboBox*>(box);
+        QVERIFY(list);
+        const int row = list->findData(choice);
+        QVERIFY2(row >= 0, qPrintable(choice.toString()));
+        list->setCurrentIndex(row);
+        emit list->activated(row);
+    }
+    QCOMPARE(valueOf(edit.part(index), property), expected);
+    QCOMPARE(edit.undoStack()->count(), steps + 1);
+
+    // The whole file carries it, and the panel shows it again after reading.
+    QVERIFY(editor.at_saveExecute());
+    SceneDocument read;
+    QVERIFY(readSceneFile(m_file, read).ok());
+    QCOMPARE(valueOf(read.part(index), property), expected);
+
+    edit.undoStack()->undo();
+    QCOMPARE(edit.part(index), start);
+    TFdesignedt again(m_folder->data(), m_folder->prompter(), m_file);
+    again.SelectPart(index);
+    again.inspector()->refresh();
+    if (auto* list = again.inspector()->listBox(property.toLatin1().constData()))
+        QCOMPARE(list->currentData().toInt(), expected);
+}
+
+void TestDesignEdt::fontChooser()
+{
+    TFdesignedt editor(m_folder->data(), m_folder->prompter(), m_file);
+    editor.SelectPart(Prize);
+    editor.inspector()->refresh();
+    ScenePart before = editor.edit().part(Prize);
+    before.fontCharset = 136;
+    before.fontColor = 0x00FF00;
+    editor.edit().changePart(Prize, before, QStringLiteral("start"));
+    QFont chosen(QStringLiteral("Noto Serif CJK TC"));
+    chosen.setPointSize(31);
+    chosen.setItalic(true);
+    m_folder->prompter().answerFont(chosen);
+    editor.inspector()->fontButton()->click();
+    const ScenePart& p = editor.edit().part(Prize);
+    QCOMPARE(p.fontName, QByteArray("Noto Serif CJK TC"));
+    QCOMPARE(p.fontSize, 31);
+    QCOMPARE(p.fontStyle, 2);
+    // The character set and colour are not the chooser's.
+    QCOMPARE(p.fontCharset, 136);
+    QCOMPARE(p.fontColor, 0x00FF00);
+    QCOMPARE(editor.inspector()->fontButton()->text(), QStringLiteral("Noto Serif CJK TC"));
+    editor.edit().undoStack()->undo();
+    QCOMPARE(editor.edit().part(Prize), before);
+
+    // Cancelling the chooser changes nothing.
+    m_folder->prompter().answerFont(std::nullopt);
+    editor.inspector()->fontButton()->click();
+    QCOMPARE(editor.edit().part(Prize), before);
+}
+
+void TestDesignEdt::effectDialogChangesFont()
+{
+    {
+        TFdesignedt editor(m_folder->data(), m_folder->prompter(), m_file);
+        editor.show();
+        editor.SelectPart(Prize);
+        editor.inspector()->refresh();
+        QFont chosen(QStringLiteral("Noto Serif CJK TC"));
+        chosen.setPointSize(27);
+        chosen.setBold(true);
+        m_folder->prompter().answerFont(chosen);
+        whenShown<TFeffectfont>([](TFeffectfont* dialog) {
+            qobject_cast<QCheckBox*>(dialog->editor(TextEffect::Field::ShadowEnabled))->setChecked(true);
+            dialog->findChild<QPushButton*>(QStringLiteral("eft_font"))->click();
+            auto* colour = dialog->findChild<ColourList*>(QStringLiteral("eft_fontcolor"));
+            const int red = colour->findData(0x0000FF);
+            colour->setCurrentIndex(red);
+            emit colour->activated(red);
+            dialog->accept();
+        });
+        editor.inspector()->effectButton()->click();
+        const ScenePart& p = editor.edit().part(Prize);
+        QVERIFY(p.effect.shadowEnabled);
+        QCOMPARE(p.fontName, QByteArray("Noto Serif CJK TC"));
+        QCOMPARE(p.fontSize, 27);
+        QCOMPARE(p.fontStyle, 1);
+        QCOMPARE(p.fontColor, 0x0000FF);
+        QCOMPARE(editor.edit().undoStack()->count(), 1);
+        QVERIFY(editor.at_saveExecute());
+    }
+    // The board shows the label in that font, colour and effect.
+    QWidget panmain;
+    panmain.resize(1024, 768);
+    DrawPanel board(&panmain);
+    QVERIFY(board.ApplyScene(m_file, panmain.size(), m_folder->data().codePage()));
+    auto* label = panmain.findChild<EffectLabel*>(QStringLiteral("lblltyjangpin"));
+    QVERIFY(label);
+    QCOMPARE(label->font().family(), QStringLiteral("Noto Serif CJK TC"));
+    QCOMPARE(label->font().pointSize(), 27);
+    QVERIFY(label->font().bold());
+    QCOMPARE(label->textColor(), QColor(255, 0, 0));
+    QVERIFY(label->effect().shadow.enabled);
+}
+
+void TestDesignEdt::backgroundAsOnTheBoard()
+{
+    // The main window's background picture, chosen in the display settings.
+    QImage green(64, 48, QImage::Format_RGB32);
+    green.fill(QColor(0, 160, 0));
+    QDir(m_folder->path()).mkpath(QStringLiteral("imgbg"));
+    QVERIFY(green.save(m_folder->file(QStringLiteral("imgbg/green.jpg")), "JPG", 95));
+    QVERIFY(DisplaySettings::open(m_folder->data())->writeString(QStringLiteral("desgin"), QStringLiteral("bg"),
+                                                                 QStringLiteral("green")));
+    TFdesignedt editor(m_folder->data(), m_folder->prompter(), m_file);
+    editor.show();
+    QCOMPARE(QFileInfo(editor.backgroundFile()).fileName(), QStringLiteral("green.jpg"));
+    // A point of the window that no part covers shows the picture.
+    QWidget* canvas = editor.findChild<QWidget*>(QStringLiteral("canvas"));
+    QVERIFY(canvas);
+    const QImage shot = canvas->grab().toImage();
+    QPoint free(-1, -1);
+    for (int y = 2; y < shot.height() && free.x() < 0; y += 7)
+        for (int x = 2; x < shot.width() && free.x() < 0; x += 7) {
+            bool covered = false;
+            for (int i = 0; i < ScenePartCount && !covered; ++i) {
+                PartView* view = editor.partView(i);
+                covered = view->isVisibleTo(canvas)
+                       && QRect(view->mapTo(canvas, QPoint(0, 0)), view->size()).adjusted(-2, -2, 2, 2).contains(x, y);
+            }
+            if (!covered)
+                free = QPoint(x, y);
+        }
+    QVERIFY(free.x() >= 0);
+    const QColor seen = shot.pixelColor(free);
+    QVERIFY2(seen.red() < 30 && seen.green() > 130 && seen.blue() < 30, qPrintable(seen.name()));
+
+    // The board plate is painted as on the board, not left empty.
+    const QImage plate = editor.partView(3)->grab().toImage();
+    QVERIFY(plate.pixelColor(plate.width() / 2, plate.height() / 2) != seen);
+}
+
+void TestDesignEdt::coupletsFadeWhenShown()
+{
+    constexpr int Left = 13;
+    constexpr int Right = 14;
+    TFdesignedt editor(m_folder->data(), m_folder->prompter(), m_file);
+    editor.show();
+    SceneEdit& edit = editor.edit();
+    // After reading, each column fades exactly when it is visible.
+    for (int column : {Left, Right})
+        QCOMPARE(editor.partView(column)->isFading(), edit.part(column).visible);
+
+    SceneDocument scene = edit.scene();
+    scene.part(Left).visible = true;
+    scene.part(Right).visible = false;
+    scene.leftLines = {"a", "b"};
+    edit.changeScene(scene, QStringLiteral("one shown"));
+    QVERIFY(editor.partView(Left)->isFading());
+    QVERIFY(!editor.partView(Right)->isFading());
+    // Moving it does not restart or stop the fade; the mouse leaving stops it, entering runs it.
+    editor.SelectPart(Left);
+    edit.moveBy(1, 0);
+    QVERIFY(editor.partView(Left)->isFading());
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(editor.partView(Left), &leave);
+    QVERIFY(!editor.partView(Left)->isFading());
+    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+    QCoreApplication::sendEvent(editor.partView(Left), &enter);
+    QVERIFY(editor.partView(Left)->isFading());
+    edit.undoStack()->undo();
+    edit.undoStack()->undo();
+    QCOMPARE(editor.partView(Right)->isFading(), edit.part(Right).visible);
 }
 
 void TestDesignEdt::undoRedoKeys()

@@ -128,6 +128,8 @@ private:
         row(
             "area", "area_picwin", [](const S& s) { return s.area.area_picwin; }, true, true);
         row(
+            "area", "area_poolsha", [](const S& s) { return s.area.area_poolsha; }, false, true);
+        row(
             "area", "area_lvmode", [](const S& s) { return s.area.area_lvmode; }, QString(), false);
         row(
             "sound", "sound_bg", [](const S& s) { return s.sound.sound_bg; }, QStringLiteral("Sound\\music.wav"), false);

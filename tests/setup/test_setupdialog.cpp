@@ -415,6 +415,53 @@ private slots:
         QCOMPARE(m_folder->prompter().last()->caption, QStringLiteral("010"));
     }
 
+    // Typed texts the code page cannot hold are named before they are stored as '?'; the
+    // operator keeps the dialog to mend them, or stores them knowingly. Quotes, percent signs,
+    // backslashes and line breaks are stored as one line of their own.
+    void typedTextsOutsideTheCodePage_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("lost");  // empty: no question
+        QTest::addColumn<bool>("storeAnyway");
+        QTest::addColumn<QString>("stored"); // empty: nothing stored
+        QTest::newRow("Big5 word") << "value_edt_unit" << "位" << "" << false << "位";
+        QTest::newRow("quotes, percent, backslash") << "value_edt_prefix" << "'%s\\\"_" << "" << false << "'%s\\\"_";
+        QTest::newRow("line break") << "value_edt_gongxi" << "a\nb" << "" << false << "a b";
+        QTest::newRow("emoji, kept open") << "value_edt_unit" << "位😀" << "😀" << false << "";
+        QTest::newRow("rare character, stored anyway") << "value_edt_ok" << "好𠮷" << "𠮷" << true << "好?";
+        QTest::newRow("notice title") << "win_note_title" << "中獎😀𠮷" << "😀𠮷" << false << "";
+    }
+    void typedTextsOutsideTheCodePage()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, lost);
+        QFETCH(bool, storeAnyway);
+        QFETCH(QString, stored);
+        typed.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+        auto setup = open();
+        QLineEdit* edit = child<QLineEdit>(setup.get(), field.toLatin1().constData());
+        QVERIFY(edit);
+        edit->setText(typed);
+        if (!lost.isEmpty())
+            m_folder->prompter().expect(QStringLiteral("0292"), storeAnyway ? Prompter::Answer::Yes : Prompter::Answer::No);
+        setup->btnokClick();
+        if (!lost.isEmpty()) {
+            QVERIFY(m_folder->prompter().last());
+            QCOMPARE(m_folder->prompter().last()->args, (QVariantList{typed, lost}));
+        }
+        QCOMPARE(setup->result(), stored.isEmpty() ? 0 : int(QDialog::Accepted));
+        if (stored.isEmpty())
+            return;
+        const DisplaySettings s = DisplaySettings::load(*ini(), lang());
+        const QString* value = field == QLatin1String("value_edt_unit")     ? &s.words.value_edt_unit
+                               : field == QLatin1String("value_edt_prefix") ? &s.words.value_edt_prefix
+                               : field == QLatin1String("value_edt_gongxi") ? &s.words.value_edt_gongxi
+                                                                            : &s.words.value_edt_ok;
+        QCOMPARE(*value, stored);
+    }
+
     void aFileThatCannotBeWrittenKeepsTheDialogOpen()
     {
         // A folder where the settings file should be: the write fails.
