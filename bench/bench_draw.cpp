@@ -59,6 +59,24 @@ static void BM_BuildPool100k(benchmark::State& state)
 }
 BENCHMARK(BM_BuildPool100k)->Unit(benchmark::kMillisecond);
 
+// The pool of a draw on a shared server: the participants read again, then the pool built (on
+// SQLite the list is not read again and this is BM_BuildPool100k).
+static void BM_RefreshAndBuildPool100k(benchmark::State& state)
+{
+    benchApplication();
+    BigProject project(100000, 1);
+    project.open();
+    QStringList pool;
+    QStringList photos;
+    QVector<int> rows;
+    for (auto _ : state) {
+        refreshParticipants(*project.data);
+        buildEligiblePool(*project.data, QStringLiteral("00"), pool, photos, rows);
+        benchmark::DoNotOptimize(pool);
+    }
+}
+BENCHMARK(BM_RefreshAndBuildPool100k)->Unit(benchmark::kMillisecond);
+
 // Recording a stop of 1000 winners (records, locks, prize and project row) in one transaction.
 static void BM_RecordWinners1000(benchmark::State& state)
 {

@@ -7,6 +7,9 @@
 #include "prompt/prompter.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QHash>
+#include <QUuid>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -58,6 +61,20 @@ inline QStringList benchNumbers(int count)
     return out;
 }
 
+// The benchmarks run against a PostgreSQL server when BELMOR_BENCH_PG holds its connection
+// ("host=127.0.0.1;port=5432;user=belmor;name=belmor_bench", as scripts/pgtest.sh writes it):
+// every project then lives in a schema of its own, dropped at the end.
+inline QHash<QString, QString> benchServer()
+{
+    QHash<QString, QString> parts;
+    for (const QString& part : qEnvironmentVariable("BELMOR_BENCH_PG").split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const qsizetype eq = part.indexOf(QLatin1Char('='));
+        if (eq > 0)
+            parts.insert(part.left(eq).trimmed().toLower(), part.mid(eq + 1).trimmed());
+    }
+    return parts;
+}
+
 // A project with `persons` participants in one group and one prize drawing `perDraw` at a time.
 struct BigProject
 {
@@ -65,9 +82,29 @@ struct BigProject
     SilentPrompter prompter;
     std::unique_ptr<TFdata> data;
     QString id = QStringLiteral("2030001");
+    QString schema;
+
+    ~BigProject()
+    {
+        if (schema.isEmpty() || !data)
+            return;
+        data->exec(QStringLiteral("set client_min_messages = warning"));
+        data->exec(QStringLiteral("drop schema %1 cascade").arg(schema));
+    }
 
     BigProject(int persons, int perDraw)
     {
+        const QHash<QString, QString> server = benchServer();
+        if (!server.isEmpty()) {
+            schema = QStringLiteral("bench_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+            QFile link(dir.path() + QStringLiteral("/lumo.udl"));
+            if (link.open(QIODevice::WriteOnly))
+                link.write(QStringLiteral("[Database]\r\nEngine=PostgreSQL\r\nHost=%1\r\nPort=%2\r\nName=%3\r\n"
+                                          "User=%4\r\nSchema=%5\r\n")
+                               .arg(server.value(QStringLiteral("host")), server.value(QStringLiteral("port")),
+                                    server.value(QStringLiteral("name")), server.value(QStringLiteral("user")), schema)
+                               .toUtf8());
+        }
         data = std::make_unique<TFdata>(dir.path() + QLatin1Char('/'), &prompter, &Passwords::hash);
         LoadCatalogue(*data);
         data->currentProject = id;

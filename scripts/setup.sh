@@ -6,7 +6,7 @@ PACKAGES=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-tools-dev qt6-tools-dev-tools
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-    libqt6sql6-sqlite qt6-qpa-plugins
+    libqt6sql6-sqlite libqt6sql6-psql postgresql qt6-qpa-plugins
     libsimpleini-dev libicu-dev libpugixml-dev libxlsxwriter-dev libsodium-dev libqrencode-dev
     libzip-dev libfreexl-dev
     opencc fonts-noto-cjk xvfb xauth

@@ -5,7 +5,8 @@
 // the test that replays its kept inputs. Returns what went wrong, empty when nothing did.
 
 #include "data/codepage.h"
-#include "data/datalink.h"
+#include "data/databaselink.h"
+#include "data/paths.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -21,7 +22,12 @@ inline QString checkDataLink(const QByteArray& input, const QString& folder, int
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(input) != input.size())
             return QStringLiteral("cannot write the scratch file");
     }
-    const QString database = DataLink::databaseFile(folder, QStringLiteral("LUMO.UDL"), codePage);
+    const DatabaseLink link =
+        DatabaseLink::read(Paths::findNoCase(folder, QStringLiteral("LUMO.UDL")), folder, codePage);
+    if (link.isServer())
+        return link.name.isEmpty() && link.fault.isEmpty() ? QStringLiteral("a server link without a database is accepted")
+                                                           : QString();
+    const QString database = link.file;
     if (!database.startsWith(QLatin1Char('/')))
         return QStringLiteral("the database \"%1\" is not an absolute path").arg(database);
     if (database.contains(QLatin1Char('\\')))

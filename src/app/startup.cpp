@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include "app/auditexport.h"
+#include "app/copydb.h"
 #include "app/mainwindow.h"
 #include "app/splash.h"
 #include "ui/qtprompter.h"
@@ -22,6 +23,8 @@ int run(int argc, char* argv[])
 {
     if (const int exported = AuditExport::runFromCommandLine(argc, argv); exported >= 0)
         return exported;
+    if (const int copied = CopyDb::runFromCommandLine(argc, argv); copied >= 0)
+        return copied;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Belmor Lottery"));
     QFont font = QApplication::font();

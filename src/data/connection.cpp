@@ -5,6 +5,7 @@
 
 #include "prompt/prompter.h"
 #include "data/dberror.h"
+#include "data/dialect.h"
 #include "data/inifile.h"
 #include "data/paths.h"
 #include "data/schema.h"
@@ -39,6 +40,8 @@ bool hasProjectFolders(const QString& programFolder)
 
 bool TFdata::isFirstStart() const
 {
+    if (m_link.isServer())
+        return !hasProjectFolders(programFolder);
     return !QFileInfo::exists(m_databaseFile) && !hasProjectFolders(programFolder);
 }
 
@@ -72,6 +75,8 @@ void TFdata::closeConnection()
 
 bool TFdata::attach(const QString& file, bool mayCreate, bool demo)
 {
+    if (m_link.isServer())
+        return attachServer(mayCreate, demo);
     const bool fresh = !QFileInfo::exists(file);
     if (fresh && !mayCreate)
         throw DbError(QStringLiteral("The database file %1 does not exist").arg(QDir::toNativeSeparators(file)));
@@ -145,6 +150,60 @@ bool TFdata::attach(const QString& file, bool mayCreate, bool demo)
     return true;
 }
 
+// The server is shared: no lock file, no file checks. An empty database (or schema) gets the
+// tables on the first connection, by one station while the others wait for it.
+bool TFdata::attachServer(bool mayCreate, bool demo)
+{
+    if (QSqlDatabase::contains(m_connectionName) &&
+        QSqlDatabase::database(m_connectionName, false).driverName() != m_link.driver())
+        QSqlDatabase::removeDatabase(m_connectionName);
+    QSqlDatabase db = QSqlDatabase::contains(m_connectionName)
+                          ? QSqlDatabase::database(m_connectionName, false)
+                          : QSqlDatabase::addDatabase(m_link.driver(), m_connectionName);
+    m_link.configure(db);
+    if (!db.open())
+        throw DbError(QStringLiteral("Cannot reach the database server %1: %2")
+                          .arg(m_link.describe(), db.lastError().text().trimmed()));
+    Dialect::ensureSchema(db, m_link.schema);
+
+    auto damaged = [this](Damage kind, const QString& why) {
+        m_damage = kind;
+        m_connectionError = why;
+        closeConnection();
+        return false;
+    };
+    if (Dialect::tables(db, QSql::Tables).contains(QStringLiteral("cj_item"))) {
+        const QString mismatch = Schema::mismatch(db);
+        if (!mismatch.isEmpty())
+            return damaged(Damage::PartMissing, mismatch);
+        try {
+            Schema::upgrade(m_transactions);
+        } catch (const DbError&) {
+        }
+        m_damage = Damage::None;
+        return true;
+    }
+    if (!mayCreate)
+        return damaged(Damage::PartMissing, QStringLiteral("no table cj_item"));
+    if (!m_hashPassword)
+        throw DbError(QStringLiteral("No password hashing for the accounts of a new database"));
+    Transaction creation(*this);
+    Dialect::lockSchemaCreation(db);
+    // Another station may have created the tables while this one waited for the lock.
+    if (!Dialect::tables(db, QSql::Tables).contains(QStringLiteral("cj_item"))) {
+        const bool empty = Dialect::tables(db, QSql::Tables).isEmpty();
+        if (!empty) {
+            const QString mismatch = Schema::mismatch(db);
+            return damaged(Damage::PartMissing, mismatch);
+        }
+        Schema::create(m_transactions);
+        Schema::seed(m_transactions, m_hashPassword(QString()), language, demo);
+    }
+    creation.commit();
+    m_damage = Damage::None;
+    return true;
+}
+
 void TFdata::openConnection()
 {
     const QString linkName =
@@ -154,7 +213,21 @@ void TFdata::openConnection()
     m_damage = Damage::None;
     m_connectionError.clear();
     try {
-        m_databaseFile = databaseFileFromLink(linkName.isEmpty() ? QStringLiteral("lumo.udl") : linkName);
+        m_link = DatabaseLink::read(programFile(linkName.isEmpty() ? QStringLiteral("lumo.udl") : linkName),
+                                    programFolder, m_codePage);
+        if (m_link.isServer()) {
+            m_databaseFile = m_link.describe();
+            // A new database gets the demo project only where no project folder could clash with it.
+            if (!attach(m_databaseFile, true, !hasProjectFolders(programFolder))) {
+                m_openFault = OpenFault::Damaged;
+                return;
+            }
+            m_connected = true;
+            return;
+        }
+        m_databaseFile = m_link.file;
+        if (!m_link.fault.isEmpty())
+            throw DbError(m_link.fault);
         if (!lockDatabase(m_databaseFile)) {
             m_openFault = OpenFault::Locked;
             m_connectionError = QStringLiteral("The database is in use by process %1 on %2")
@@ -198,7 +271,7 @@ bool TFdata::createEmptyDatabase()
         return true;
     m_connectionError.clear();
     try {
-        if (!lockDatabase(m_databaseFile)) {
+        if (!m_link.isServer() && !lockDatabase(m_databaseFile)) {
             m_openFault = OpenFault::Locked;
             return false;
         }
@@ -245,4 +318,18 @@ bool TFdata::Reconnect()
         closeConnection();
         return false;
     }
+}
+
+bool TFdata::checkConnection()
+{
+    if (!m_link.isServer() || inTransaction())
+        return true;
+    if (m_connected) {
+        try {
+            exec(QStringLiteral("select 1"));
+            return true;
+        } catch (const DbError&) {
+        }
+    }
+    return Reconnect();
 }

@@ -1,7 +1,6 @@
 #include "datamodule.h"
 
 #include "prompt/prompter.h"
-#include "data/datalink.h"
 #include "data/dberror.h"
 #include "data/inifile.h"
 #include "data/paths.h"
@@ -159,9 +158,12 @@ QString TFdata::programFile(const QString& name) const
     return Paths::findNoCase(programFolder, name);
 }
 
+// The link file is a small INI file (see DatabaseLink): [Database] File=<database file>, relative
+// to the program folder unless absolute, or a server. A missing file or key means lumo.mdb in the
+// program folder.
 QString TFdata::databaseFileFromLink(const QString& linkName) const
 {
-    return DataLink::databaseFile(programFolder, linkName, m_codePage);
+    return DatabaseLink::read(programFile(linkName), programFolder, m_codePage).file;
 }
 
 QSqlDatabase TFdata::database() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/databaselink.h"
 #include "data/dataset.h"
 #include "data/textcatalogue.h"
 #include "data/transactions.h"
@@ -74,6 +75,9 @@ public:
     Damage damage() const { return m_damage; }
     // The database file the link names (absolute), whether or not it could be opened.
     QString databaseFile() const { return m_databaseFile; }
+    // The engine and place the link file names: an SQLite file or a shared server.
+    const DatabaseLink& databaseLink() const { return m_link; }
+    bool isOnServer() const { return m_link.isServer(); }
     // The copy of the program holding the database's lock, when the fault is Locked.
     struct LockOwner
     {
@@ -91,6 +95,10 @@ public:
     // Opens the same database file again (never creating one). False, with connectionError(),
     // when it cannot be opened or is not a sound database of this program.
     bool Reconnect();
+    // On a shared server: checks the connection with a round trip and connects again when the
+    // server has dropped it. False, with connectionError(), while the server cannot be reached.
+    // Always true on SQLite and inside a transaction.
+    bool checkConnection();
     // True when the program folder holds no database and no project folder: the very first start.
     bool isFirstStart() const;
     QSqlDatabase database() const;
@@ -166,6 +174,7 @@ private:
     // the Damaged fault and returns false for a file that is not a sound database of ours.
     // `mayCreate`: an empty or new file gets the tables (and, `demo`, the demo project).
     bool attach(const QString& file, bool mayCreate, bool demo);
+    bool attachServer(bool mayCreate, bool demo);
     void closeConnection();
     void installEventRules();
     void applySchemaLabels();
@@ -185,6 +194,7 @@ private:
     OpenFault m_openFault = OpenFault::None;
     Damage m_damage = Damage::None;
     QString m_databaseFile;
+    DatabaseLink m_link;
     LockOwner m_lockOwner;
     std::unique_ptr<QLockFile> m_lock;
     int m_codePage = 950;

@@ -4,8 +4,17 @@
 
 DbError::Cause DbError::causeOf(const QSqlError& error)
 {
+    const QString native = error.nativeErrorCode();
+    // The server's errors carry a five-character SQLSTATE (SQLite's codes have at most four digits).
+    if (native.size() == 5) {
+        if (native == QLatin1String("53100")) // disk_full
+            return Cause::DiskFull;
+        if (native == QLatin1String("25006")) // read_only_sql_transaction
+            return Cause::ReadOnly;
+        return Cause::Other;
+    }
     bool ok = false;
-    const int code = error.nativeErrorCode().toInt(&ok);
+    const int code = native.toInt(&ok);
     if (!ok)
         return Cause::Other;
     // SQLite's primary result codes: the low byte of an extended one.

@@ -24,7 +24,7 @@ public:
     QString message() const { return m_message; }
     Cause cause() const { return m_cause; }
 
-    // The cause the driver's error reports (SQLite's result codes).
+    // The cause the driver's error reports (SQLite's result codes, the server's SQLSTATE).
     static Cause causeOf(const QSqlError& error);
 
 private:

@@ -1,6 +1,7 @@
 #include "schema.h"
 
 #include "dberror.h"
+#include "dialect.h"
 #include "statement.h"
 #include "transactions.h"
 
@@ -161,39 +162,28 @@ const char* const kIndexes[] = {
 
 // The audit log: one entry per recorded draw, invalidation and restart, chained by hashes. It is
 // only ever appended to; the triggers refuse any change or removal of an entry.
-const char* const kAuditLog[] = {
+const char* const kAuditLogTable =
     "create table audit_log (au_file varchar(20) not null, au_seq integer not null, au_kind varchar(16) not null, "
-    "au_time varchar(40) not null, au_entry text not null, au_hash varchar(64) not null, unique(au_file, au_seq))",
-    "create trigger audit_log_keep_entries before update on audit_log "
-    "begin select raise(abort, 'audit entries are never changed'); end",
-    "create trigger audit_log_keep_rows before delete on audit_log "
-    "begin select raise(abort, 'audit entries are never removed'); end",
-};
+    "au_time varchar(40) not null, au_entry text not null, au_hash varchar(64) not null, unique(au_file, au_seq))";
 
 // The verifiable mode of a project: 0 off, 1 on, 2 revealed; the secret seed (hex) and its
 // SHA-256, the commitment shown to the audience. One row per project that ever used the mode.
-const char* const kVerifyMode[] = {
+const char* const kVerifyModeTable =
     "create table verify_mode (vm_file varchar(20) not null, vm_state integer not null, "
-    "vm_seed varchar(64) not null, vm_commit varchar(64) not null, unique(vm_file))",
-};
+    "vm_seed varchar(64) not null, vm_commit varchar(64) not null, unique(vm_file))";
 
-QString sqlType(const Column& c)
+void createAuditLog(const QSqlDatabase& db)
 {
-    switch (c.type) {
-    case T::Text:
-        return QStringLiteral("varchar(%1)").arg(c.size);
-    case T::Short:
-        return QStringLiteral("smallint");
-    case T::Long:
-        return QStringLiteral("integer");
-    case T::YesNo:
-        return QStringLiteral("boolean not null default 0");
-    case T::Date:
-        return QStringLiteral("datetime");
-    case T::Memo:
-        return QStringLiteral("text");
-    }
-    return QStringLiteral("text");
+    Statement::exec(db, QString::fromLatin1(kAuditLogTable));
+    for (const QString& sql : Dialect::keepRowsStatements(db, QStringLiteral("audit_log"),
+                                                          QStringLiteral("audit entries are never changed"),
+                                                          QStringLiteral("audit entries are never removed")))
+        Statement::exec(db, sql);
+}
+
+QString sqlType(const QSqlDatabase& db, const Column& c)
+{
+    return Dialect::columnType(db, c.type, c.size);
 }
 
 void exec(const QSqlDatabase& db, const QString& sql, const QVariantList& binds = {})
@@ -246,7 +236,7 @@ void create(TransactionStack& transactions)
                 continue;
             QStringList cols;
             for (const Column& c : t.columns)
-                cols << QString::fromLatin1(c.name) + QLatin1Char(' ') + sqlType(c);
+                cols << QString::fromLatin1(c.name) + QLatin1Char(' ') + sqlType(db, c);
             if (*t.keyColumns)
                 cols << QStringLiteral("unique(%1)").arg(QLatin1String(t.keyColumns));
             exec(db, QStringLiteral("create table %1 (%2)").arg(QLatin1String(t.name), cols.join(QStringLiteral(", "))));
@@ -255,23 +245,16 @@ void create(TransactionStack& transactions)
             exec(db, QString::fromLatin1(sql));
         for (const char* sql : kViews)
             exec(db, QString::fromLatin1(sql));
-        for (const char* sql : kAuditLog)
-            exec(db, QString::fromLatin1(sql));
-        for (const char* sql : kVerifyMode)
-            exec(db, QString::fromLatin1(sql));
-        exec(db, QStringLiteral("pragma user_version = %1").arg(Version));
+        createAuditLog(db);
+        Statement::exec(db, QString::fromLatin1(kVerifyModeTable));
+        Dialect::setVersion(db, Version);
     }
     level.commit();
 }
 
 int version(QSqlDatabase& db)
 {
-    try {
-        QSqlQuery q = Statement::exec(db, QStringLiteral("pragma user_version"));
-        return q.next() ? q.value(0).toInt() : 0;
-    } catch (const DbError&) {
-        return 0;
-    }
+    return Dialect::version(db);
 }
 
 void upgrade(TransactionStack& transactions)
@@ -282,21 +265,20 @@ void upgrade(TransactionStack& transactions)
         return;
     TransactionStack::Level level(transactions);
     {
-        if (from < 2 && !db.tables(QSql::Tables).contains(QStringLiteral("audit_log"), Qt::CaseInsensitive))
-            for (const char* sql : kAuditLog)
-                exec(db, QString::fromLatin1(sql));
-        if (from < 3 && !db.tables(QSql::Tables).contains(QStringLiteral("verify_mode"), Qt::CaseInsensitive))
-            for (const char* sql : kVerifyMode)
-                exec(db, QString::fromLatin1(sql));
-        exec(db, QStringLiteral("pragma user_version = %1").arg(Version));
+        const QStringList present = Dialect::tables(db, QSql::Tables);
+        if (from < 2 && !present.contains(QStringLiteral("audit_log"), Qt::CaseInsensitive))
+            createAuditLog(db);
+        if (from < 3 && !present.contains(QStringLiteral("verify_mode"), Qt::CaseInsensitive))
+            Statement::exec(db, QString::fromLatin1(kVerifyModeTable));
+        Dialect::setVersion(db, Version);
     }
     level.commit();
 }
 
 QString mismatch(const QSqlDatabase& db)
 {
-    const QStringList tablesThere = db.tables(QSql::Tables);
-    const QStringList viewsThere = db.tables(QSql::Views);
+    const QStringList tablesThere = Dialect::tables(db, QSql::Tables);
+    const QStringList viewsThere = Dialect::tables(db, QSql::Views);
     auto find = [](const QStringList& names, const char* name) {
         for (const QString& n : names)
             if (n.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)

@@ -2,6 +2,7 @@
 
 #include "data/dataset.h"
 #include "data/dberror.h"
+#include "data/dialect.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -28,6 +29,14 @@ QSqlQuery& Statement::run(const QVariantList& binds)
 
 QSqlQuery Statement::exec(const QSqlDatabase& db, const QString& sql, const QVariantList& binds, Rows rows)
 {
+    // The server prepares only queries and changes: schema statements and savepoints go as they are.
+    if (binds.isEmpty() && Dialect::isServer(db)) {
+        QSqlQuery query(db);
+        query.setForwardOnly(rows == Rows::ForwardOnly);
+        if (!query.exec(sql))
+            throw DbError(query.lastError().text() + QLatin1Char('\n') + sql);
+        return query;
+    }
     Statement statement(db, sql, rows);
     statement.run(binds);
     return std::move(statement.m_query);

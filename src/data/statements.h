@@ -87,6 +87,37 @@ inline const QString resetProjectRun = QStringLiteral(
 inline const QString invalidateWinner =
     QStringLiteral("update win_rut set jw_invalid='Y' where jw_file=? and jw_num=?");
 
+// --- recording on a shared server (several stations) ---
+// What the project's participants look like now, in two numbers: the list is read again only
+// when they change.
+inline const QString participantsStamp = QStringLiteral(
+    "select count(*), coalesce(sum(hashtext(concat_ws('|', pn_num, pn_team, pn_lock, pn_photoname, pn_photopath))), 0) "
+    "from cj_person where pn_file=?");
+// The project's run counters, its row locked until the transaction ends: stations record one
+// after the other.
+inline const QString lockProjectRun =
+    QStringLiteral("select lt_run_count, lt_sumwin from cj_item where lt_file=? for update");
+// Locks the winners (numbers joined by U+001F) that nobody has locked yet; returns those locked.
+inline const QString lockWinners = QStringLiteral(
+    "update cj_person set pn_lock='Y' where pn_file=? and pn_num = any(string_to_array(cast(? as text), chr(31))) "
+    "and trim(coalesce(pn_lock,''))='' returning pn_num");
+inline const QString lastWinnerOrder =
+    QStringLiteral("select coalesce(max(jw_idxsort),0) from win_rut where jw_file=?");
+// Binds: project, level, draw number, the last order number, time, prize index, numbers joined
+// by U+001F.
+inline const QString appendWinners = QStringLiteral(
+    "insert into win_rut(jw_file,jw_num,jw_level,jw_idxtime,jw_idxsort,jw_createdate,jw_lvidx,jw_invalid) "
+    "select cast(? as text), t.num, cast(? as text), cast(? as integer), cast(? as integer) + t.ord, "
+    "cast(? as text), cast(? as text), '' "
+    "from unnest(string_to_array(cast(? as text), chr(31))) with ordinality as t(num, ord)");
+inline const QString lockPrizeRun = QStringLiteral(
+    "select jx_lvltm, jx_lvlwin, jx_count, jx_lock from cj_jianpin where jx_file=? and jx_index=? for update");
+inline const QString setPrizeRun =
+    QStringLiteral("update cj_jianpin set jx_lvltm=?, jx_lvlwin=?, jx_lock=? where jx_file=? and jx_index=?");
+inline const QString setProjectRun = QStringLiteral(
+    "update cj_item set lt_run_lvidx=coalesce(cast(? as text), lt_run_lvidx), lt_run_count=?, lt_sumwin=?, "
+    "lt_run_result=? where lt_file=?");
+
 // Escapes '%', '_' and '\' for a like pattern with escape '\'.
 inline QString likeEscaped(const QString& text)
 {

@@ -6,6 +6,7 @@
 #include "data/dberror.h"
 #include "engine/board.h"
 #include "engine/drawrecord.h"
+#include "engine/eligiblepool.h"
 #include "engine/numbergrid.h"
 #include "engine/randomsource.h"
 #include "engine/verifiablemode.h"
@@ -14,6 +15,7 @@
 #include "screen/soundplayer.h"
 
 #include <QDir>
+#include <QHash>
 
 #include <algorithm>
 #include <vector>
@@ -144,6 +146,14 @@ void DrawCycle::at_startExecute()
 {
     if (m_run.rolling)
         return;
+    // On a shared server every draw starts from the list as it is now.
+    if (m_data.isOnServer()) {
+        if (!refreshPool())
+            return;
+        buildEligiblePool(m_data, m_run.group, m_run.pool, m_run.poolPhotos, m_run.poolRows);
+        preparePhotos();
+        showPoolFingerprint();
+    }
     if (m_run.pool.isEmpty())
         return warn("0058");
     if (!m_run.extraActive() && m_run.finished())
@@ -284,7 +294,25 @@ void DrawCycle::at_stopExecute()
                 : m_run.temporaryActive   ? AuditLog::Kind::Temporary
                                           : AuditLog::Kind::Formal;
     try {
-        const bool finishedNow = DrawRecord::recordWinners(m_data, stop);
+        bool finishedNow = false;
+        for (int attempt = 1;; ++attempt) {
+            try {
+                finishedNow = DrawRecord::recordWinners(m_data, stop);
+                break;
+            } catch (const DrawRecord::WinnersTaken& taken) {
+                // Another station recorded some of these meanwhile: others take their places.
+                if (attempt >= 10 || !redrawTaken(taken.numbers))
+                    throw;
+                stop.winners = m_run.winners;
+                stop.rows.clear();
+                for (int pick : std::as_const(m_run.winnerPicks))
+                    stop.rows << m_run.poolRows.value(pick, -1);
+                stop.winnersLine = heading + m_run.winnersLine;
+                stop.pool = m_run.pool;
+                stop.seedSha256 = m_run.seedSha256;
+                stop.round = m_run.round;
+            }
+        }
         if (finishedNow && stop.prizeIndex.startsWith(QLatin1Char('A')))
             setPrizeButton(stop.prizeIndex, false, false);
     } catch (const DbError& e) {
@@ -380,6 +408,86 @@ void DrawCycle::revealWinners()
         m_board.setCell(i, value, photo, true);
     }
     m_board.flushCells();
+}
+
+bool DrawCycle::redrawTaken(const QStringList& taken)
+{
+    refreshParticipants(m_data);
+    buildEligiblePool(m_data, m_run.group, m_run.pool, m_run.poolPhotos, m_run.poolRows);
+    const int poolSize = static_cast<int>(m_run.pool.size());
+    QHash<QString, int> position;
+    position.reserve(poolSize);
+    for (int i = 0; i < poolSize; ++i)
+        position.insert(m_run.pool.at(i), i);
+    if (m_taken.size() < static_cast<size_t>(poolSize))
+        m_taken.assign(static_cast<size_t>(poolSize), 0);
+
+    const int count = static_cast<int>(m_run.winners.size());
+    if (!m_run.seedSha256.isEmpty()) {
+        // A verifiable draw is computed again as a whole from the list as it is now: the pool
+        // changed, so the draw's identity did, and the winners recorded are exactly those the
+        // stored pool gives. Keeping some winners of the old pool could not be checked.
+        if (poolSize < count)
+            return false;
+        const auto verifiable = VerifiableMode::pick(m_data, m_run.drawnIndex(), m_run.drawNumber - 1, m_run.pool, count);
+        m_redraws += static_cast<int>(taken.size());
+        if (verifiable) {
+            setWinnerPicks(verifiable->indexes);
+            m_run.seedSha256 = verifiable->seedSha256;
+            m_run.round = verifiable->round;
+            return true;
+        }
+        // The seed was revealed at another station meanwhile: this draw is an ordinary one.
+        m_run.seedSha256.clear();
+        m_run.round = -1;
+        setWinnerPicks(distinctPicks(m_random, poolSize, count, m_taken));
+        return true;
+    }
+
+    // The winners nobody else has keep their places; the others are drawn again.
+    QVector<int> picks(m_run.winners.size(), -1);
+    int missing = 0;
+    for (int k = 0; k < m_run.winners.size(); ++k) {
+        const int at = taken.contains(m_run.winners.at(k)) ? -1 : position.value(m_run.winners.at(k), -1);
+        picks[k] = at;
+        if (at < 0)
+            ++missing;
+        else
+            m_taken[static_cast<size_t>(at)] = 1;
+    }
+    const int kept = static_cast<int>(picks.size()) - missing;
+    m_redraws += missing;
+    if (poolSize - kept < missing) {
+        for (int at : std::as_const(picks))
+            if (at >= 0)
+                m_taken[static_cast<size_t>(at)] = 0;
+        return false;
+    }
+    const QVector<int> fresh = distinctPicks(m_random, poolSize, missing, m_taken);
+    for (int at : std::as_const(picks))
+        if (at >= 0)
+            m_taken[static_cast<size_t>(at)] = 0;
+    int next = 0;
+    for (int& pick : picks)
+        if (pick < 0)
+            pick = fresh.at(next++);
+    setWinnerPicks(picks);
+    return true;
+}
+
+void DrawCycle::setWinnerPicks(const QVector<int>& picks)
+{
+    m_run.winners.clear();
+    QStringList shownValues;
+    for (int pick : picks) {
+        m_run.winners << m_run.pool.at(pick);
+        shownValues << (m_settings.number.num_lottery_open ? MaskResult(m_run.winners.last()) : m_run.winners.last());
+    }
+    m_run.winnerPicks = picks;
+    m_run.winnersLine = shownValues.join(QLatin1Char(' '));
+    preparePhotos();
+    // The pool read again is the one the stop records.
+    showPoolFingerprint();
 }
 
 void DrawCycle::removeWinnersFromPool()

@@ -41,6 +41,8 @@ public:
     ~DrawCycle() override;
 
     const RunState& state() const { return m_run; }
+    // Winners drawn again because another station had recorded them first (shared server).
+    int redraws() const { return m_redraws; }
     const DisplaySettings& settings() const { return m_settings; }
     void setSettings(const DisplaySettings& settings);
 
@@ -179,6 +181,15 @@ private:
     // The stop shows the winners on the cells and takes them out of the pool.
     void revealWinners();
     void removeWinnersFromPool();
+    // On a shared server: reads the participants again before the pool is built. A server that
+    // cannot be reached is reported (0250) and false returned; the pool then stays as it was.
+    bool refreshPool();
+    // Winners another station recorded meanwhile: the list is read again and others are drawn
+    // from the still-eligible in their place. False when too few are left. Throws DbError.
+    // In the verifiable mode the whole draw is computed again from the list read now.
+    bool redrawTaken(const QStringList& taken);
+    // The winners at these pool positions, with their line and photos.
+    void setWinnerPicks(const QVector<int>& picks);
     // The pool's fingerprint on the board, when the display settings ask for it.
     void showPoolFingerprint();
     bool isPhotoDraw() const;
@@ -200,5 +211,6 @@ private:
     bool m_subtitlesShown = false;
     QString m_subtitleText;
     std::vector<char> m_taken; // scratch marks for distinct picks
+    int m_redraws = 0;
     WinnersFiles m_winnersFiles;
 };

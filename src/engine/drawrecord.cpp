@@ -4,11 +4,14 @@
 #include "data/datamodule.h"
 #include "data/dberror.h"
 #include "data/statements.h"
+#include "engine/eligiblepool.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
+#include <QSet>
+#include <QSqlQuery>
 
 namespace DrawRecord {
 
@@ -35,10 +38,97 @@ void reloadAfterRollback(TFdata& data)
     data.qy_cj_item->open(Statements::project, {id});
 }
 
+// Values joined for the server's string_to_array: the unit separator is no part of a number.
+QString joined(const QStringList& values)
+{
+    return values.join(QChar(0x1f));
+}
+
+bool recordShared(TFdata& data, const Stop& stop)
+{
+    const QString id = data.currentProject;
+    const int n = static_cast<int>(stop.winners.size());
+    bool finished = false;
+    try {
+        Transaction transaction(data);
+        QSqlQuery projectRow = data.exec(Statements::lockProjectRun, {id});
+        if (!projectRow.next())
+            throw DbError(QStringLiteral("No project %1").arg(id));
+        const int runCount = projectRow.value(0).toInt();
+        const int sumWin = projectRow.value(1).toInt();
+
+        // Only winners nobody has locked meanwhile are locked here; the others went elsewhere.
+        QSqlQuery locked = data.exec(Statements::lockWinners, {id, joined(stop.winners)});
+        QSet<QString> lockedNow;
+        while (locked.next())
+            lockedNow.insert(locked.value(0).toString());
+        if (lockedNow.size() != n) {
+            QStringList taken;
+            for (const QString& num : stop.winners)
+                if (!lockedNow.contains(num))
+                    taken << num;
+            throw WinnersTaken(taken);
+        }
+
+        QDateTime now = QDateTime::currentDateTime();
+        now.setTime(QTime(now.time().hour(), now.time().minute()));
+        const int lastOrder = data.scalar(Statements::lastWinnerOrder, {id}).toInt();
+        data.exec(Statements::appendWinners, {id, stop.level, runCount + 1, lastOrder, Dataset::storable(now),
+                                              stop.prizeIndex, joined(stop.winners)});
+
+        QSqlQuery prizeRow = data.exec(Statements::lockPrizeRun, {id, stop.prizeIndex});
+        if (prizeRow.next()) {
+            const int drawNumber = prizeRow.value(0).toInt() + 1;
+            finished = prizeRow.value(2).toInt() < drawNumber;
+            data.exec(Statements::setPrizeRun, {drawNumber, prizeRow.value(1).toInt() + n,
+                                                finished ? QStringLiteral("Y") : prizeRow.value(3).toString(), id,
+                                                stop.prizeIndex});
+        }
+
+        data.exec(Statements::setProjectRun, {stop.formalIndex.isEmpty() ? QVariant() : QVariant(stop.formalIndex),
+                                              runCount + 1, sumWin + n, cutRunResult(stop.winnersLine), id});
+
+        AuditLog::Entry entry;
+        entry.kind = stop.kind;
+        entry.project = id;
+        entry.prize = stop.prizeIndex;
+        entry.level = stop.level;
+        entry.drawNumber = stop.newDrawNumber - 1;
+        entry.pool = stop.pool;
+        entry.winners = stop.winners;
+        entry.seedSha256 = stop.seedSha256;
+        entry.round = stop.round;
+        AuditLog::append(data, entry);
+
+        transaction.commit();
+    } catch (const DbError&) {
+        try {
+            reloadAfterRollback(data);
+        } catch (const DbError&) {
+        }
+        throw;
+    }
+    // What the other stations recorded comes with this station's own. The stop is recorded
+    // whatever happens here: a list not read now is read at the next draw.
+    try {
+        for (Dataset* d : {data.qy_win_rut, data.qy_jianpin, data.qy_cj_item})
+            d->cancelUpdates();
+        data.qy_win_rut->open(Statements::winners, {id});
+        data.qy_jianpin->open(Statements::prizes, {id});
+        data.qy_cj_item->open(Statements::project, {id});
+        rereadParticipants(data);
+    } catch (const DbError&) {
+    }
+    return finished;
+}
+
 } // namespace
 
 bool recordWinners(TFdata& data, const Stop& stop)
 {
+    if (data.isOnServer())
+        return recordShared(data, stop);
+
     Dataset& win = *data.qy_win_rut;
     Dataset& person = *data.qy_person;
     Dataset& prize = *data.qy_jianpin;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/dberror.h"
 #include "engine/auditlog.h"
 
 #include <QString>
@@ -28,6 +29,19 @@ struct Stop
     int round = -1;        // and the restarts before the draw
 };
 
+// On a shared server: winners of the stop that another station has recorded meanwhile. Nothing
+// of the stop is written; the caller draws others in their place and records again.
+class WinnersTaken : public DbError
+{
+public:
+    explicit WinnersTaken(const QStringList& taken)
+        : DbError(QStringLiteral("Won at another station meanwhile: %1").arg(taken.join(QLatin1Char(' '))))
+        , numbers(taken)
+    {
+    }
+    QStringList numbers;
+};
+
 // lt_run_result holds at most 255 characters: a longer line keeps 252 and "...".
 QString cutRunResult(const QString& line);
 
@@ -35,6 +49,9 @@ QString cutRunResult(const QString& line);
 // and appends the stop's audit entry, all in one transaction through the data module's datasets. Returns true when the prize is now
 // finished. On failure everything is rolled back, the datasets are read again from the
 // database, and DbError is thrown.
+// On a shared server the project's and the prize's rows are locked first, so stations record
+// one after the other; the counters are taken from the database, not from this station's
+// datasets; a winner already locked by another station throws WinnersTaken.
 bool recordWinners(TFdata& data, const Stop& stop);
 
 // Writes <project>/win/<draw number>.txt: "level pn_num" per winner, CR LF, in the code page.

@@ -12,3 +12,13 @@ class TFdata;
 // each entry in that filtered dataset, so the stop needs no search.
 void buildEligiblePool(TFdata& data, const QString& group, QStringList& pool, QStringList& photos,
                        QVector<int>& rows);
+
+// On a shared server: reads the current project's participants again, so that those added at a
+// desk take part and those who won at another station do not; connects again first when the
+// server has dropped the connection. The list is read only when it has changed since this
+// station read it, and not while it holds changes not yet saved. Nothing on SQLite, whose list
+// this station alone changes. Throws DbError.
+void refreshParticipants(TFdata& data);
+// Reads the current project's participants again whatever has changed, keeping the filter.
+// Throws DbError.
+void rereadParticipants(TFdata& data);

@@ -300,8 +300,20 @@ void DrawCycle::ShowPrizeFinished()
     setButtonCaption(noteButtonCaption());
 }
 
+bool DrawCycle::refreshPool()
+{
+    try {
+        refreshParticipants(m_data);
+        return true;
+    } catch (const DbError&) {
+        warn("0250");
+        return false;
+    }
+}
+
 void DrawCycle::BuildEligiblePool()
 {
+    refreshPool();
     buildEligiblePool(m_data, m_run.group, m_run.pool, m_run.poolPhotos, m_run.poolRows);
     preparePhotos();
     m_run.winnersThisStop = 0;

@@ -1,5 +1,6 @@
 #include "backup.h"
 
+#include "data/databasecopy.h"
 #include "data/datamodule.h"
 #include "data/dberror.h"
 #include "data/paths.h"
@@ -170,7 +171,14 @@ Result takeBackup(TFdata& data, const QString& folder, const QDateTime& when,
     const QString copy = scratch->filePath(QStringLiteral("lumo.mdb"));
     try {
         hit(fault, Step::Snapshot);
-        snapshot(data, copy);
+        if (data.isOnServer()) {
+            // A server's database is saved as an SQLite file, which --copy-db brings back.
+            DatabaseLink file;
+            file.file = copy;
+            DatabaseCopy::copy(data.databaseLink(), file);
+        } else {
+            snapshot(data, copy);
+        }
     } catch (const std::exception& e) {
         result.error = QString::fromStdString(e.what());
         return result;
@@ -195,6 +203,10 @@ Result compact(TFdata& data, const std::function<void()>& reload, const FaultHoo
             reload();
     };
 
+    if (data.isOnServer()) {
+        result.error = QStringLiteral("The database server compacts its own database (VACUUM there).");
+        return result;
+    }
     try {
         // A copy left by an earlier failure is not ours to replace: the compaction stops.
         if (QFileInfo::exists(copy))

@@ -2,6 +2,7 @@
 
 #include "auth/passwords.h"
 #include "data/datamodule.h"
+#include "data/paths.h"
 #include "i18n/messagecatalogue.h"
 #include "scriptedprompter.h"
 
@@ -9,6 +10,10 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QUuid>
 
 namespace {
 
@@ -39,11 +44,83 @@ TestFolder::TestFolder(bool withAssets)
 {
     if (withAssets)
         copyAssets(QStringLiteral(BELMOR_ASSETS_DIR), m_dir.path());
+    if (onServer()) {
+        m_schema = QStringLiteral("t_") + QUuid::createUuid().toString(QUuid::Id128).left(16);
+        writeServerLink(path(), m_schema);
+    }
 }
 
 TestFolder::~TestFolder()
 {
     destroyData();
+    if (!m_schema.isEmpty())
+        dropServerSchema(m_schema);
+}
+
+QString TestFolder::serverConnection()
+{
+    QString text = qEnvironmentVariable("BELMOR_TEST_PG");
+    const QString file = qEnvironmentVariable("BELMOR_TEST_PG_FILE");
+    if (text.isEmpty() && !file.isEmpty()) {
+        QFile f(file);
+        if (f.open(QIODevice::ReadOnly))
+            text = QString::fromUtf8(f.readAll()).trimmed();
+    }
+    return text;
+}
+
+bool TestFolder::onServer()
+{
+    static const bool server = !serverConnection().isEmpty();
+    return server;
+}
+
+namespace {
+
+QHash<QString, QString> connectionParts()
+{
+    QHash<QString, QString> parts;
+    for (const QString& part : TestFolder::serverConnection().split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const qsizetype eq = part.indexOf(QLatin1Char('='));
+        if (eq > 0)
+            parts.insert(part.left(eq).trimmed().toLower(), part.mid(eq + 1).trimmed());
+    }
+    return parts;
+}
+
+} // namespace
+
+void TestFolder::writeServerLink(const QString& folder, const QString& schema)
+{
+    const QHash<QString, QString> parts = connectionParts();
+    QByteArray link = "[Database]\r\nEngine=PostgreSQL\r\n";
+    link += "Host=" + parts.value(QStringLiteral("host")).toUtf8() + "\r\n";
+    link += "Port=" + parts.value(QStringLiteral("port")).toUtf8() + "\r\n";
+    link += "Name=" + parts.value(QStringLiteral("name")).toUtf8() + "\r\n";
+    link += "User=" + parts.value(QStringLiteral("user")).toUtf8() + "\r\n";
+    link += "Schema=" + schema.toUtf8() + "\r\n";
+    QFile f(Paths::withTrailingSlash(folder) + QStringLiteral("lumo.udl"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write(link);
+}
+
+void TestFolder::dropServerSchema(const QString& schema)
+{
+    const QHash<QString, QString> parts = connectionParts();
+    const QString name = QStringLiteral("belmor_test_cleanup");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        db.setHostName(parts.value(QStringLiteral("host")));
+        db.setPort(parts.value(QStringLiteral("port")).toInt());
+        db.setDatabaseName(parts.value(QStringLiteral("name")));
+        db.setUserName(parts.value(QStringLiteral("user")));
+        if (db.open()) {
+            QSqlQuery(db).exec(QStringLiteral("set client_min_messages = warning"));
+            QSqlQuery(db).exec(QStringLiteral("drop schema if exists %1 cascade").arg(schema));
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
 }
 
 QString TestFolder::path() const

@@ -31,8 +31,21 @@ public:
     void setCatalogueText(const QString& code, const QString& text);
     void destroyData();
 
+    // The tests run against a PostgreSQL server when BELMOR_TEST_PG holds its connection
+    // ("host=...;port=...;user=...;name=...") or BELMOR_TEST_PG_FILE names a file holding it.
+    // Every test folder then links to a schema of its own on that server, dropped at the end.
+    static bool onServer();
+    static QString serverConnection();
+    // The folder's schema on the server; empty on SQLite.
+    QString serverSchema() const { return m_schema; }
+    // Writes a link file naming the test server with `schema` into `folder`.
+    static void writeServerLink(const QString& folder, const QString& schema);
+    // Drops `schema` on the test server with everything in it.
+    static void dropServerSchema(const QString& schema);
+
 private:
     QTemporaryDir m_dir;
+    QString m_schema;
     std::unique_ptr<ScriptedPrompter> m_prompter;
     std::unique_ptr<TFdata> m_data;
 };

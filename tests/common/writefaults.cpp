@@ -3,6 +3,7 @@
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlQuery>
+#include <QSqlError>
 #include <QSqlRecord>
 #include <QTest>
 #include <QVariant>
@@ -17,6 +18,18 @@ sqlite3* handleOf(const QSqlDatabase& db)
     if (qstrcmp(v.typeName(), "sqlite3*") != 0)
         qFatal("WriteFaults needs a QSQLITE connection");
     return *static_cast<sqlite3* const*>(v.data());
+}
+
+bool isServer(const QSqlDatabase& db)
+{
+    return db.driverName() == QLatin1String("QPSQL");
+}
+
+void serverExec(const QSqlDatabase& db, const QString& sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        qFatal("WriteFaults: %s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
 }
 
 } // namespace
@@ -35,6 +48,9 @@ void WriteFaults::attach(const QSqlDatabase& db)
 {
     detach();
     m_connection = db.connectionName();
+    m_server = isServer(db);
+    if (m_server)
+        return;
     m_handle = handleOf(db);
     sqlite3_trace_v2(m_handle, SQLITE_TRACE_STMT,
                      reinterpret_cast<int (*)(unsigned, void*, void*, void*)>(&WriteFaults::onTrace), this);
@@ -46,6 +62,10 @@ void WriteFaults::attach(const QSqlDatabase& db)
 
 void WriteFaults::detach()
 {
+    if (m_server) {
+        disarmServer();
+        return;
+    }
     if (!m_handle)
         return;
     // The connection may have been closed and opened again: its old handle is gone.
@@ -62,6 +82,11 @@ void WriteFaults::detach()
 
 void WriteFaults::failWrite(int n)
 {
+    if (m_server) {
+        if (n > 0)
+            qFatal("WriteFaults counts writes on a SQLite connection only");
+        disarmServer();
+    }
     m_target = n;
     m_part.clear();
     m_failCommit = false;
@@ -72,6 +97,12 @@ void WriteFaults::failWrite(int n)
 
 bool WriteFaults::inTransaction() const
 {
+    if (m_server) {
+        // Only the first statement of a transaction starts when the transaction does.
+        QSqlQuery q(QSqlDatabase::database(m_connection, false));
+        return q.exec(QStringLiteral("select transaction_timestamp() <> statement_timestamp()")) && q.next() &&
+               q.value(0).toBool();
+    }
     return m_handle && !sqlite3_get_autocommit(m_handle);
 }
 
@@ -79,12 +110,77 @@ void WriteFaults::failWriteHolding(const QString& part)
 {
     failWrite(0);
     m_part = part;
+    if (m_server)
+        armServer(part, false);
 }
 
 void WriteFaults::failCommit()
 {
     failWrite(0);
     m_failCommit = true;
+    if (m_server)
+        armServer(QString(), true);
+}
+
+bool WriteFaults::fired() const
+{
+    return m_server ? serverFired() : m_fired;
+}
+
+void WriteFaults::armServer(const QString& part, bool commit)
+{
+    const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    // One sequence counts the trigger's runs outside every transaction: its first run raises,
+    // and the count survives the rollback that follows.
+    serverExec(db, QStringLiteral("drop sequence if exists belmor_fault_runs"));
+    serverExec(db, QStringLiteral("create sequence belmor_fault_runs"));
+    serverExec(db, QStringLiteral("create or replace function belmor_fault() returns trigger language plpgsql as $body$ "
+                                  "begin if nextval('belmor_fault_runs') = 1 then "
+                                  "raise exception 'injected write fault (%) on %', tg_op, tg_table_name; end if; "
+                                  "return null; end $body$"));
+    if (commit) {
+        // A deferred constraint trigger runs at the commit, for any row the transaction wrote.
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("select table_name from information_schema.tables "
+                              "where table_schema = current_schema() and table_type = 'BASE TABLE'"));
+        QStringList tables;
+        while (q.next())
+            tables << q.value(0).toString();
+        for (const QString& table : std::as_const(tables)) {
+            serverExec(db, QStringLiteral("create constraint trigger belmor_fault_commit after insert or update or delete "
+                                          "on %1 deferrable initially deferred for each row execute function belmor_fault()")
+                               .arg(table));
+            m_serverTriggers << QStringLiteral("belmor_fault_commit on ") + table;
+        }
+        return;
+    }
+    // "insert into t", "update t", "delete from t": the statement's kind and its table.
+    const QStringList words = part.simplified().toLower().split(QLatin1Char(' '));
+    const QString kind = words.value(0);
+    const QString table = kind == QLatin1String("update") ? words.value(1) : words.value(2);
+    if ((kind != QLatin1String("insert") && kind != QLatin1String("update") && kind != QLatin1String("delete")) ||
+        table.isEmpty())
+        qFatal("WriteFaults on a server takes \"insert into T\", \"update T\" or \"delete from T\", not %s",
+               qPrintable(part));
+    serverExec(db, QStringLiteral("create trigger belmor_fault before %1 on %2 for each statement execute function belmor_fault()")
+                       .arg(kind, table));
+    m_serverTriggers << QStringLiteral("belmor_fault on ") + table;
+}
+
+void WriteFaults::disarmServer()
+{
+    const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    if (!db.isOpen())
+        return;
+    for (const QString& trigger : std::as_const(m_serverTriggers))
+        serverExec(db, QStringLiteral("drop trigger if exists ") + trigger);
+    m_serverTriggers.clear();
+}
+
+bool WriteFaults::serverFired() const
+{
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    return q.exec(QStringLiteral("select is_called from belmor_fault_runs")) && q.next() && q.value(0).toBool();
 }
 
 int WriteFaults::onCommit(void* self)

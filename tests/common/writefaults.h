@@ -14,6 +14,9 @@ struct sqlite3_stmt;
 // finishes. SQLite then undoes the statement and the transaction around it, as it does when the
 // disk fails under a write, and the program sees the statement's error. Nothing in the program
 // knows about this. Transaction control (begin, savepoint, release, commit) is not counted.
+// On a PostgreSQL connection the chosen statement and the commit are made to fail by triggers of
+// the connection's schema that raise an error once (the n-th write is not counted there, and
+// writes() stays empty); they are dropped again when the faults are disarmed or destroyed.
 class WriteFaults final
 {
 public:
@@ -34,7 +37,7 @@ public:
     // The next commit fails: SQLite turns it into a rollback of the whole transaction.
     void failCommit();
     // True when the chosen statement (or commit) was met and stopped.
-    bool fired() const { return m_fired; }
+    bool fired() const;
     // True while the connection is inside a transaction (none should be left open between
     // operations: what it holds would be committed by whatever commits next).
     bool inTransaction() const;
@@ -45,6 +48,11 @@ private:
     static int onTrace(unsigned type, void* self, void* statement, void* text);
     static int onProgress(void* self);
     static int onCommit(void* self);
+    // The server's side: triggers made and dropped through the connection.
+    void armServer(const QString& part, bool commit);
+    void disarmServer();
+    bool serverFired() const;
+
 
     QString m_connection;
     sqlite3* m_handle = nullptr;
@@ -54,6 +62,8 @@ private:
     bool m_pending = false;
     bool m_fired = false;
     QStringList m_writes;
+    bool m_server = false;
+    QStringList m_serverTriggers; // "trigger on table", to drop
 };
 
 // Every table of the connection's database, row by row in rowid order, as one text: two dumps

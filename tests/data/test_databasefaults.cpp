@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QLockFile>
 #include <QProcess>
+#include <QSqlError>
 #include <QtTest>
 
 #include <memory>
@@ -203,6 +204,31 @@ private slots:
         TFdata& again = folder.createData();
         folder.prompter().expect(QStringLiteral("0183"));
         QVERIFY(!DatabaseFaults::resolve(again, folder.prompter()));
+    }
+
+    // The driver's error code names what the operator can mend: SQLite's result codes (primary
+    // or extended) and the server's SQLSTATE, whose digits mean nothing as a SQLite code.
+    void theCauseOfAnErrorIsReadFromEitherEngine_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("cause");
+        QTest::newRow("SQLite full") << "13" << int(DbError::Cause::DiskFull);
+        QTest::newRow("SQLite read-only") << "8" << int(DbError::Cause::ReadOnly);
+        QTest::newRow("SQLite read-only, database moved") << "1032" << int(DbError::Cause::ReadOnly);
+        QTest::newRow("SQLite journal cannot be made") << "14" << int(DbError::Cause::ReadOnly);
+        QTest::newRow("SQLite constraint") << "19" << int(DbError::Cause::Other);
+        QTest::newRow("server disk full") << "53100" << int(DbError::Cause::DiskFull);
+        QTest::newRow("server read-only transaction") << "25006" << int(DbError::Cause::ReadOnly);
+        QTest::newRow("server unique violation") << "23505" << int(DbError::Cause::Other);
+        QTest::newRow("server syntax error") << "42601" << int(DbError::Cause::Other);
+        QTest::newRow("no code") << "" << int(DbError::Cause::Other);
+    }
+    void theCauseOfAnErrorIsReadFromEitherEngine()
+    {
+        QFETCH(QString, code);
+        QFETCH(int, cause);
+        const QSqlError error(QStringLiteral("driver"), QStringLiteral("database"), QSqlError::StatementError, code);
+        QCOMPARE(int(DbError::causeOf(error)), cause);
     }
 };
 

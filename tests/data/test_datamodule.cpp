@@ -3,6 +3,7 @@
 #include "auth/passwords.h"
 #include "data/datamodule.h"
 #include "data/dberror.h"
+#include "data/dialect.h"
 #include "data/inifile.h"
 #include "data/schema.h"
 #include "data/statements.h"
@@ -13,15 +14,18 @@
 
 namespace {
 
-// Writes a database file with a connection of its own: our schema first when `ours`, then the
-// statements.
-void writeDatabase(const QString& path, bool ours, const QStringList& statements)
+// Writes the database the folder links to (its lumo.mdb, or its schema on the test server) with
+// a connection of its own: our schema first when `ours`, then the statements.
+void writeDatabase(const TestFolder& folder, bool ours, const QStringList& statements)
 {
     const QString connection = QStringLiteral("fixture");
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(path);
+        const DatabaseLink link =
+            DatabaseLink::read(folder.file(QStringLiteral("lumo.udl")), folder.path(), CodePage::Gbk);
+        QSqlDatabase db = QSqlDatabase::addDatabase(link.driver(), connection);
+        link.configure(db);
         QVERIFY(db.open());
+        Dialect::ensureSchema(db, link.schema);
         if (ours) {
             TransactionStack transactions(connection);
             Schema::create(transactions);
@@ -48,7 +52,10 @@ private slots:
         TestFolder folder(false);
         TFdata& data = folder.createData();
         QVERIFY(data.isConnected());
-        QVERIFY(QFile::exists(folder.file(QStringLiteral("lumo.mdb"))));
+        if (TestFolder::onServer()) // the tables are made on the first connection
+            QCOMPARE(data.scalar(QStringLiteral("select count(*) from sys_user")).toInt(), 1);
+        else
+            QVERIFY(QFile::exists(folder.file(QStringLiteral("lumo.mdb"))));
         const IniFile ini(folder.file(QStringLiteral("cntcj.ini")));
         QCOMPARE(ini.readString(QStringLiteral("Setup"), QStringLiteral("Language")), QStringLiteral("GB"));
         QCOMPARE(ini.readString(QStringLiteral("setup"), QStringLiteral("udlcj")), QStringLiteral("lumo.udl"));
@@ -127,6 +134,8 @@ private slots:
     // explains it (DatabaseFaults) with the catalogue's texts, in one box.
     void unreadableDatabaseIsRefusedQuietly()
     {
+        if (TestFolder::onServer())
+            QSKIP("a database file of its own");
         TestFolder folder(false);
         folder.writeFile(QStringLiteral("lumo.mdb"), QByteArray(4096, 'x'));
         TFdata& data = folder.createData();
@@ -152,7 +161,7 @@ private slots:
             << "no table cj_item";
         QTest::newRow("our names with other columns")
             << false
-            << QStringList{QStringLiteral("create table cj_item(id integer)"), QStringLiteral("create table sys_user(x)")}
+            << QStringList{QStringLiteral("create table cj_item(id integer)"), QStringLiteral("create table sys_user(x integer)")}
             << "no column lt_file in cj_item";
         QTest::newRow("a table short") << true << QStringList{QStringLiteral("drop table sys_user")}
                                        << "no table sys_user";
@@ -171,9 +180,9 @@ private slots:
         QFETCH(QStringList, statements);
         QFETCH(QString, reason);
         TestFolder folder(false);
-        writeDatabase(folder.file(QStringLiteral("lumo.mdb")), ours, statements);
+        writeDatabase(folder, ours, statements);
         const QByteArray before = folder.readFile(QStringLiteral("lumo.mdb"));
-        QVERIFY(!before.isEmpty());
+        QVERIFY(TestFolder::onServer() || !before.isEmpty());
 
         TFdata& data = folder.createData();
         QVERIFY(!data.isConnected());
@@ -192,7 +201,9 @@ private slots:
     {
         QTest::addColumn<QStringList>("statements");
         QTest::newRow("as created") << QStringList{};
-        QTest::newRow("without a schema version") << QStringList{QStringLiteral("pragma user_version = 0")};
+        QTest::newRow("without a schema version")
+            << QStringList{TestFolder::onServer() ? QStringLiteral("delete from belmor_schema_version")
+                                                  : QStringLiteral("pragma user_version = 0")};
         QTest::newRow("a column more") << QStringList{QStringLiteral("alter table cj_item add column lt_extra text")};
         QTest::newRow("names in capitals") << QStringList{QStringLiteral("alter table sys_user rename to t_user"),
                                                           QStringLiteral("alter table t_user rename to SYS_USER")};
@@ -201,7 +212,7 @@ private slots:
     {
         QFETCH(QStringList, statements);
         TestFolder folder(false);
-        writeDatabase(folder.file(QStringLiteral("lumo.mdb")),
+        writeDatabase(folder,
                       true,
                       QStringList{QStringLiteral("insert into sys_user(ur_no) values('BOB')")} + statements);
         TFdata& data = folder.createData();
@@ -223,9 +234,11 @@ private slots:
     void theDatabaseFileAloneHoldsEveryCommit()
     {
         QFETCH(QStringList, statements);
+        if (TestFolder::onServer())
+            QSKIP("the journal and its syncing belong to the SQLite file");
         TestFolder folder(false);
         if (!statements.isEmpty())
-            writeDatabase(folder.file(QStringLiteral("lumo.mdb")), true, statements);
+            writeDatabase(folder, true, statements);
         TFdata& data = folder.createData();
         QVERIFY2(data.isConnected(), qPrintable(data.connectionError()));
         QCOMPARE(data.scalar(QStringLiteral("pragma synchronous")).toInt(), 2); // FULL

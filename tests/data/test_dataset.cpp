@@ -170,6 +170,8 @@ private slots:
     // another column of its row changes.
     void storedLongValuesPassUntouched()
     {
+        if (TestFolder::onServer())
+            QSKIP("the server stores no text longer than its column");
         const QString longNumber(25, u'7');
         m_data->exec(QStringLiteral("insert into cj_person(pn_file,pn_team,pn_num,pn_remark) values(?,'01',?,?)"),
                      {m_project, longNumber, QString(30, u'r')});

@@ -4,6 +4,8 @@ belmor_add_test(test_transactions ${CMAKE_CURRENT_LIST_DIR}/test_transactions.cp
 belmor_add_test(test_fileformats ${CMAKE_CURRENT_LIST_DIR}/test_fileformats.cpp LIBS belmor_data)
 belmor_add_test(test_scriptedprompter ${CMAKE_CURRENT_LIST_DIR}/test_scriptedprompter.cpp LIBS belmor_data)
 belmor_add_test(test_databasefaults ${CMAKE_CURRENT_LIST_DIR}/test_databasefaults.cpp LIBS belmor_data)
+belmor_add_test(test_databaselink ${CMAKE_CURRENT_LIST_DIR}/test_databaselink.cpp LIBS belmor_data)
+belmor_add_test(test_databasecopy ${CMAKE_CURRENT_LIST_DIR}/test_databasecopy.cpp LIBS belmor_data)
 belmor_add_test(test_hostiletext ${CMAKE_CURRENT_LIST_DIR}/test_hostiletext.cpp LIBS belmor_data)
 # Replays the kept inputs of the INI and data link fuzz targets (fuzz/) against their checks.
 belmor_add_test(test_hostilefiles ${CMAKE_CURRENT_LIST_DIR}/test_hostilefiles.cpp LIBS belmor_data)

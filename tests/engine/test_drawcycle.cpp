@@ -406,6 +406,8 @@ private slots:
 
     void oneLongNumberDoesNotShrinkEveryCell()
     {
+        if (TestFolder::onServer())
+            QSKIP("the server stores no number longer than its column");
         EngineFixture f;
         f.data->exec(QStringLiteral("update cj_person set pn_num=? where pn_num='0150'"), {QString(60, QLatin1Char('9'))});
         f.load();

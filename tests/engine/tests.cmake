@@ -5,4 +5,6 @@ belmor_add_test(test_winnersfiles ${CMAKE_CURRENT_LIST_DIR}/test_winnersfiles.cp
 belmor_add_test(test_extradraws ${CMAKE_CURRENT_LIST_DIR}/test_extradraws.cpp ${CMAKE_CURRENT_LIST_DIR}/enginefixture.h LIBS belmor_engine PkgConfig::SQLITE3)
 belmor_add_test(test_auditlog ${CMAKE_CURRENT_LIST_DIR}/test_auditlog.cpp ${CMAKE_CURRENT_LIST_DIR}/enginefixture.h LIBS belmor_engine)
 target_compile_definitions(test_auditlog PRIVATE VERIFY_AUDIT_SCRIPT="${PROJECT_SOURCE_DIR}/tools/verify_audit.py")
+belmor_add_test(test_stations ${CMAKE_CURRENT_LIST_DIR}/test_stations.cpp ${CMAKE_CURRENT_LIST_DIR}/enginefixture.h LIBS belmor_engine)
+target_compile_definitions(test_stations PRIVATE VERIFY_AUDIT_SCRIPT="${PROJECT_SOURCE_DIR}/tools/verify_audit.py")
 belmor_add_test(test_soakinvariants ${CMAKE_CURRENT_LIST_DIR}/test_soakinvariants.cpp ${CMAKE_CURRENT_LIST_DIR}/enginefixture.h LIBS belmor_soakcheck)

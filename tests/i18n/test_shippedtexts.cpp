@@ -116,6 +116,7 @@ const CodeUse kCodes[] = {
     {"0239", ""},
     {"0240", ""},
     {"0241", ""},
+    {"0250", ""},
     {"0290", ""}, {"0291", ""}, // a draw not recorded: full disk, read-only database
     {"0292", "ss"},               // a typed text, its characters the code page cannot hold
     {"0293", "dd"},               // rows on the clipboard, rows a paste takes

@@ -82,6 +82,14 @@ struct FixtureProject
 // broken or locked database refuses it, until liftFailure() is called.
 inline void injectFailure(TFdata& data, const QString& event, const QString& table)
 {
+    if (data.isOnServer()) {
+        data.exec(QStringLiteral("create or replace function injected_failure() returns trigger language plpgsql as "
+                                 "$body$ begin raise exception 'injected failure'; end $body$"));
+        data.exec(QStringLiteral("create trigger injected_failure before %1 on %2 for each row "
+                                 "execute function injected_failure()")
+                      .arg(event, table));
+        return;
+    }
     data.exec(QStringLiteral("create temp trigger injected_failure before %1 on %2 "
                              "begin select raise(abort, 'injected failure'); end")
                   .arg(event, table));
@@ -89,5 +97,9 @@ inline void injectFailure(TFdata& data, const QString& event, const QString& tab
 
 inline void liftFailure(TFdata& data)
 {
+    if (data.isOnServer()) {
+        data.exec(QStringLiteral("drop function if exists injected_failure() cascade"));
+        return;
+    }
     data.exec(QStringLiteral("drop trigger if exists injected_failure"));
 }

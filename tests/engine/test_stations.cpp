@@ -1,0 +1,278 @@
+// Several stations drawing from one shared server: nobody wins twice, no winner is lost, the
+// counters match the winner records, a participant added at a desk takes part in the next
+// draw, and a station whose server restarts in the middle of a draw loses nothing half-written.
+// Runs only against a server (BELMOR_TEST_PG / BELMOR_TEST_PG_FILE).
+#include "enginefixture.h"
+
+#include "data/statement.h"
+#include "engine/auditlog.h"
+#include "engine/drawrecord.h"
+#include "engine/verifiablemode.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QThread>
+#include <QTest>
+
+#include <atomic>
+
+namespace {
+
+// One station: its own program folder and connection, linked to the schema of `owner`.
+struct Station
+{
+    TestFolder folder{false};
+    TFdata* data = nullptr;
+    FakeBoard board;
+    RecordingSound sound;
+    SeededRandomSource random;
+    std::unique_ptr<DrawCycle> engine;
+
+    Station(const QString& schema, std::uint64_t seed)
+        : random(seed)
+    {
+        TestFolder::writeServerLink(folder.path(), schema);
+        data = &folder.createData();
+        data->account = QStringLiteral("ADMIN");
+        data->drawRight = true;
+        data->currentProject = SampleProject::Id;
+        engine = std::make_unique<DrawCycle>(*data, folder.prompter(), board, sound, random);
+        DisplaySettings settings;
+        settings.read(*DisplaySettings::open(*data), data->language);
+        engine->setSettings(settings);
+        engine->LoadProject();
+    }
+
+    QStringList drawOnce()
+    {
+        engine->at_startExecute();
+        engine->timelotteryTimer();
+        const QStringList winners = engine->state().winners;
+        engine->at_stopExecute();
+        return winners;
+    }
+};
+
+int count(TFdata& data, const QString& sql)
+{
+    return data.scalar(sql).toInt();
+}
+
+} // namespace
+
+class TestStations : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        if (!TestFolder::onServer())
+            QSKIP("needs a PostgreSQL server (BELMOR_TEST_PG)");
+    }
+
+    void twoStationsDrawingAtOnceKeepEveryCountTrue()
+    {
+        // Two prizes of 500 single draws, one per station, from 1050 participants: towards the
+        // end the stations often fix the same person and one of them must draw again.
+        TestFolder owner(false);
+        TFdata& data = owner.createData();
+        SampleProject::create(data);
+        {
+            Transaction t(data);
+            data.exec(QStringLiteral("delete from cj_jianpin"));
+            data.exec(QStringLiteral("delete from cj_person"));
+            for (const char* index : {"A01", "A02"})
+                data.exec(QStringLiteral("insert into cj_jianpin(jx_file,jx_index,jx_level,jx_md,jx_caption,jx_jiabin,"
+                                         "jx_qty,jx_per,jx_mod,jx_count,jx_lvltm,jx_lvlwin,jx_fontsize,jx_lock,"
+                                         "jx_remark,jx_photoname,jx_photopath) "
+                                         "values(?,?,?,'00','Goods','',500,1,0,500,1,0,0,'','','','')"),
+                          {SampleProject::Id, QLatin1String(index), QLatin1String(index)});
+            Statement person(data.database(),
+                             QStringLiteral("insert into cj_person(pn_file,pn_team,pn_num,pn_verify,pn_tel,pn_lock,"
+                                            "pn_remark,pn_photoname,pn_photopath) values(?,'01',?,'','','','','','')"));
+            for (int i = 1; i <= 1050; ++i)
+                person.run({SampleProject::Id, QStringLiteral("P%1").arg(i, 4, 10, QLatin1Char('0'))});
+            t.commit();
+        }
+
+        QElapsedTimer clock;
+        clock.start();
+        std::atomic<int> redraws{0};
+        auto run = [&owner, &redraws](const QString& prize, std::uint64_t seed, QStringList* failures) {
+            Station station(owner.serverSchema(), seed);
+            station.engine->SelectPrizeFromMenu(prize);
+            if (station.engine->state().formalIndex != prize)
+                failures->append(QStringLiteral("%1 not selected").arg(prize));
+            for (int i = 0; i < 500; ++i)
+                if (station.drawOnce().size() != 1)
+                    failures->append(QStringLiteral("%1 draw %2 without a winner").arg(prize).arg(i));
+            redraws += station.engine->redraws();
+        };
+        QStringList failuresA;
+        QStringList failuresB;
+        std::unique_ptr<QThread> a(QThread::create(run, QStringLiteral("A01"), 11, &failuresA));
+        std::unique_ptr<QThread> b(QThread::create(run, QStringLiteral("A02"), 12, &failuresB));
+        a->start();
+        b->start();
+        QVERIFY(a->wait());
+        QVERIFY(b->wait());
+        qInfo("two stations: 1000 draws in %lld ms, %d winners drawn again", static_cast<long long>(clock.elapsed()),
+              redraws.load());
+        QCOMPARE(failuresA, QStringList());
+        QCOMPARE(failuresB, QStringList());
+
+        QCOMPARE(count(data, QStringLiteral("select count(*) from win_rut")), 1000);
+        // Every winner record's participant is locked.
+        QCOMPARE(count(data, QStringLiteral("select count(*) from win_rut w left join cj_person p on "
+                                            "p.pn_file=w.jw_file and p.pn_num=w.jw_num where coalesce(p.pn_lock,'')<>'Y'")),
+                 0);
+        // Nobody has won twice, and every locked participant has a winner record.
+        QCOMPARE(count(data, QStringLiteral("select count(*) from (select jw_num from win_rut group by jw_num "
+                                            "having count(*) > 1) twice")),
+                 0);
+        QCOMPARE(count(data, QStringLiteral("select count(*) from cj_person where pn_lock='Y'")), 1000);
+        // Each prize's counters are its winner records; the project's are all of them.
+        QCOMPARE(count(data, QStringLiteral("select count(*) from cj_jianpin j where jx_lvlwin <> "
+                                            "(select count(*) from win_rut where jw_file=j.jx_file and "
+                                            "jw_lvidx=j.jx_index) or jx_lvltm <> 501 or jx_lock <> 'Y'")),
+                 0);
+        QCOMPARE(count(data, QStringLiteral("select lt_sumwin from cj_item")), 1000);
+        QCOMPARE(count(data, QStringLiteral("select lt_run_count from cj_item")), 1000);
+        // One order number per record, and one audit entry per draw.
+        QCOMPARE(count(data, QStringLiteral("select count(distinct jw_idxsort) from win_rut")), 1000);
+        QCOMPARE(count(data, QStringLiteral("select count(distinct jw_idxtime) from win_rut")), 1000);
+        QCOMPARE(count(data, QStringLiteral("select count(*) from audit_log")), 1000);
+    }
+
+    void aParticipantAddedAtADeskIsInTheNextDraw()
+    {
+        TestFolder owner(false);
+        TFdata& desk = owner.createData();
+        SampleProject::create(desk);
+        Station station(owner.serverSchema(), 5);
+        station.engine->SelectPrizeFromMenu(QStringLiteral("A03"));
+        station.drawOnce();
+        desk.exec(QStringLiteral("insert into cj_person(pn_file,pn_team,pn_num,pn_verify,pn_tel,pn_lock,pn_remark,"
+                                 "pn_photoname,pn_photopath) values(?,'01','LATE1','','','','','','')"),
+                  {SampleProject::Id});
+        desk.exec(QStringLiteral("update cj_person set pn_lock='Y' where pn_num='0001'"));
+        station.engine->at_startExecute();
+        QVERIFY(station.engine->state().pool.contains(QStringLiteral("LATE1")));
+        QVERIFY(!station.engine->state().pool.contains(QStringLiteral("0001")));
+    }
+
+    void aWinnerTakenElsewhereIsDrawnAgain()
+    {
+        TestFolder owner(false);
+        TFdata& desk = owner.createData();
+        SampleProject::create(desk);
+        Station station(owner.serverSchema(), 9);
+        station.engine->SelectPrizeFromMenu(QStringLiteral("A02"));
+        station.engine->at_startExecute();
+        station.engine->timelotteryTimer();
+        const QStringList fixed = station.engine->state().winners;
+        QCOMPARE(fixed.size(), 3);
+        // Another station records the second of them first.
+        desk.exec(QStringLiteral("update cj_person set pn_lock='Y' where pn_num=?"), {fixed.at(1)});
+        station.engine->at_stopExecute();
+
+        QSqlQuery q = desk.exec(QStringLiteral("select jw_num from win_rut order by jw_idxsort"));
+        QStringList inDatabase;
+        while (q.next())
+            inDatabase << q.value(0).toString();
+        QCOMPARE(inDatabase.size(), 3);
+        QCOMPARE(inDatabase.at(0), fixed.at(0));
+        QCOMPARE(inDatabase.at(2), fixed.at(2));
+        QVERIFY(inDatabase.at(1) != fixed.at(1));
+        QCOMPARE(desk.scalar(QStringLiteral("select jx_lvlwin from cj_jianpin where jx_index='A02'")).toInt(), 3);
+        QCOMPARE(desk.scalar(QStringLiteral("select count(*) from cj_person where pn_lock='Y'")).toInt(), 4);
+        // The board shows the winners recorded, not the one taken.
+        QVERIFY(station.board.cellTexts.contains(inDatabase.at(1)));
+        QVERIFY(!station.board.cellTexts.contains(fixed.at(1)));
+    }
+
+    // In the verifiable mode a winner taken elsewhere makes the whole draw computed again from
+    // the list as it is then: the entry holds that list, and the standard-library verifier gets
+    // exactly the recorded winners from it once the seed is revealed.
+    void aVerifiableDrawTakenElsewhereIsComputedAgainVerifiably()
+    {
+        TestFolder owner(false);
+        TFdata& desk = owner.createData();
+        SampleProject::create(desk);
+        desk.account = QStringLiteral("ADMIN");
+        desk.currentProject = SampleProject::Id;
+        VerifiableMode::switchOn(desk);
+        Station station(owner.serverSchema(), 9);
+        station.engine->SelectPrizeFromMenu(QStringLiteral("A02"));
+        station.engine->at_startExecute();
+        station.engine->timelotteryTimer();
+        const QStringList fixed = station.engine->state().winners;
+        QCOMPARE(fixed.size(), 3);
+        QVERIFY(!station.engine->state().seedSha256.isEmpty());
+        desk.exec(QStringLiteral("update cj_person set pn_lock='Y' where pn_num=?"), {fixed.at(1)});
+        station.engine->at_stopExecute();
+
+        QSqlQuery q = desk.exec(QStringLiteral("select jw_num from win_rut order by jw_idxsort"));
+        QStringList recorded;
+        while (q.next())
+            recorded << q.value(0).toString();
+        QCOMPARE(recorded.size(), 3);
+        QVERIFY(!recorded.contains(fixed.at(1)));
+        QCOMPARE(desk.scalar(QStringLiteral("select count(*) from cj_person where pn_lock='Y'")).toInt(), 4);
+
+        VerifiableMode::reveal(desk);
+        const QString file = owner.file(QStringLiteral("verifiable.jsonl"));
+        QCOMPARE(AuditLog::exportJsonLines(desk.transactions().database(), SampleProject::Id, file), 3);
+        QFile exported(file);
+        QVERIFY(exported.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = exported.readAll().split('\n');
+        const QJsonObject entry = QJsonDocument::fromJson(lines.at(1)).object();
+        QCOMPARE(entry.value(QStringLiteral("kind")).toString(), QStringLiteral("formal"));
+        QVERIFY(!entry.value(QStringLiteral("pool")).toVariant().toStringList().contains(fixed.at(1)));
+        QCOMPARE(entry.value(QStringLiteral("winners")).toVariant().toStringList(), recorded);
+
+        QProcess python;
+        python.start(QStringLiteral("python3"), {QStringLiteral(VERIFY_AUDIT_SCRIPT), file});
+        QVERIFY(python.waitForFinished(-1));
+        const QString output = QString::fromUtf8(python.readAllStandardOutput() + python.readAllStandardError());
+        QVERIFY2(python.exitCode() == 0, qPrintable(output));
+        QVERIFY2(output.contains(QStringLiteral("the winners of 1 draw(s) recomputed exactly")), qPrintable(output));
+    }
+
+    void aServerRestartDuringADrawLeavesNothingHalfWritten()
+    {
+        const QString script = qEnvironmentVariable("BELMOR_PG_SCRIPT");
+        const QString state = qEnvironmentVariable("BELMOR_PG_STATE");
+        if (script.isEmpty() || state.isEmpty())
+            QSKIP("the test server's script is not known (BELMOR_PG_SCRIPT, BELMOR_PG_STATE)");
+        TestFolder owner(false);
+        TFdata& desk = owner.createData();
+        SampleProject::create(desk);
+        Station station(owner.serverSchema(), 3);
+        station.engine->SelectPrizeFromMenu(QStringLiteral("A02"));
+        station.engine->at_startExecute();
+        station.engine->timelotteryTimer();
+
+        QCOMPARE(QProcess::execute(script, {QStringLiteral("restart"), state}), 0);
+        station.folder.prompter().expect(QStringLiteral("0019"));
+        station.engine->at_stopExecute();
+
+        QVERIFY(desk.Reconnect());
+        QCOMPARE(desk.scalar(QStringLiteral("select count(*) from win_rut")).toInt(), 0);
+        QCOMPARE(desk.scalar(QStringLiteral("select count(*) from cj_person where pn_lock='Y'")).toInt(), 0);
+        QCOMPARE(desk.scalar(QStringLiteral("select lt_run_count from cj_item")).toInt(), 0);
+        QCOMPARE(desk.scalar(QStringLiteral("select jx_lvlwin from cj_jianpin where jx_index='A02'")).toInt(), 0);
+
+        // The next draw connects again and is recorded whole.
+        QCOMPARE(station.drawOnce().size(), 3);
+        QCOMPARE(desk.scalar(QStringLiteral("select count(*) from win_rut")).toInt(), 3);
+        QCOMPARE(desk.scalar(QStringLiteral("select jx_lvlwin from cj_jianpin where jx_index='A02'")).toInt(), 3);
+    }
+};
+
+QTEST_MAIN(TestStations)
+#include "test_stations.moc"
