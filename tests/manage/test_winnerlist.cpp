@@ -202,7 +202,7 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("found");
         QTest::newRow("quotes") << s("O'B\"1") << true;
-        QTest::newRow("SQL") << s("x');drop table cj_person;--") << true;
+        QTest::newRow("SQL") << s("';drop table cj_item") << true;
         QTest::newRow("wildcards") << s("10%_") << true;
         QTest::newRow("backslashes") << s("a\\b") << true;
         QTest::newRow("a tab") << s("a\tb") << true;
@@ -216,7 +216,7 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(bool, found);
-        const QStringList hostile{s("O'B\"1"), s("x');drop table cj_person;--"), s("10%_"), s("a\\b"), s("a\tb"),
+        const QStringList hostile{s("O'B\"1"), s("';drop table cj_item"), s("10%_"), s("a\\b"), s("a\tb"),
                                   s("😀𠀋")};
         WinnerFixture f;
         for (const QString& number : hostile)
@@ -242,6 +242,7 @@ private slots:
         find(check.get(), typed);
         QCOMPARE(focused(), expected);
         QCOMPARE(f.data().scalar(QStringLiteral("select count(*) from cj_person")).toInt(), 13 + hostile.size());
+        QVERIFY(f.data().scalar(QStringLiteral("select count(*) from cj_item")).toInt() > 0);
     }
 
     void invalidationMarksEveryRecordOfTheNumber()
