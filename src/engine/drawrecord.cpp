@@ -44,6 +44,22 @@ QString joined(const QStringList& values)
     return values.join(QChar(0x1f));
 }
 
+// The stop's entry in the audit log, written inside the recording's transaction.
+void appendAuditEntry(TFdata& data, const QString& project, const Stop& stop)
+{
+    AuditLog::Entry entry;
+    entry.kind = stop.kind;
+    entry.project = project;
+    entry.prize = stop.prizeIndex;
+    entry.level = stop.level;
+    entry.drawNumber = stop.newDrawNumber - 1;
+    entry.pool = stop.pool;
+    entry.winners = stop.winners;
+    entry.seedSha256 = stop.seedSha256;
+    entry.round = stop.round;
+    AuditLog::append(data, entry);
+}
+
 bool recordShared(TFdata& data, const Stop& stop)
 {
     const QString id = data.currentProject;
@@ -88,17 +104,7 @@ bool recordShared(TFdata& data, const Stop& stop)
         data.exec(Statements::setProjectRun, {stop.formalIndex.isEmpty() ? QVariant() : QVariant(stop.formalIndex),
                                               runCount + 1, sumWin + n, cutRunResult(stop.winnersLine), id});
 
-        AuditLog::Entry entry;
-        entry.kind = stop.kind;
-        entry.project = id;
-        entry.prize = stop.prizeIndex;
-        entry.level = stop.level;
-        entry.drawNumber = stop.newDrawNumber - 1;
-        entry.pool = stop.pool;
-        entry.winners = stop.winners;
-        entry.seedSha256 = stop.seedSha256;
-        entry.round = stop.round;
-        AuditLog::append(data, entry);
+        appendAuditEntry(data, id, stop);
 
         transaction.commit();
     } catch (const DbError&) {
@@ -201,17 +207,7 @@ bool recordWinners(TFdata& data, const Stop& stop)
         project.post();
         project.applyUpdates();
 
-        AuditLog::Entry entry;
-        entry.kind = stop.kind;
-        entry.project = data.currentProject;
-        entry.prize = stop.prizeIndex;
-        entry.level = stop.level;
-        entry.drawNumber = stop.newDrawNumber - 1;
-        entry.pool = stop.pool;
-        entry.winners = stop.winners;
-        entry.seedSha256 = stop.seedSha256;
-        entry.round = stop.round;
-        AuditLog::append(data, entry);
+        appendAuditEntry(data, data.currentProject, stop);
 
         transaction.commit();
     } catch (const DbError&) {
