@@ -107,7 +107,8 @@ void TestFolder::writeServerLink(const QString& folder, const QString& schema)
 void TestFolder::dropServerSchema(const QString& schema)
 {
     const QHash<QString, QString> parts = connectionParts();
-    const QString name = QStringLiteral("belmor_test_cleanup");
+    // One connection name per schema: stations in other threads drop theirs at the same moment.
+    const QString name = QStringLiteral("belmor_test_cleanup_") + schema;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
         db.setHostName(parts.value(QStringLiteral("host")));
