@@ -57,8 +57,9 @@ T_SUPPLEMENT = r"^(獎項補抽|奖项补抽)$"
 T_WINNERS = r"^(中獎名單查看|中奖名单查看)$"
 T_NOTICE = r"^(中獎通告|中奖通告)$"
 T_EXPORT = r"^(導出文本|导出文本)$"
+T_HELP = r"^(抽獎幫助|抽奖帮助)$"
 KNOWN = [T_LOGIN, T_MAIN, T_LOCK, T_BOX, T_NEWPROJECT, T_WIZARD, T_LISTS, T_TEMP, T_SUPPLEMENT, T_WINNERS,
-         T_NOTICE, T_EXPORT]
+         T_NOTICE, T_EXPORT, T_HELP]
 
 
 class Checks:
@@ -117,7 +118,7 @@ class Evening:
                    QT_LOGGING_RULES="qt.multimedia*=false")
         env.pop("QT_SCALE_FACTOR", None)
         self.log = open(os.path.join(self.out, "program.log"), "wb")
-        self.program = subprocess.Popen([self.args.program], env=env, stdout=self.log, stderr=subprocess.STDOUT,
+        self.program = subprocess.Popen([os.path.abspath(self.args.program)], env=env, stdout=self.log, stderr=subprocess.STDOUT,
                                         cwd=self.home)
 
     def stop(self):
@@ -310,6 +311,10 @@ class Evening:
         if len(new) != 1:
             raise XError("expected one new project, the database has %s" % new)
         self.project = new[0]
+        # The help window may follow a new project (a display setting): close it.
+        if self.x.wait_window(T_HELP, 3):
+            self.x.key("Escape")
+            self.wait_gone(T_HELP)
         copied = self.query("select count(*) from cj_person where pn_file=?", self.project)[0][0]
         c.expect("new project: the copy boxes were cleared", copied == 0, "0 participants copied", copied)
         title_ok = self.x.wait_window(r"--%s$" % self.project, 5)
@@ -332,19 +337,22 @@ class Evening:
         into step 2, quantities and per-draw counts into step 4."""
         c = self.checks
         self.x.key("ctrl+q")
-        self.wait(T_WIZARD, "the prize wizard")
-        # Step 1: the focus is on "add a prize".
+        wizard = list(self.wait(T_WIZARD, "the prize wizard"))[0]
+        # Step 1: "增加獎項" has no key of its own and the grid keeps Tab to itself: a real mouse
+        # click on the button, near the top left of the wizard.
         for _ in PRIZES:
-            self.x.key("space")
+            self.x.click(wizard, 318, 35)
+            time.sleep(0.15)
+        self.x.run("xdotool", "mousemove", str(self.x.width - 1), str(self.x.height - 1))
         self.shot("04-wizard-step1")
-        self.x.key("alt+n")
+        self.next_page()
         # Step 2: the goods column of the first row.
         for i, _ in enumerate(PRIZES):
             self.x.type("Gift%d" % (i + 1))
             self.x.key("Return", "Down")
         self.shot("05-wizard-step2")
-        self.x.key("alt+n")  # step 3: guests may stay empty
-        self.x.key("alt+n")  # step 4
+        self.next_page()  # step 3: guests may stay empty
+        self.next_page()  # step 4
         for qty, per in PRIZES:
             self.x.type(str(qty))
             self.x.key("Tab")
@@ -354,11 +362,20 @@ class Evening:
         self.x.key("alt+n")
         self.answer("y", "the wizard's save question")
         self.wait_gone(T_WIZARD)
-        rows = self.query("select jx_index, jx_qty, jx_per, jx_count from cj_jianpin where jx_file=? "
+        rows = self.query("select jx_index, jx_qty, jx_per, jx_caption from cj_jianpin where jx_file=? "
                           "and jx_index like 'A%' order by jx_index", self.project)
         got = [(q, p) for _, q, p, _ in rows]
+        goods = [g for _, _, _, g in rows]
+        want = ["Gift%d" % (i + 1) for i in range(len(PRIZES))]
+        c.expect("prize wizard: the goods as typed", goods == want, want, goods)
         if not c.expect("prize wizard: five formal prizes as typed", got == PRIZES, PRIZES, got):
             raise XError("the prizes could not be prepared through the wizard")
+
+    def next_page(self):
+        """下一步 (Alt+N). The page changes without a title of its own to wait for: the operator's
+        glance at the new page before typing."""
+        self.x.key("alt+n")
+        time.sleep(0.6)
 
     def participants(self):
         """The list window (Ctrl+P): numbers pasted from the clipboard, then saved."""
@@ -445,7 +462,7 @@ class Evening:
         else:
             self.press()
             rolled = 0.0
-        if "rolling" not in self.shots:
+        if "11-rolling" not in self.shots:
             time.sleep(1.0)
             rolled += 1.0
             self.shot("11-rolling")
@@ -472,7 +489,7 @@ class Evening:
             time.sleep(ROLL)
             self.press()
             self.wait_draws(base + 1, 4)
-        if "stopped" not in self.shots:
+        if "12-stopped" not in self.shots:
             time.sleep(0.8)
             self.shot("12-stopped")
         time.sleep(SHOWN)
@@ -527,6 +544,14 @@ class Evening:
         self.checks.expect("temporary prize stored", len(rows) == 1, "one B prize", rows)
         self.draw(label="temporary prize")
 
+    def close_notice(self):
+        """A notice left open by presses that ran ahead (reported by the draw checks) is closed."""
+        if self.x.find(T_NOTICE):
+            self.press()
+            if not self.wait_gone(T_NOTICE, 3):
+                self.x.key("ctrl+Next")
+                self.wait_gone(T_NOTICE, 3)
+
     def invalidate(self):
         """Ctrl+L: find one winner of the third prize and declare the win invalid."""
         c = self.checks
@@ -574,25 +599,36 @@ class Evening:
         if not c.expect("space bar after the last prize opens the notice of all winners", bool(notice),
                         "a notice window", sorted(self.x.windows().values())):
             return
-        time.sleep(1.0)
-        first = self.shot("20-notice-first-second")
-        time.sleep(2.0)
-        later = self.shot("21-notice")
-        self.notice_picture = later
         # The sheet below the title band, away from the edges.
         box = (100, 260, self.x.width - 100, self.x.height - 60)
-        for name, pic in (("after 1 s", first), ("after 3 s", later)):
-            colours = len(pic.colours(box))
-            c.expect("notice %s: shows content (distinct colours in the text area)" % name, colours >= 48,
+        time.sleep(1.0)
+        first = self.shot("20-notice-first-second")
+        # Text has sharp outlines in many shades; an empty sheet (even with a gradient) has none.
+        edges = first.edges(box)
+        c.expect("notice after 1 s: shows winners (sharp outlines in the text area)", edges >= 2000,
+                 "at least 2000 outline pixels", edges)
+        # Then wait (up to 10 s) for the winners, to look at them.
+        later = first
+        deadline = time.monotonic() + 10
+        while later.edges(box) < 2000 and time.monotonic() < deadline:
+            time.sleep(0.5)
+            later = self.shot("21-notice")
+        if later is first:
+            time.sleep(1.0)
+            later = self.shot("21-notice")
+        edges = later.edges(box)
+        if c.expect("notice: shows winners within 10 s", edges >= 2000, "at least 2000 outline pixels", edges):
+            colours = len(later.colours(box))
+            c.expect("notice: text in many shades (distinct colours in the text area)", colours >= 48,
                      "at least 48 colours", colours)
-            dark = pic.dark_share(box)
-            c.expect("notice %s: not black (share of near-black pixels)" % name, dark < 0.35,
-                     "below 35 %", "%.0f %%" % (dark * 100))
-            uniform = pic.uniform_rows(box)
-            stripes = pic.stripes(box)
-            c.expect("notice %s: not striped (alternating dark rows)" % name, stripes < 20,
-                     "fewer than 20 dark/light row changes", stripes)
-            c.expect("notice %s: not blank (rows of one colour)" % name, uniform < 0.9, "below 90 %",
+            dark = later.dark_share(box)
+            c.expect("notice: not black (share of near-black pixels)", dark < 0.35, "below 35 %",
+                     "%.0f %%" % (dark * 100))
+            stripes = later.stripes(box)
+            c.expect("notice: not striped (changes between dark and light rows)", stripes < 20,
+                     "fewer than 20", stripes)
+            uniform = later.uniform_rows(box)
+            c.expect("notice: not blank (rows of one colour)", uniform < 0.9, "below 90 %",
                      "%.0f %%" % (uniform * 100))
         self.press()  # the space bar closes the notice
         closed = self.wait_gone(T_NOTICE, 5)
@@ -613,7 +649,6 @@ class Evening:
         self.x.key("ctrl+l")
         self.wait(T_WINNERS, "the winner list (Ctrl+L)")
         self.x.key("shift+Tab", "shift+Tab", "shift+Tab", "space")  # 導出文本
-        hits = self.x.wait_window(r".", 0)  # settle
         deadline = time.monotonic() + 8
         dialog = None
         while time.monotonic() < deadline and not dialog:
@@ -637,7 +672,11 @@ class Evening:
         if not c.expect("winner list text export written", os.path.exists(target), target, "no file"):
             return
         time.sleep(0.3)
-        lines = read_text(target).splitlines()
+        data = open(target, "rb").read()
+        c.expect("text export is UTF-8 (no code page was asked for)", is_utf8(data), "valid UTF-8",
+                 "not UTF-8 (first bytes %r)" % data[:12])
+        lines = data.decode("utf-8") if is_utf8(data) else data.decode(self.codec(), errors="replace")
+        lines = lines.splitlines()
         records = self.query("select jw_level, jw_num, jw_invalid from win_rut where jw_file=? "
                              "order by jw_idxtime, jw_idxsort", self.project)
         plain = ["%s  %s" % (level, num) for level, num, _ in records]
@@ -647,6 +686,15 @@ class Evening:
         unmarked = [p for p, (_, _, inv) in zip(plain, records) if inv == "Y" and p in lines]
         c.expect("text export: an invalidated win is left out or marked", not unmarked,
                  "no plain line for it", unmarked)
+
+    def codec(self):
+        """The code page of the program's language (cntcj.ini), for files not in UTF-8."""
+        try:
+            ini = open(os.path.join(self.home, "cntcj.ini"), "rb").read().decode("utf-8", errors="replace")
+        except OSError:
+            return "big5"
+        m = re.search(r"(?im)^\s*Language\s*=\s*(\w+)", ini)
+        return "gb18030" if m and m.group(1).lower() == "gb" else "big5"
 
     # ----------------------------------------------------------------- checks
 
@@ -684,10 +732,14 @@ class Evening:
         c = self.checks
         folder = os.path.join(self.home, self.project, "win")
         files = {}
+        not_utf8 = []
         if os.path.isdir(folder):
             for name in sorted(os.listdir(folder)):
-                lines = [l.split()[-1] for l in read_text(os.path.join(folder, name)).splitlines() if l.strip()]
-                files[name] = lines
+                data = open(os.path.join(folder, name), "rb").read()
+                if not is_utf8(data):
+                    not_utf8.append(name)
+                text = data.decode("utf-8") if is_utf8(data) else data.decode(self.codec(), errors="replace")
+                files[name] = [l.split()[-1] for l in text.splitlines() if l.strip()]
         draws = {}
         for seq, num in self.query("select jw_idxtime, jw_num from win_rut where jw_file=? "
                                    "order by jw_idxtime, jw_idxsort", self.project):
@@ -697,6 +749,7 @@ class Evening:
             c.expect("winners file of draw %d (%d winners)" % (seq, len(nums)), len(holding) == 1,
                      "one file in win/ holding exactly its winners",
                      "%d such files (win/ has %s)" % (len(holding), sorted(files)))
+        c.expect("winners files are UTF-8", not not_utf8, "all", "not: %s" % not_utf8)
         strays = [n for n, lines in files.items() if sorted(lines) not in [sorted(v) for v in draws.values()]]
         c.expect("winners files: none holds anything but one recorded draw", not strays, "none", strays)
 
@@ -711,8 +764,8 @@ class Evening:
         self.participants()
         self.full_screen()
         # The formal prizes, from the last to the first, with the odd presses among them.
-        plan = [dict(start="held", label="first draw"), dict(stop="held", label="second draw"),
-                "refused", dict(label="fourth draw"), "temporary"]
+        plan = [dict(label="first draw"), "temporary", "refused", dict(start="held", label="held start"),
+                dict(stop="held", label="held stop")]
         guard = 0
         while self.formal_left() and guard < 20:
             guard += 1
@@ -724,6 +777,9 @@ class Evening:
             else:
                 self.draw(**step)
             self.dismiss_boxes("draw")
+        self.checks.expect("every planned press of the evening was made before the formal prizes ran out", not plan,
+                           "none left", [p if isinstance(p, str) else p.get("label") for p in plan])
+        self.close_notice()
         self.x.key("ctrl+End")  # the dialogs below on the operator's screen
         time.sleep(0.5)
         self.invalidate()
@@ -747,12 +803,12 @@ class Evening:
                                                  else ""))
 
 
-def read_text(path):
-    data = open(path, "rb").read()
+def is_utf8(data):
     try:
-        return data.decode("utf-8")
+        data.decode("utf-8")
+        return True
     except UnicodeDecodeError:
-        return data.decode("big5", errors="replace")
+        return False
 
 
 def main():

@@ -83,6 +83,10 @@ class XSession:
     def keyup(self, key):
         self.run("xdotool", "keyup", key)
 
+    def click(self, wid, dx, dy):
+        """A real left click at (dx, dy) inside the window."""
+        self.run("xdotool", "mousemove", "--window", wid, str(dx), str(dy), "click", "1")
+
     def type(self, text):
         self.run("xdotool", "type", "--delay", "30", text)
 
@@ -110,7 +114,8 @@ class XSession:
         found = {}
         for wid in out.split():
             name = self.run("xdotool", "getwindowname", wid, check=False).strip()
-            found[wid] = name
+            # Qt appends " — <application name>" to a title that does not hold it.
+            found[wid] = name.split(" \u2014 ")[0]
         return found
 
     def find(self, pattern):
@@ -142,7 +147,7 @@ class XSession:
         wid = self.run("xdotool", "getwindowfocus", check=False).strip()
         if not wid:
             return ""
-        return self.run("xdotool", "getwindowname", wid, check=False).strip()
+        return self.run("xdotool", "getwindowname", wid, check=False).strip().split(" \u2014 ")[0]
 
     # ------------------------------------------------------------ screenshots
 
@@ -196,6 +201,19 @@ class Picture:
             row = self.row(y, x0, x1)
             seen.update(row[i:i + 3] for i in range(0, len(row), 3))
         return seen
+
+    def edges(self, box, step=40):
+        """The pixels of box (every other row) that differ sharply from their right neighbour
+        (channel differences adding up to more than step): the outlines of text and pictures,
+        where a smooth gradient or a plain sheet has none."""
+        x0, y0, x1, y1 = box
+        count = 0
+        for y in range(y0, y1, 2):
+            row = self.row(y, x0, x1)
+            for i in range(0, len(row) - 3, 3):
+                if abs(row[i] - row[i + 3]) + abs(row[i + 1] - row[i + 4]) + abs(row[i + 2] - row[i + 5]) > step:
+                    count += 1
+        return count
 
     def dark_share(self, box, limit=40):
         """The share of pixels in box whose channels are all below limit (near black)."""
