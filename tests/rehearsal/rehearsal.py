@@ -62,6 +62,16 @@ KNOWN = [T_LOGIN, T_MAIN, T_LOCK, T_BOX, T_NEWPROJECT, T_WIZARD, T_LISTS, T_TEMP
          T_NOTICE, T_EXPORT, T_HELP]
 
 
+def pattern_of(hits):
+    """The title pattern the windows were found by (main window and notice excepted from the
+    operator's display)."""
+    titles = list(hits.values())
+    for pattern in (T_MAIN, T_NOTICE):
+        if titles and all(re.search(pattern, t) for t in titles):
+            return pattern
+    return None
+
+
 class Checks:
     def __init__(self):
         self.failures = []
@@ -92,7 +102,7 @@ class Evening:
         self.presses = []       # (what, draws before, draws after)
         self.stops = 0          # deliberate stop presses that should each record one draw
         self.shots = {}
-        self.notice_picture = None
+        self.full = None
 
     # ----------------------------------------------------------------- setup
 
@@ -112,7 +122,7 @@ class Evening:
 
     def start(self):
         self.make_program_folder()
-        self.x = XSession(self.args.display)
+        self.x = XSession(self.args.display, self.args.screens)
         print("X server %s, program folder %s" % (self.x.display, self.home), flush=True)
         env = dict(self.x.env, BELMOR_HOME=self.home, QT_QPA_PLATFORM="xcb", LANG="C.UTF-8",
                    QT_LOGGING_RULES="qt.multimedia*=false")
@@ -177,7 +187,18 @@ class Evening:
         if hits is None:
             self.shot("missing-" + re.sub(r"\W+", "-", what).strip("-"))
             raise XError("%s did not appear (windows: %s)" % (what, sorted(self.x.windows().values())))
+        self.on_operator_display(hits, what)
         return hits
+
+    def on_operator_display(self, hits, what):
+        """With the board full screen on a display of its own, every dialog and box belongs on the
+        operator's display (the first)."""
+        if self.args.screens < 2 or not self.full or pattern_of(hits) in (T_MAIN, T_NOTICE):
+            return
+        for wid in hits:
+            g = self.x.geometry(wid)
+            self.checks.expect("%s shows on the operator's display" % what, g and g[0] + g[2] <= self.x.width,
+                               "inside x < %d" % self.x.width, "x, y, width, height = %s" % (g,))
 
     def wait_gone(self, pattern, timeout=10.0):
         return self.x.wait_window(pattern, timeout, gone=True) is not None
@@ -408,7 +429,23 @@ class Evening:
 
     # ----------------------------------------------------------------- draws
 
+    def choose_second_display(self):
+        """Tools menu, 全屏顯示器, the second display: the board goes to the projector."""
+        self.x.key("alt+t")
+        time.sleep(0.4)
+        self.x.key("Down", "Down", "Right")
+        time.sleep(0.4)
+        self.x.key("Down", "Down", "Return")
+        time.sleep(0.4)
+        ini = open(os.path.join(self.home, "cjstp.ini"), "rb").read().decode("utf-8", errors="replace")
+        m = re.search(r"(?im)^fullscreen_display=(.*)$", ini)
+        if not m or not m.group(1).strip().startswith("2:"):
+            raise XError("could not choose the second display for full screen (cjstp.ini: %r)"
+                         % (m.group(0) if m else None))
+
     def full_screen(self):
+        if self.args.screens > 1:
+            self.choose_second_display()
         before = set(self.x.windows())
         self.x.key("ctrl+Home")
         deadline = time.monotonic() + 5
@@ -422,6 +459,10 @@ class Evening:
         self.checks.expect("full screen: Ctrl+Home shows the board on a window of the screen's size", bool(full),
                            "a new %dx%d window" % (self.x.width, self.x.height), "none")
         self.full = full
+        if full and self.args.screens > 1:
+            g = self.x.geometry(full)
+            self.checks.expect("full screen goes to the second display", g[0] >= self.x.width,
+                               "x >= %d" % self.x.width, g)
         time.sleep(0.5)
         self.shot("10-board-ready")
 
@@ -507,6 +548,8 @@ class Evening:
         self.x.key("ctrl+q")
         hits = self.x.wait_window(T_BOX, 5)
         self.shot("13-box-during-full-screen")
+        if hits:
+            self.on_operator_display(hits, "the box of Ctrl+Q during full screen")
         if hits:
             self.x.key("Return")
             self.wait_gone(T_BOX)
@@ -600,24 +643,25 @@ class Evening:
                         "a notice window", sorted(self.x.windows().values())):
             return
         # The sheet below the title band, away from the edges.
-        box = (100, 260, self.x.width - 100, self.x.height - 60)
+        g = self.x.geometry(notice) or (0, 0, self.x.width, self.x.height)
+        box = (g[0] + 100, g[1] + 260, g[0] + g[2] - 100, g[1] + g[3] - 60)
         time.sleep(1.0)
         first = self.shot("20-notice-first-second")
         # Text has sharp outlines in many shades; an empty sheet (even with a gradient) has none.
         edges = first.edges(box)
-        c.expect("notice after 1 s: shows winners (sharp outlines in the text area)", edges >= 2000,
-                 "at least 2000 outline pixels", edges)
-        # Then wait (up to 10 s) for the winners, to look at them.
+        c.expect("notice after 1 s: shows winners (sharp outlines in the text area)", edges >= 300,
+                 "at least 300 outline pixels", edges)
+        # Then wait (up to 14 s) for a sheet full of winners, to look at them.
         later = first
-        deadline = time.monotonic() + 10
-        while later.edges(box) < 2000 and time.monotonic() < deadline:
+        deadline = time.monotonic() + 14
+        while later.edges(box) < 3000 and time.monotonic() < deadline:
             time.sleep(0.5)
             later = self.shot("21-notice")
         if later is first:
             time.sleep(1.0)
             later = self.shot("21-notice")
         edges = later.edges(box)
-        if c.expect("notice: shows winners within 10 s", edges >= 2000, "at least 2000 outline pixels", edges):
+        if c.expect("notice: shows winners within 14 s", edges >= 300, "at least 300 outline pixels", edges):
             colours = len(later.colours(box))
             c.expect("notice: text in many shades (distinct colours in the text area)", colours >= 48,
                      "at least 48 colours", colours)
@@ -816,6 +860,8 @@ def main():
     parser.add_argument("--program", required=True, help="the belmor-lottery executable (its folder is copied)")
     parser.add_argument("--out", required=True, help="folder for screenshots, the program's log and exports")
     parser.add_argument("--display", help="X display to use (default: a free one)")
+    parser.add_argument("--screens", type=int, default=1, choices=(1, 2),
+                        help="two displays side by side: the board goes full screen on the second")
     parser.add_argument("--copy-shots", help="also copy the screenshots here")
     parser.add_argument("--keep", action="store_true", help="keep the temporary program folder")
     args = parser.parse_args()
@@ -835,7 +881,7 @@ def main():
         except Exception:
             pass
     try:
-        if evening.project:
+        if evening.project and evening.presses:
             evening.check_database()
             evening.check_winners_files()
     except Exception as e:

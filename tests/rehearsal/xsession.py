@@ -15,55 +15,54 @@ class XSession:
     """One Xvfb server at 1920x1080 and the tools that act on it."""
 
     def __init__(self, display=None, screens=1, width=1920, height=1080):
-        self.width, self.height = width, height
-        args = ["Xvfb"]
-        if display:
-            args.append(display)
+        self.width, self.height, self.screens = width, height, screens
+        self.helpers = []
+        self.host = None
+        args = []
         for i in range(screens):
+            # Displays as separate X screens, which Qt offers as separate displays.
             args += ["-screen", str(i), "%dx%dx24" % (width, height)]
-        if screens > 1:
-            args.append("+xinerama")
-        args += ["-nolisten", "tcp", "-noreset"]
-        read_fd = None
-        if not display:
-            # Let the server pick a free display and tell us which.
-            read_fd, write_fd = os.pipe()
-            args += ["-displayfd", str(write_fd)]
-            self.server = subprocess.Popen(args, pass_fds=(write_fd,), stdout=subprocess.DEVNULL,
-                                           stderr=subprocess.DEVNULL)
-            os.close(write_fd)
-            number = b""
-            while not number.endswith(b"\n"):
-                chunk = os.read(read_fd, 16)
-                if not chunk:
-                    break
-                number += chunk
-            os.close(read_fd)
-            if not number.strip():
-                raise XError("Xvfb did not start (no display number reported)")
-            self.display = ":" + number.decode().strip()
-        else:
-            self.server = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            self.display = display
+        self.server, self.display = self.launch(["Xvfb"], display, args)
         self.env = dict(os.environ, DISPLAY=self.display)
         deadline = time.monotonic() + 20
         while subprocess.call(["xdpyinfo"], env=self.env, stdout=subprocess.DEVNULL,
                               stderr=subprocess.DEVNULL) != 0:
             if self.server.poll() is not None or time.monotonic() > deadline:
-                raise XError("Xvfb on %s did not come up" % self.display)
+                raise XError("the X server on %s did not come up" % self.display)
             time.sleep(0.1)
-        self.helpers = []
+
+    @staticmethod
+    def launch(command, display, args, env=None):
+        """Starts an X server; without a display number it picks a free one and reports it."""
+        args = command + ([display] if display else []) + args + ["-nolisten", "tcp", "-noreset"]
+        if display:
+            return subprocess.Popen(args, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL), display
+        read_fd, write_fd = os.pipe()
+        server = subprocess.Popen(args + ["-displayfd", str(write_fd)], env=env, pass_fds=(write_fd,),
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        number = b""
+        while not number.endswith(b"\n"):
+            chunk = os.read(read_fd, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(read_fd)
+        if not number.strip():
+            raise XError("%s did not start (no display number reported)" % command[0])
+        return server, ":" + number.decode().strip()
 
     def close(self):
         for p in self.helpers:
             if p.poll() is None:
                 p.terminate()
-        if self.server.poll() is None:
-            self.server.terminate()
-            try:
-                self.server.wait(5)
-            except subprocess.TimeoutExpired:
-                self.server.kill()
+        for server in (self.server, self.host):
+            if server and server.poll() is None:
+                server.terminate()
+                try:
+                    server.wait(5)
+                except subprocess.TimeoutExpired:
+                    server.kill()
 
     # ------------------------------------------------------------------ tools
 
@@ -139,9 +138,11 @@ class XSession:
         out = self.run("xdotool", "getwindowgeometry", "--shell", wid, check=False)
         values = dict(line.split("=", 1) for line in out.split() if "=" in line)
         try:
-            return tuple(int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+            x, y, w, h = (int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
         except KeyError:
             return None
+        # Screens side by side: the second one's windows to the right of the first.
+        return (x + int(values.get("SCREEN", 0)) * self.width, y, w, h)
 
     def focused_title(self):
         wid = self.run("xdotool", "getwindowfocus", check=False).strip()
@@ -152,14 +153,20 @@ class XSession:
     # ------------------------------------------------------------ screenshots
 
     def screenshot(self, png_path):
-        """Grabs the whole screen; saves a PNG and returns the picture for analysis."""
-        raw = subprocess.run(["import", "-silent", "-window", "root", "-depth", "8", "ppm:-"], env=self.env,
-                             stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-        if raw.returncode != 0 or not raw.stdout:
-            raise XError("screenshot failed: " + raw.stderr.decode(errors="replace"))
-        subprocess.run(["convert", "ppm:-", png_path], input=raw.stdout, env=self.env, check=True,
+        """Grabs every screen (side by side); saves a PNG and returns the picture for analysis."""
+        pictures = []
+        for i in range(self.screens):
+            env = dict(self.env, DISPLAY="%s.%d" % (self.display, i))
+            raw = subprocess.run(["import", "-silent", "-window", "root", "-depth", "8", "ppm:-"], env=env,
+                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+            if raw.returncode != 0 or not raw.stdout:
+                raise XError("screenshot failed: " + raw.stderr.decode(errors="replace"))
+            pictures.append(Picture.from_ppm(raw.stdout))
+        picture = Picture.side_by_side(pictures)
+        ppm = b"P6\n%d %d\n255\n" % (picture.width, picture.height) + picture.pixels
+        subprocess.run(["convert", "ppm:-", png_path], input=ppm, env=self.env, check=True,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        return Picture.from_ppm(raw.stdout)
+        return picture
 
 
 class Picture:
@@ -187,6 +194,16 @@ class Picture:
             raise XError("unexpected picture format %r" % fields[:1])
         width, height = int(fields[1]), int(fields[2])
         return Picture(width, height, data[at + 1:at + 1 + width * height * 3])
+
+    @staticmethod
+    def side_by_side(pictures):
+        if len(pictures) == 1:
+            return pictures[0]
+        height = pictures[0].height
+        rows = []
+        for y in range(height):
+            rows.extend(p.row(y) for p in pictures)
+        return Picture(sum(p.width for p in pictures), height, b"".join(rows))
 
     def row(self, y, x0=0, x1=None):
         x1 = self.width if x1 is None else x1
