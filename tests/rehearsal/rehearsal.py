@@ -58,8 +58,9 @@ T_WINNERS = r"^(中獎名單查看|中奖名单查看)$"
 T_NOTICE = r"^(中獎通告|中奖通告)$"
 T_EXPORT = r"^(導出文本|导出文本)$"
 T_HELP = r"^(抽獎幫助|抽奖帮助)$"
+T_SETUP = r"^(參數設置|参数设置)$"
 KNOWN = [T_LOGIN, T_MAIN, T_LOCK, T_BOX, T_NEWPROJECT, T_WIZARD, T_LISTS, T_TEMP, T_SUPPLEMENT, T_WINNERS,
-         T_NOTICE, T_EXPORT, T_HELP]
+         T_NOTICE, T_EXPORT, T_HELP, T_SETUP]
 
 
 def pattern_of(hits):
@@ -427,6 +428,39 @@ class Evening:
         if not self.wait_gone(T_LISTS):
             raise XError("the participant lists stayed open")
 
+    def ini_values(self):
+        """cjstp.ini as {(section, key): value}."""
+        data = open(os.path.join(self.home, "cjstp.ini"), "rb").read()
+        text = data.decode("utf-8") if is_utf8(data) else data.decode(self.codec(), errors="replace")
+        values, section = {}, ""
+        for line in text.splitlines():
+            line = line.strip()
+            if line.startswith("[") and line.endswith("]"):
+                section = line[1:-1].lower()
+            elif "=" in line:
+                key, value = line.split("=", 1)
+                values[(section, key.strip().lower())] = value.strip()
+        return values
+
+    def setup_unchanged(self):
+        """文件 → 參數設置, then OK without touching anything: the settings in use stay."""
+        c = self.checks
+        before = self.ini_values()
+        self.x.key("alt+f")
+        time.sleep(0.4)
+        self.x.key("Down", "Down", "Down", "Down", "Down", "Return")
+        self.wait(T_SETUP, "the setup dialog (文件 → 參數設置)")
+        self.shot("08-setup")
+        self.x.key("alt+s")
+        if not self.wait_gone(T_SETUP):
+            self.dismiss_boxes("setup")
+            raise XError("the setup dialog stayed open after OK")
+        after = self.ini_values()
+        changed = ["[%s] %s: %r -> %r" % (k[0], k[1], v, after.get(k)) for k, v in sorted(before.items())
+                   if after.get(k) != v]
+        c.expect("setup dialog OK without changes keeps the settings in use", not changed, "no value changed",
+                 "%d changed: %s" % (len(changed), "; ".join(changed[:8])))
+
     # ----------------------------------------------------------------- draws
 
     def choose_second_display(self):
@@ -443,9 +477,22 @@ class Evening:
             raise XError("could not choose the second display for full screen (cjstp.ini: %r)"
                          % (m.group(0) if m else None))
 
+    def wait_focus(self, pattern, what, timeout=5.0):
+        """Waits until the window with the keyboard focus matches (the operator sees the board
+        come back before pressing on)."""
+        deadline = time.monotonic() + timeout
+        while not re.search(pattern, self.x.focused_title()):
+            if time.monotonic() > deadline:
+                self.checks.expect("the keyboard focus returns to %s" % what, False, what,
+                                   "focus on %r" % self.x.focused_title())
+                return False
+            time.sleep(0.1)
+        return True
+
     def full_screen(self):
         if self.args.screens > 1:
             self.choose_second_display()
+        self.wait_focus(T_MAIN, "the main window")
         before = set(self.x.windows())
         self.x.key("ctrl+Home")
         deadline = time.monotonic() + 5
@@ -661,19 +708,18 @@ class Evening:
             time.sleep(1.0)
             later = self.shot("21-notice")
         edges = later.edges(box)
-        if c.expect("notice: shows winners within 14 s", edges >= 300, "at least 300 outline pixels", edges):
-            colours = len(later.colours(box))
-            c.expect("notice: text in many shades (distinct colours in the text area)", colours >= 48,
-                     "at least 48 colours", colours)
-            dark = later.dark_share(box)
-            c.expect("notice: not black (share of near-black pixels)", dark < 0.35, "below 35 %",
-                     "%.0f %%" % (dark * 100))
-            stripes = later.stripes(box)
-            c.expect("notice: not striped (changes between dark and light rows)", stripes < 20,
-                     "fewer than 20", stripes)
-            uniform = later.uniform_rows(box)
-            c.expect("notice: not blank (rows of one colour)", uniform < 0.9, "below 90 %",
-                     "%.0f %%" % (uniform * 100))
+        c.expect("notice: shows winners within 14 s", edges >= 300, "at least 300 outline pixels", edges)
+        colours = len(later.colours(box))
+        c.expect("notice: text in many shades (distinct colours in the text area)", colours >= 48,
+                 "at least 48 colours", colours)
+        dark = later.dark_share(box)
+        c.expect("notice: not black (share of near-black pixels)", dark < 0.35, "below 35 %",
+                 "%.0f %%" % (dark * 100))
+        stripes = later.stripes(box)
+        c.expect("notice: not striped (changes between dark and light rows)", stripes < 20, "fewer than 20",
+                 stripes)
+        uniform = later.uniform_rows(box)
+        c.expect("notice: not blank (rows of one colour)", uniform < 0.9, "below 90 %", "%.0f %%" % (uniform * 100))
         self.press()  # the space bar closes the notice
         closed = self.wait_gone(T_NOTICE, 5)
         c.expect("space bar closes the notice", closed, "no notice window", sorted(self.x.find(T_NOTICE).values()))
@@ -806,6 +852,7 @@ class Evening:
         self.new_project()
         self.prizes()
         self.participants()
+        self.setup_unchanged()
         self.full_screen()
         # The formal prizes, from the last to the first, with the odd presses among them.
         plan = [dict(label="first draw"), "temporary", "refused", dict(start="held", label="held start"),
