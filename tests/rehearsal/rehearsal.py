@@ -855,7 +855,7 @@ class Evening:
         self.setup_unchanged()
         self.full_screen()
         # The formal prizes, from the last to the first, with the odd presses among them.
-        plan = [dict(label="first draw"), "temporary", "refused", dict(start="held", label="held start"),
+        plan = [dict(label="first draw"), "refused", "temporary", dict(start="held", label="held start"),
                 dict(stop="held", label="held stop")]
         guard = 0
         while self.formal_left() and guard < 20:
