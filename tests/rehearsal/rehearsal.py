@@ -458,7 +458,7 @@ class Evening:
         after = self.ini_values()
         changed = ["[%s] %s: %r -> %r" % (k[0], k[1], v, after.get(k)) for k, v in sorted(before.items())
                    if after.get(k) != v]
-        c.expect("setup dialog OK without changes keeps the settings in use", not changed, "no value changed",
+        c.expect("setup dialog OK without changes keeps the values cjstp.ini held", not changed, "no value changed",
                  "%d changed: %s" % (len(changed), "; ".join(changed[:8])))
 
     # ----------------------------------------------------------------- draws
@@ -927,6 +927,9 @@ def main():
             evening.shot("99-interrupted")
         except Exception:
             pass
+    if evening.program:
+        evening.checks.expect("the program still runs at the end of the evening", evening.program.poll() is None,
+                              "running", "ended with status %s (see program.log)" % evening.program.poll())
     try:
         if evening.project and evening.presses:
             evening.check_database()
