@@ -56,11 +56,8 @@ T_TEMP = r"^(增加臨時獎項|增加临时奖项)$"
 T_SUPPLEMENT = r"^(獎項補抽|奖项补抽)$"
 T_WINNERS = r"^(中獎名單查看|中奖名单查看)$"
 T_NOTICE = r"^(中獎通告|中奖通告)$"
-T_EXPORT = r"^(導出文本|导出文本)$"
 T_HELP = r"^(抽獎幫助|抽奖帮助)$"
 T_SETUP = r"^(參數設置|参数设置)$"
-KNOWN = [T_LOGIN, T_MAIN, T_LOCK, T_BOX, T_NEWPROJECT, T_WIZARD, T_LISTS, T_TEMP, T_SUPPLEMENT, T_WINNERS,
-         T_NOTICE, T_EXPORT, T_HELP, T_SETUP]
 
 
 def pattern_of(hits):
@@ -224,9 +221,6 @@ class Evening:
             self.wait_gone(T_BOX, 3)
         return seen
 
-    def unknown_windows(self):
-        return {w: t for w, t in self.x.windows().items() if t and not any(re.search(p, t) for p in KNOWN)}
-
     # ----------------------------------------------------------- first start
 
     def first_start(self):
@@ -276,11 +270,10 @@ class Evening:
     def set_first_password(self):
         """Answers a first-start window that asks for ADMIN's password: the password, Tab, the
         same again (a confirmation field, or nothing when the focus is on a button), Enter."""
-        unknown = self.unknown_windows()
-        # The splash screen has no dialog title of ours either: only act on a window that takes
-        # the keyboard focus.
+        # At the first start nothing but the login and the main window is due; a window of any
+        # other title that takes the keyboard (its caption may be a box caption) is the question.
         focus = self.x.focused_title()
-        if not unknown or focus not in unknown.values():
+        if not focus or any(re.search(p, focus) for p in (T_LOGIN, T_MAIN, r"Belmor Lottery$")):
             return False
         self.shot("01-first-password")
         self.x.type(PASSWORD)
