@@ -574,9 +574,18 @@ class Evening:
             time.sleep(0.8)
             self.shot("12-stopped")
         time.sleep(SHOWN)
-        self.press()  # on to the next draw or prize
-        time.sleep(0.6)
+        self.move_on(label)
         return n - base
+
+    def move_on(self, label):
+        """The press after the winners: on to the next draw or prize. It records nothing; when it
+        does, a roll had started unseen before it (by presses that ran ahead)."""
+        before = self.draws()
+        self.press()
+        time.sleep(0.6)
+        after = self.draws()
+        self.checks.expect("the press moving on after %s records nothing" % label, after == before,
+                           "%d draws" % before, "%d draws" % after)
 
     def refused_during_roll(self):
         """Ctrl+Q during a roll is refused (the project has draws): the box shows, and the roll
@@ -611,8 +620,7 @@ class Evening:
             self.press()
             self.wait_draws(base + 1, 4)
         time.sleep(SHOWN)
-        self.press()
-        time.sleep(0.6)
+        self.move_on("the refused Ctrl+Q")
 
     def temporary_prize(self):
         self.x.key("ctrl+e")
