@@ -119,6 +119,7 @@ class Evening:
                 shutil.copy2(path, self.home)
 
     def start(self):
+        self.started = time.monotonic()
         self.make_program_folder()
         self.x = XSession(self.args.display, self.args.screens)
         print("X server %s, program folder %s" % (self.x.display, self.home), flush=True)
@@ -883,7 +884,19 @@ class Evening:
         time.sleep(0.5)
         self.export()
 
+    def cpu_seconds(self):
+        """The program's CPU time so far (user + system), from /proc."""
+        try:
+            fields = open("/proc/%d/stat" % self.program.pid).read().rsplit(")", 1)[1].split()
+            return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+        except (OSError, IndexError, ValueError):
+            return None
+
     def report(self):
+        cpu = self.cpu_seconds() if self.program else None
+        if cpu is not None:
+            # For the record only: a figure of the machine, not a check.
+            print("program CPU time %.1f s over %.1f s of evening" % (cpu, time.monotonic() - self.started))
         for what, before, after in self.presses:
             print("  presses: %-34s draws %d -> %d" % (what, before, after))
         if self.args.copy_shots:
