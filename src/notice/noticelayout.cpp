@@ -39,7 +39,7 @@ QVector<Winner> groupedByPrize(const QVector<Winner>& winners)
         auto found = groupOf.constFind(key);
         if (found == groupOf.constEnd()) {
             found = groupOf.insert(key, static_cast<int>(groups.size()));
-            groups.append({});
+            groups.append(QVector<Winner>());
         }
         groups[*found].append(w);
     }
