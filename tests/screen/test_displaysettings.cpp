@@ -508,8 +508,8 @@ private slots:
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<int>("cells");
-        QTest::newRow("zero") << QStringLiteral("0") << 3;
-        QTest::newRow("negative") << QStringLiteral("-4") << 3;
+        QTest::newRow("zero") << QStringLiteral("0") << 1;
+        QTest::newRow("negative") << QStringLiteral("-4") << 1;
         QTest::newRow("above the dialog's range") << QStringLiteral("500") << 180;
     }
 
@@ -531,7 +531,7 @@ private slots:
         QCOMPARE(s.noticeEffects.num.gradual.style, TextEffect::GradualStyle::LeftToRight);
         QCOMPARE(s.noticeEffects.num.texture.mode, TextEffect::TextureMode::Tiled);
         QCOMPARE(s.noticeEffects.num.alpha, TextEffect().alpha);
-        QCOMPARE(s.win.cellsPerRow(), 3);
+        QCOMPARE(s.win.cellsPerRow(), 1);
         QCOMPARE(s.win.height_num, 3); // held to the dialog's range
         QVERIFY(s.fonts.num.toQFont().pointSize() > 0);
         QVERIFY(s.speed.rollingInterval() > 0);
@@ -599,7 +599,7 @@ private slots:
         saved.words = {QStringLiteral("名額共:"), QStringLiteral("名"),    QStringLiteral("已抽取"),
                        QStringLiteral("還有"),    QStringLiteral(",恭喜"), QStringLiteral("獎品:"),
                        QStringLiteral("抽獎"),    QStringLiteral("中獎"),  QStringLiteral("嘉賓:")};
-        saved.speed = {7, true, 300, true, 25, 400, 600, 9};
+        saved.speed = {17, true, 300, true, 25, 400, 600, 9};
         saved.number.num_replace_value = QStringLiteral("#");
         saved.number.num_privacy_open = true;
         saved.number.num_privacy_start = 3;
