@@ -149,8 +149,8 @@ bool WinnersFiles::write(const QString& path, const QString& level, const QStrin
         m_project = m_data.currentProject;
         m_toldKept = false;
     }
-    // Each draw has a name of its own, so a file already there is not from this draw: another
-    // database's, or one left by a draw that was rolled back. It is kept, never replaced.
+    // Each draw has a name of its own, so a file already there with other content is not from
+    // this draw (another database's draw under the same project id). It is kept, never replaced.
     QFile existing(path);
     if (existing.exists()) {
         const bool same = existing.open(QIODevice::ReadOnly) &&
