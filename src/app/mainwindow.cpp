@@ -237,6 +237,10 @@ void TFmain::FormShow()
     const QString caption = m_data.CatalogueText(QStringLiteral("0001"));
     setWindowTitle(caption);
     QApplication::setApplicationDisplayName(caption);
+    // Without cjstp.ini the board would have no words, no winners line and no sound, and the
+    // first stop would store its winners line so for good. A folder that cannot take the file
+    // runs on the defaults.
+    DisplaySettings::createIfMissing(m_data);
     LoadDisplaySettings();
     ApplyScene(false);
     guarded([this] { m_cycle->LoadProject(); });

@@ -348,8 +348,8 @@ void DrawCycle::at_stopExecute()
     // records without their file (or with an earlier draw's file of the same name), and the next
     // load writes it from the records (WinnersFiles::restore). Written before the commit, a
     // crash could leave a file naming winners the database never recorded.
-    const QString file = m_data.programFolder + m_data.currentProject + QStringLiteral("/win/") +
-                         QString::number(m_run.drawNumber) + QStringLiteral(".txt");
+    const QString file = m_winnersFiles.pathOfStop(m_data.qy_cj_item->asInt(QStringLiteral("lt_run_count")),
+                                                   stop.prizeIndex);
     if (!m_winnersFiles.write(file, m_run.level, m_run.winners))
         m_prompter.error(QStringLiteral("The draw is recorded, but its winners file could not be written:\n%1")
                              .arg(QDir::toNativeSeparators(file)));

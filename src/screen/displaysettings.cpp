@@ -7,6 +7,10 @@
 #include "settingranges.h"
 #include "wincolor.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
 #include <algorithm>
 #include <limits>
 
@@ -90,7 +94,7 @@ QString DisplaySettings::Words::statisticsLine(const QString& level, int quantit
 
 int DisplaySettings::Speed::rollingInterval() const
 {
-    return interval(speed_number, 1);
+    return interval(speed_number, SettingRanges::speed_number.low);
 }
 
 int DisplaySettings::Speed::winLineInterval() const
@@ -139,7 +143,7 @@ DisplaySettings::DisplaySettings()
     fonts.num = designNumberFont();
     fonts.win = designWinLineFont();
     noticeFonts.note = designNoticeTitleFont();
-    noticeFonts.level = designNoticeFont();
+    noticeFonts.level = designNoticeLevelFont();
     noticeFonts.num = designNoticeFont();
     // The sounds shipped in the program folder's Sound folder; an empty value in the file means silence.
     sound.sound_bg = QStringLiteral("Sound\\music.wav");
@@ -163,10 +167,16 @@ FontSetting DisplaySettings::designNoticeTitleFont()
     return font(designFace, FontSetting::DefaultCharset, FontSetting::Bold, WinColor::fromRgb(255, 0, 0), 36);
 }
 
+// The notice's headings and numbers in the notice window's own face, black on its light sheet,
+// large enough to be read on a projector.
+FontSetting DisplaySettings::designNoticeLevelFont()
+{
+    return font(designFace, 0, FontSetting::Bold, 0, 28);
+}
+
 FontSetting DisplaySettings::designNoticeFont()
 {
-    // The notice window's own face, with the notice's fixed defaults for the rest.
-    return font(designFace, 0, 0, 0, 11);
+    return font(designFace, 0, 0, 0, 24);
 }
 
 QString DisplaySettings::filePath(const QString& programFolder)
@@ -177,6 +187,23 @@ QString DisplaySettings::filePath(const QString& programFolder)
 std::unique_ptr<IniFile> DisplaySettings::open(const TFdata& data)
 {
     return std::make_unique<IniFile>(filePath(data.programFolder), data.codePage());
+}
+
+bool DisplaySettings::createIfMissing(const TFdata& data)
+{
+    const QString path = filePath(data.programFolder);
+    if (QFileInfo::exists(path))
+        return true;
+    QFile shipped(QStringLiteral(":/shipped/cjstp.ini"));
+    const QByteArray bytes = shipped.open(QIODevice::ReadOnly) ? shipped.readAll() : QByteArray();
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+        return false;
+    const auto ini = open(data);
+    DisplaySettings s;
+    s.read(*ini, data.language);
+    s.number.deriveMaskTexts();
+    return s.saveDesign(*ini) && s.saveSetupValues(*ini, data.language) && s.savePosition(*ini) && s.saveHint(*ini);
 }
 
 DisplaySettings DisplaySettings::load(const IniFile& ini, const QString& language)

@@ -178,8 +178,9 @@ struct DisplaySettings
     // [win], the notice layout and trigger, written by the setup dialog.
     struct Notice
     {
+        // Sized for a projector: headings and numbers readable from the back of the hall.
         int height_note = 65;
-        int height_level = 50;
+        int height_level = 60;
         int height_num = 50;
         int height_img = 50;
         bool lvl_lv = true;
@@ -222,6 +223,10 @@ struct DisplaySettings
     static QString filePath(const QString& programFolder);
     // The settings file of the data module's program folder, in its code page.
     static std::unique_ptr<IniFile> open(const TFdata& data);
+    // A program folder without cjstp.ini gets the shipped one, completed with every key the
+    // program reads for the current language (its defaults where the shipped file has none), so
+    // the board has its words, winners line and sounds. False when it could not be written.
+    static bool createIfMissing(const TFdata& data);
     static QString wordsSection(const QString& language) { return QStringLiteral("value_") + language; }
     static QString noticeFontSection(const QString& language) { return QStringLiteral("win_") + language; }
     static QString boardFontSection(const QString& language) { return QStringLiteral("Font_") + language; }
@@ -230,6 +235,7 @@ struct DisplaySettings
     static FontSetting designNumberFont();
     static FontSetting designWinLineFont();
     static FontSetting designNoticeTitleFont();
+    static FontSetting designNoticeLevelFont();
     static FontSetting designNoticeFont();
 
     // --- reading ---

@@ -201,8 +201,9 @@ private slots:
         QCOMPARE(f.count(QStringLiteral("select lt_run_count from cj_item")), 1);
         QCOMPARE(f.count(QStringLiteral("select lt_sumwin from cj_item")), 5);
         QCOMPARE(f.count(QStringLiteral("select jx_lvltm from cj_jianpin where jx_index='A03'")), 2);
-        // The first draw of a prize writes 2.txt: level, blank, number, CR LF, in the code page.
-        const QByteArray file = f.folder.readFile(f.project + QStringLiteral("/win/2.txt"));
+        // The project's first draw, the first of A03, writes 001-A03-1.txt: level, blank, number,
+        // CR LF, in the code page.
+        const QByteArray file = f.folder.readFile(f.project + QStringLiteral("/win/001-A03-1.txt"));
         QVERIFY(file.endsWith("\r\n"));
         QCOMPARE(file.count("\r\n"), 5);
         QVERIFY(file.startsWith(CodePage::encode(QStringLiteral("三等獎 "), f.data->codePage())));
@@ -245,7 +246,7 @@ private slots:
         // Nothing unrecorded is announced: no winners on the cells, no winners file, the
         // line as before, everybody still in the pool, and the key starts the draw again.
         QVERIFY(f.board.cellTexts.isEmpty());
-        QVERIFY(!QFileInfo::exists(f.folder.file(f.project + QStringLiteral("/win/2.txt"))));
+        QVERIFY(QDir(f.folder.file(f.project + QStringLiteral("/win"))).entryList(QDir::Files).isEmpty());
         QVERIFY(f.board.line.isEmpty());
         QCOMPARE(f.cycle().state().pool.size(), 200);
         QVERIFY(!f.cycle().state().rolling);
@@ -265,7 +266,7 @@ private slots:
         QDir(f.folder.file(f.project)).removeRecursively();
         QDir().mkpath(f.folder.file(f.project));
         f.folder.writeFile(f.project + QStringLiteral("/win"), "not a folder");
-        f.prompter().expectError(QStringLiteral("2.txt"));
+        f.prompter().expectError(QStringLiteral("001-A03-1.txt"));
         const QStringList winners = f.drawOnce();
         // The draw itself is recorded and shown.
         QCOMPARE(f.count(QStringLiteral("select count(*) from win_rut")), 5);

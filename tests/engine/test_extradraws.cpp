@@ -240,7 +240,7 @@ private slots:
         // And the project draws again from the start, writing its files afresh without a word.
         QCOMPARE(f.drawOnce().size(), 5);
         QCOMPARE(f.count(QStringLiteral("select count(*) from win_rut")), 5);
-        QCOMPARE(win.entryList({QStringLiteral("*.txt")}, QDir::Files), QStringList{QStringLiteral("2.txt")});
+        QCOMPARE(win.entryList({QStringLiteral("*.txt")}, QDir::Files), QStringList{QStringLiteral("001-A03-1.txt")});
     }
 
     void aFailedRestartLeavesTheProjectAsBefore_data()
