@@ -71,6 +71,7 @@ TFmain::TFmain(TFdata& data, Prompter& prompter, QWidget* parent)
 
 TFmain::~TFmain()
 {
+    qApp->removeEventFilter(this);
     if (g_main == this)
         g_main = nullptr;
 }

@@ -296,8 +296,8 @@ void DrawCycle::at_stopExecute()
     stop.kind = m_run.supplementaryActive ? AuditLog::Kind::Supplementary
                 : m_run.temporaryActive   ? AuditLog::Kind::Temporary
                                           : AuditLog::Kind::Formal;
+    bool finishedNow = false;
     try {
-        bool finishedNow = false;
         for (int attempt = 1;; ++attempt) {
             try {
                 finishedNow = DrawRecord::recordWinners(m_data, stop);
@@ -316,8 +316,6 @@ void DrawCycle::at_stopExecute()
                 stop.round = m_run.round;
             }
         }
-        if (finishedNow && stop.prizeIndex.startsWith(QLatin1Char('A')))
-            setPrizeButton(stop.prizeIndex, false, false);
     } catch (const DbError& e) {
         // Nothing of this stop is in the database, so nobody has won: the counters go back,
         // the drawn numbers stay in the pool and are never shown as winners, and the space bar
@@ -340,6 +338,10 @@ void DrawCycle::at_stopExecute()
         return;
     }
     finishStop();
+    // A formal prize finished now: its menu button is released and disabled.
+    if (finishedNow && stop.prizeIndex.startsWith(QLatin1Char('A')))
+        setPrizeButton(stop.prizeIndex, false, false);
+    emit stopped();
 }
 
 void DrawCycle::finishStop()
@@ -383,11 +385,6 @@ void DrawCycle::finishStop()
 
     // What the audience sees and hears.
     revealWinners(winners, photos);
-    if (m_soundOn) {
-        SwitchSound('2', false);
-        if (!m_settings.sound.sound_win.isEmpty())
-            m_sound.playOnce(m_data.AbsolutePath(QLatin1Char('1'), m_settings.sound.sound_win));
-    }
     m_board.setStateText(text("0024"));
     showProgress();
     if (!m_subtitlesShown) {
@@ -409,7 +406,11 @@ void DrawCycle::finishStop()
         }
     }
     writeWinnersFile(winners);
-    emit stopped();
+    if (m_soundOn) {
+        SwitchSound('2', false);
+        if (!m_settings.sound.sound_win.isEmpty())
+            m_sound.playOnce(m_data.AbsolutePath(QLatin1Char('1'), m_settings.sound.sound_win));
+    }
 }
 
 void DrawCycle::writeWinnersFile(const QStringList& winners)
