@@ -28,6 +28,8 @@
 #include "i18n/windowregistry.h"
 #include "screen/displaysettings.h"
 #include "screen/drawpanel.h"
+#include "screen/fullscreenhost.h"
+#include "notice/noticewindow.h"
 #include "screen/qtsoundplayer.h"
 #include "setup/setupdialog.h"
 #include "subtitle/subtitledialog.h"

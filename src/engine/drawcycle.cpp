@@ -433,7 +433,7 @@ void DrawCycle::writeWinnersFile(const QStringList& winners)
         failure = QDir::toNativeSeparators(file) + QLatin1Char('\n') + QString::fromUtf8(e.what());
     }
     if (!failure.isEmpty())
-        m_prompter.error(m_data.CatalogueFormat(QStringLiteral("0300"), {failure}));
+        m_prompter.error(m_data.CatalogueText(QStringLiteral("0300")) + QLatin1Char('\n') + failure);
 }
 
 void DrawCycle::revealWinners(const QStringList& winners, const QStringList& winnerPhotos)

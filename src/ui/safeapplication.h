@@ -9,8 +9,6 @@
 // their own work (guardedslot.h); this catches what nobody expected.
 class SafeApplication final : public QApplication
 {
-    Q_OBJECT
-
 public:
     SafeApplication(int& argc, char** argv);
 

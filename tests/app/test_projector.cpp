@@ -1,5 +1,6 @@
 #include "mainfixture.h"
 
+#include "data/inifile.h"
 #include "notice/noticeactions.h"
 #include "notice/noticewindow.h"
 #include "screen/displaysettings.h"

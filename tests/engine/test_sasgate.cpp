@@ -12,6 +12,8 @@ class TestSasGate : public QObject
 {
     Q_OBJECT
 
+    static QStringList events(const char* list) { return QString::fromLatin1(list).split(QLatin1Char(' ')); }
+
 private slots:
     // A sequence of key events, each "p<time>" a press, "P<time>" a press Qt marks as repeated,
     // "r<time>" a release, "R<time>" a release Qt marks as repeated; the presses that count.
@@ -20,18 +22,18 @@ private slots:
         QTest::addColumn<QStringList>("events");
         QTest::addColumn<QList<bool>>("counts");
         QTest::newRow("press and release twice")
-            << QStringList{"p10", "r90", "p500", "r600"} << QList<bool>{true, true};
+            << events("p10 r90 p500 r600") << QList<bool>{true, true};
         QTest::newRow("held: the X server's repeat pairs, unmarked")
-            << QStringList{"p10", "r670", "p670", "r710", "p710", "r750", "p750", "r2100"}
+            << events("p10 r670 p670 r710 p710 r750 p750 r2100")
             << QList<bool>{true, false, false, false};
         QTest::newRow("held: repeats Qt marks")
-            << QStringList{"p10", "R670", "P670", "R710", "P710", "r900", "p1500"}
+            << events("p10 R670 P670 R710 P710 r900 p1500")
             << QList<bool>{true, false, false, true};
-        QTest::newRow("a press whose release never came") << QStringList{"p10", "p400", "p800"}
+        QTest::newRow("a press whose release never came") << events("p10 p400 p800")
                                                            << QList<bool>{true, false, false};
         QTest::newRow("first seen while held (pressed in a dialog)")
-            << QStringList{"r670", "p670", "r710", "p710", "r2000", "p2600"} << QList<bool>{false, false, true};
-        QTest::newRow("sources without time stamps") << QStringList{"p0", "r0", "p0", "r0"}
+            << events("r670 p670 r710 p710 r2000 p2600") << QList<bool>{false, false, true};
+        QTest::newRow("sources without time stamps") << events("p0 r0 p0 r0")
                                                      << QList<bool>{true, true};
     }
     void keyPressesCount()
