@@ -480,7 +480,12 @@ void TFmain::connectActions()
     dialog("at_file_itemnew",
            [this] { m_projects->at_file_itemnewExecute(action(QStringLiteral("at_file_itemnew"))->text()); });
     dialog("at_file_itempros", [this] { m_projects->at_file_itemprosExecute(); });
-    dialog("at_file_itemopen", [this] { m_projects->at_file_itemopenExecute(); });
+    // The project manager may change or delete projects: a draw does not roll on behind it.
+    dialog("at_file_itemopen", [this] {
+        if (m_data.drawRight)
+            endRolling();
+        m_projects->at_file_itemopenExecute();
+    });
     on("at_soundopen", [this] { m_cycle->at_soundopenExecute(); });
     on("at_soundclose", [this] { m_cycle->at_soundcloseExecute(); });
     on("at_subtitleopen", [this] { m_cycle->at_subtitleopenExecute(); });

@@ -281,22 +281,24 @@ private slots:
     void aRefusedOrViewingActionLeavesTheDrawRolling_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("refusal"); // the box that refuses (answered No when a question)
+        QTest::addColumn<QString>("refusal"); // the box that refuses, or the question answered No
+        QTest::addColumn<bool>("question");
         QTest::addColumn<bool>("drawnBefore");
-        QTest::newRow("prize setup after the first draw") << "at_jx_addok" << "0062" << true;
-        QTest::newRow("new project answered No") << "at_file_itemnew" << "0030" << false;
-        QTest::newRow("pause answered No") << "at_run_stop" << "0110" << false;
-        QTest::newRow("winner list") << "at_md_win" << "" << false;
-        QTest::newRow("list check") << "at_md_all" << "" << false;
-        QTest::newRow("language") << "at_file_language" << "" << false;
-        QTest::newRow("users") << "at_file_user" << "" << false;
-        QTest::newRow("help") << "at_help_use" << "" << false;
-        QTest::newRow("about") << "at_help_about" << "" << false;
+        QTest::newRow("prize setup after the first draw") << "at_jx_addok" << "0062" << false << true;
+        QTest::newRow("new project answered No") << "at_file_itemnew" << "0030" << true << false;
+        QTest::newRow("pause answered No") << "at_run_stop" << "0110" << true << false;
+        QTest::newRow("winner list") << "at_md_win" << "" << false << false;
+        QTest::newRow("list check") << "at_md_all" << "" << false << false;
+        QTest::newRow("language") << "at_file_language" << "" << false << false;
+        QTest::newRow("users") << "at_file_user" << "" << false << false;
+        QTest::newRow("help") << "at_help_use" << "" << false << false;
+        QTest::newRow("about") << "at_help_about" << "" << false << false;
     }
     void aRefusedOrViewingActionLeavesTheDrawRolling()
     {
         QFETCH(QString, name);
         QFETCH(QString, refusal);
+        QFETCH(bool, question);
         QFETCH(bool, drawnBefore);
         MainFixture f;
         f.load();
@@ -309,7 +311,7 @@ private slots:
         f.cycle().timelotteryTimer();
         const QStringList winners = f.cycle().state().winners;
         if (!refusal.isEmpty())
-            f.prompter().expect(refusal, Prompter::Answer::No);
+            f.prompter().expect(refusal, question ? Prompter::Answer::No : Prompter::Answer::Ok);
         {
             DialogCloser closer;
             f.main->action(name)->trigger();
