@@ -5,6 +5,7 @@
 #include "app/mainwindow.h"
 #include "app/splash.h"
 #include "ui/qtprompter.h"
+#include "ui/safeapplication.h"
 #include "auth/logindialog.h"
 #include "auth/passwords.h"
 #include "data/databasefaults.h"
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QPointer>
 
 #include <memory>
 
@@ -25,7 +27,7 @@ int run(int argc, char* argv[])
         return exported;
     if (const int copied = CopyDb::runFromCommandLine(argc, argv); copied >= 0)
         return copied;
-    QApplication app(argc, argv);
+    SafeApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Belmor Lottery"));
     QFont font = QApplication::font();
     font.setFamilies({QStringLiteral("Noto Sans CJK TC"), QStringLiteral("Noto Sans CJK SC"), font.family()});
@@ -44,6 +46,10 @@ int run(int argc, char* argv[])
     TFdata data(Paths::programFolder(), &prompter, &Passwords::hash);
     LoadCatalogue(data);
     dataPtr = &data;
+    // Whatever escapes a slot or a timer is shown, and the window stays usable.
+    app.reportError = [&](const QString& what) {
+        prompter.error(data.CatalogueFormat(QStringLiteral("0301"), {what}));
+    };
     // A database that is missing, damaged or used by another copy is explained (and a missing
     // one may be created anew); there is nothing to run without a database.
     if (!data.isConnected()) {
@@ -54,6 +60,9 @@ int run(int argc, char* argv[])
 
     auto main = std::make_unique<TFmain>(data, prompter);
     prompter.setParentWindow(main.get());
+    prompter.setParentChooser([window = QPointer<TFmain>(main.get())]() -> QWidget* {
+        return window ? window->dialogParent() : nullptr;
+    });
 
     int loginResult = QDialog::Rejected;
     {
@@ -66,7 +75,9 @@ int run(int argc, char* argv[])
         return 0;
     }
     main->show();
-    return QApplication::exec();
+    const int result = QApplication::exec();
+    app.reportError = nullptr; // the data module goes first
+    return result;
 }
 
 } // namespace Startup

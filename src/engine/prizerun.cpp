@@ -383,13 +383,18 @@ void DrawCycle::at_sasExecute()
         at_startExecute();
         break;
     case RunState::Rolling:
-        at_stopExecute();
+        // A press right after the start does not stop the draw yet.
+        if (m_sasGate.mayStop())
+            at_stopExecute();
         break;
     case RunState::Stopped:
-        at_nextExecute();
+        // The winners stay on screen a moment whatever is pressed.
+        if (m_sasGate.mayMoveOn())
+            at_nextExecute();
         break;
     case RunState::NoticePending:
-        at_noteExecute();
+        if (m_sasGate.mayMoveOn())
+            at_noteExecute();
         break;
     }
 }

@@ -18,6 +18,7 @@ namespace {
 
 const QString sDesign = QStringLiteral("desgin");
 const QString sSpeed = QStringLiteral("speed");
+const QString sSas = QStringLiteral("sas");
 const QString sNumber = QStringLiteral("number");
 const QString sArea = QStringLiteral("area");
 const QString sSound = QStringLiteral("sound");
@@ -120,6 +121,23 @@ int DisplaySettings::Speed::fadeDelay() const
 int DisplaySettings::Speed::lineDelay() const
 {
     return interval(speed_dlline, 1, 60000);
+}
+
+// --- Sas ---
+
+bool DisplaySettings::Sas::isStartStopKey(int key) const
+{
+    switch (key) {
+    case Qt::Key_Space:
+        return sas_space || (!sas_pagedown && !sas_enter);
+    case Qt::Key_PageDown:
+        return sas_pagedown;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return sas_enter;
+    default:
+        return false;
+    }
 }
 
 // --- Number ---
@@ -256,6 +274,12 @@ void DisplaySettings::read(const IniFile& ini, const QString& language, const Di
     speed.speed_notice = SettingRanges::speed_notice.read(ini, sSpeed, d.speed.speed_notice);
     speed.speed_dlfade = SettingRanges::speed_dlfade.read(ini, sSpeed, d.speed.speed_dlfade);
     speed.speed_dlline = SettingRanges::speed_dlline.read(ini, sSpeed, d.speed.speed_dlline);
+
+    sas.sas_space = ini.readBool(sSas, key("sas_space"), d.sas.sas_space);
+    sas.sas_pagedown = ini.readBool(sSas, key("sas_pagedown"), d.sas.sas_pagedown);
+    sas.sas_enter = ini.readBool(sSas, key("sas_enter"), d.sas.sas_enter);
+    sas.sas_roll = SettingRanges::sas_roll.read(ini, sSas, d.sas.sas_roll);
+    sas.sas_show = SettingRanges::sas_show.read(ini, sSas, d.sas.sas_show);
 
     const auto mask = [&](const char* name, const QString& fallback) {
         return cut(ini.readString(sNumber, key(name), fallback), Number::MaskTextLength);
@@ -396,6 +420,18 @@ bool DisplaySettings::saveSpeed(IniFile& ini) const
     });
 }
 
+bool DisplaySettings::saveSas(IniFile& ini) const
+{
+    return writeBatch(ini, [&] {
+        bool ok = ini.writeBool(sSas, key("sas_space"), sas.sas_space);
+        ok = ini.writeBool(sSas, key("sas_pagedown"), sas.sas_pagedown) && ok;
+        ok = ini.writeBool(sSas, key("sas_enter"), sas.sas_enter) && ok;
+        ok = ini.writeInteger(sSas, key("sas_roll"), sas.sas_roll) && ok;
+        ok = ini.writeInteger(sSas, key("sas_show"), sas.sas_show) && ok;
+        return ok;
+    });
+}
+
 bool DisplaySettings::saveNumber(IniFile& ini) const
 {
     return writeBatch(ini, [&] {
@@ -511,6 +547,7 @@ bool DisplaySettings::saveSetupValues(IniFile& ini, const QString& language) con
 {
     return writeBatch(ini, [&] {
         bool ok = saveSpeed(ini);
+        ok = saveSas(ini) && ok;
         ok = saveNumber(ini) && ok;
         ok = saveArea(ini) && ok;
         ok = saveSound(ini) && ok;

@@ -74,6 +74,22 @@ struct DisplaySettings
         bool operator==(const Speed&) const = default;
     };
 
+    // [sas], the start/stop keys and their pacing, written by the setup dialog. Space is the key
+    // when none is chosen. A stop counts only after the draw rolled sas_roll ms, the next press
+    // after a stop only after the winners were shown sas_show ms.
+    struct Sas
+    {
+        bool sas_space = true;
+        bool sas_pagedown = false; // what presenter remotes send
+        bool sas_enter = false;
+        int sas_roll = 1000;
+        int sas_show = 1500;
+
+        // Whether a key without modifiers (Qt::Key) starts and stops the draw.
+        bool isStartStopKey(int key) const;
+        bool operator==(const Sas&) const = default;
+    };
+
     // [number], the privacy masks, written by the setup dialog.
     struct Number
     {
@@ -205,6 +221,7 @@ struct DisplaySettings
     Design desgin;
     Words words;
     Speed speed;
+    Sas sas;
     Number number;
     Area area;
     Sound sound;
@@ -251,6 +268,7 @@ struct DisplaySettings
     bool saveDesign(IniFile& ini) const;
     bool saveWords(IniFile& ini, const QString& language) const;
     bool saveSpeed(IniFile& ini) const;
+    bool saveSas(IniFile& ini) const;
     bool saveNumber(IniFile& ini) const;
     bool saveArea(IniFile& ini) const;
     bool saveSound(IniFile& ini) const;

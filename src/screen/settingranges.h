@@ -32,6 +32,10 @@ inline constexpr SettingRange speed_notice{"speed_notice", 5, 10000, 200};
 inline constexpr SettingRange speed_dlfade{"speed_dlfade", 3, 1000, 500};
 inline constexpr SettingRange speed_dlline{"speed_dlline", 1, 10000, 5};
 
+// [sas], the start/stop key's pacing in milliseconds.
+inline constexpr SettingRange sas_roll{"sas_roll", 200, 10000, 1000};
+inline constexpr SettingRange sas_show{"sas_show", 200, 10000, 1500};
+
 // [number]
 inline constexpr SettingRange num_privacy_start{"num_privacy_start", 1, 100, 2};
 inline constexpr SettingRange num_privacy_sum{"num_privacy_sum", 1, 100, 2};

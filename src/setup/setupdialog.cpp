@@ -114,6 +114,11 @@ void TFsetup::LoadSetupValues()
     m_speed_notice->setValue(v.speed.speed_notice);
     m_speed_dlfade->setValue(v.speed.speed_dlfade);
     m_speed_dlline->setValue(v.speed.speed_dlline);
+    m_sas_space->setChecked(v.sas.sas_space);
+    m_sas_pagedown->setChecked(v.sas.sas_pagedown);
+    m_sas_enter->setChecked(v.sas.sas_enter);
+    m_sas_roll->setValue(v.sas.sas_roll);
+    m_sas_show->setValue(v.sas.sas_show);
 
     m_area_max->setValue(v.area.area_max);
     m_area_jpn->setChecked(v.area.area_jpn);
@@ -187,6 +192,11 @@ DisplaySettings TFsetup::shownValues() const
     v.speed.speed_notice = m_speed_notice->value();
     v.speed.speed_dlfade = m_speed_dlfade->value();
     v.speed.speed_dlline = m_speed_dlline->value();
+    v.sas.sas_space = m_sas_space->isChecked();
+    v.sas.sas_pagedown = m_sas_pagedown->isChecked();
+    v.sas.sas_enter = m_sas_enter->isChecked();
+    v.sas.sas_roll = m_sas_roll->value();
+    v.sas.sas_show = m_sas_show->value();
 
     v.number.num_replace_value = m_num_replace_value->text();
     v.number.num_privacy_open = m_num_privacy_open->isChecked();

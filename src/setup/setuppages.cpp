@@ -164,6 +164,30 @@ QWidget* TFsetup::createSpeedPage()
     sg->setColumnStretch(3, 1);
     layout->addWidget(speeds);
 
+    // The start/stop key: which keys (presenter remotes send Page Down), and how long a draw
+    // rolls and its winners stay before the next press counts.
+    QGroupBox* keys = group(page, "gbsas", "開始/停止鍵");
+    auto* kg = new QGridLayout(keys);
+    m_sas_space = check("sas_space", "空白鍵", true);
+    m_sas_pagedown = check("sas_pagedown", "Page Down（簡報遙控器）", false);
+    m_sas_enter = check("sas_enter", "Enter", false);
+    m_sas_roll = spin("sas_roll", R::sas_roll);
+    m_sas_show = spin("sas_show", R::sas_show);
+    auto* keyRow = new QHBoxLayout;
+    keyRow->addWidget(m_sas_space);
+    keyRow->addWidget(m_sas_pagedown);
+    keyRow->addWidget(m_sas_enter);
+    keyRow->addStretch();
+    kg->addLayout(keyRow, 0, 0, 1, 3);
+    kg->addWidget(caption(keys, QStringLiteral("lblsas_roll"), "抽獎至少轉動"), 1, 0);
+    kg->addWidget(m_sas_roll, 1, 1);
+    kg->addWidget(caption(keys, QStringLiteral("lblsas_roll_unit"), "毫秒後才能停止"), 1, 2);
+    kg->addWidget(caption(keys, QStringLiteral("lblsas_show"), "中獎號碼至少顯示"), 2, 0);
+    kg->addWidget(m_sas_show, 2, 1);
+    kg->addWidget(caption(keys, QStringLiteral("lblsas_show_unit"), "毫秒後才能繼續"), 2, 2);
+    kg->setColumnStretch(3, 1);
+    layout->addWidget(keys);
+
     QGroupBox* privacy = group(page, "gbnumber", "號碼隱私");
     auto* pg = new QGridLayout(privacy);
     m_num_replace_value = edit("num_replace_value", "*", 1);

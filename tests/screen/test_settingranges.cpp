@@ -47,6 +47,8 @@ private slots:
         row("couplet fade", "speed", "speed_dlfade", "-1", [](const S& s) { return s.speed.speed_dlfade; }, 3);
         row("couplet line", "speed", "speed_dlline", "2000000000", [](const S& s) { return s.speed.speed_dlline; },
             10000);
+        row("a stop at once", "sas", "sas_roll", "0", [](const S& s) { return s.sas.sas_roll; }, 200);
+        row("winners shown an hour", "sas", "sas_show", "3600000", [](const S& s) { return s.sas.sas_show; }, 10000);
         row("mask start 0", "number", "num_privacy_start", "0", [](const S& s) { return s.number.num_privacy_start; },
             1);
         row("mask count huge", "number", "num_lottery_sum", "1000000",

@@ -167,6 +167,7 @@ private slots:
         };
         keys(QStringLiteral("speed"), {"speed_number", "speed_win_open", "speed_win", "speed_auto_open", "speed_auto",
                                        "speed_notice", "speed_dlfade", "speed_dlline"});
+        keys(QStringLiteral("sas"), {"sas_space", "sas_pagedown", "sas_enter", "sas_roll", "sas_show"});
         keys(QStringLiteral("number"),
              {"num_replace_value", "num_replace_str1", "num_replace_str2", "num_replace_str3", "num_privacy_open",
               "num_privacy_start", "num_privacy_sum", "num_lottery_open", "num_lottery_start", "num_lottery_sum",
@@ -244,6 +245,7 @@ private slots:
             {"speed_number", R::speed_number},         {"speed_win", R::speed_win},
             {"speed_auto", R::speed_auto},             {"speed_notice", R::speed_notice},
             {"speed_dlfade", R::speed_dlfade},         {"speed_dlline", R::speed_dlline},
+            {"sas_roll", R::sas_roll},                 {"sas_show", R::sas_show},
             {"num_privacy_start", R::num_privacy_start}, {"num_privacy_sum", R::num_privacy_sum},
             {"num_lottery_start", R::num_lottery_start}, {"num_lottery_sum", R::num_lottery_sum},
             {"num_result_start", R::num_result_start}, {"num_result_sum", R::num_result_sum},
