@@ -4,6 +4,7 @@
 #include "prompt/prompter.h"
 #include "data/datamodule.h"
 #include "data/dberror.h"
+#include "data/inifile.h"
 #include "data/statements.h"
 #include "manage/projectpanel.h"
 #include "manage/projectmanager.h"

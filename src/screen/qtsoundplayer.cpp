@@ -1,5 +1,6 @@
 #include "qtsoundplayer.h"
 
+#include <QAudioDevice>
 #include <QAudioOutput>
 #include <QDateTime>
 #include <QDir>

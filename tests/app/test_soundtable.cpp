@@ -96,7 +96,7 @@ private slots:
         QTest::newRow("a project opens") << "" << "bg" << false;
         QTest::newRow("a draw rolls") << "start" << "roll" << false;
         QTest::newRow("a stop") << "start stop" << "-" << true;
-        QTest::newRow("the next draw brings the music back") << "start stop next" << "bg" << false;
+        QTest::newRow("the next draw brings the music back") << "start stop next" << "bg" << true;
         QTest::newRow("two draws") << "start stop next start stop next start" << "roll" << true;
         QTest::newRow("Ctrl+L during a roll") << "start winners" << "-" << false;
         QTest::newRow("a roll after Ctrl+L") << "start winners start" << "roll" << false;

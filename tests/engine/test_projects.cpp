@@ -1,5 +1,6 @@
 #include "app/mainfixture.h"
 
+#include "data/inifile.h"
 #include "data/statements.h"
 #include "manage/projectpanel.h"
 #include "manage/projectmanager.h"
