@@ -88,7 +88,8 @@ private slots:
         const QStringList traditional{QStringLiteral("系統管理員"), QStringLiteral("年終晚會幸運大抽獎"),
                                       QStringLiteral("系統管理員"), QStringLiteral("一等獎 二等獎 三等獎"),
                                       QStringLiteral("員工 嘉賓")};
-        QTest::newRow("first start: GB") << QByteArray() << simplified;
+        QTest::newRow("first start: Traditional") << QByteArray() << traditional;
+        QTest::newRow("GB in capitals") << QByteArray("[Setup]\r\nLanguage=GB\r\n") << simplified;
         QTest::newRow("gb in small letters") << QByteArray("[Setup]\r\nLanguage=gb\r\n") << simplified;
         QTest::newRow("big5") << QByteArray("[Setup]\r\nLanguage=big5\r\n") << traditional;
         QTest::newRow("another language") << QByteArray("[Setup]\r\nLanguage=en\r\n") << traditional;
