@@ -265,6 +265,7 @@ private slots:
         QDir(f.folder.file(f.project)).removeRecursively();
         QDir().mkpath(f.folder.file(f.project));
         f.folder.writeFile(f.project + QStringLiteral("/win"), "not a folder");
+        f.folder.setCatalogueText(QStringLiteral("0345"), QStringLiteral("這次抽獎已經記錄，但得獎名單檔案無法寫入：%s"));
         f.prompter().expectError(QStringLiteral("2.txt"));
         const QStringList winners = f.drawOnce();
         // The draw itself is recorded and shown.
