@@ -13,3 +13,6 @@ belmor_add_test(test_writefaults ${CMAKE_CURRENT_LIST_DIR}/test_writefaults.cpp 
 belmor_add_test(test_startstopkeys ${CMAKE_CURRENT_LIST_DIR}/test_startstopkeys.cpp ${CMAKE_CURRENT_LIST_DIR}/mainfixture.h LIBS belmor_app)
 belmor_add_test(test_projector ${CMAKE_CURRENT_LIST_DIR}/test_projector.cpp ${CMAKE_CURRENT_LIST_DIR}/mainfixture.h LIBS belmor_app)
 belmor_add_test(test_lastresort ${CMAKE_CURRENT_LIST_DIR}/test_lastresort.cpp ${CMAKE_CURRENT_LIST_DIR}/mainfixture.h LIBS belmor_app)
+belmor_add_test(test_soundtable ${CMAKE_CURRENT_LIST_DIR}/test_soundtable.cpp ${CMAKE_CURRENT_LIST_DIR}/mainfixture.h LIBS belmor_app)
+belmor_add_test(test_commandline ${CMAKE_CURRENT_LIST_DIR}/test_commandline.cpp LIBS belmor_app)
+add_dependencies(test_commandline belmor-lottery)

@@ -451,8 +451,9 @@ private slots:
             child<QSpinBox>(dialog, "cse")->setValue(3);
             prompter().expect(QStringLiteral("0127"), Answer::Yes);
             dialog.btnaddClick();
+            // The question names the prize, not the list entry with its draws.
             QCOMPARE(prompter().last()->args,
-                     (QVariantList{QStringLiteral("三等獎,共2次,已抽2次"), QStringLiteral("3"), QStringLiteral("嘉賓")}));
+                     (QVariantList{QStringLiteral("三等獎"), QStringLiteral("3"), QStringLiteral("嘉賓")}));
             QCOMPARE(prompter().last()->kind, Prompter::BoxKind::QuestionNoFirst);
             QCOMPARE(dialog.newNumber(), n);
             QCOMPARE(dialog.result(), int(QDialog::Accepted));
