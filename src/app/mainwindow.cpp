@@ -489,7 +489,7 @@ void TFmain::LoadDisplaySettings()
     action(QStringLiteral("at_soundopen"))->setChecked(true);
     action(QStringLiteral("at_soundclose"))->setChecked(false);
     m_cycle->setSoundOn(true);
-    const QString background = m_data.AbsolutePath(QLatin1Char('1'), settings.sound.sound_bg);
+    const QString background = m_data.ExistingPath(QLatin1Char('1'), settings.sound.sound_bg);
     if (!settings.sound.sound_bg.isEmpty() && QFileInfo(background).isFile() && !m_cycle->state().rolling)
         m_cycle->SwitchSound('1', true);
 

@@ -341,7 +341,7 @@ void DrawCycle::at_stopExecute()
     if (m_soundOn) {
         SwitchSound('2', false);
         if (!m_settings.sound.sound_win.isEmpty())
-            m_sound.playOnce(m_data.AbsolutePath(QLatin1Char('1'), m_settings.sound.sound_win));
+            m_sound.playOnce(m_data.ExistingPath(QLatin1Char('1'), m_settings.sound.sound_win));
     }
     removeWinnersFromPool();
     // The winners file comes only now, after the stop's commit. A crash before it leaves the
@@ -565,5 +565,5 @@ void DrawCycle::SwitchSound(char kind, bool play)
         return;
     }
     if (!path.isEmpty())
-        m_sound.playLooping(m_data.AbsolutePath(QLatin1Char('1'), path));
+        m_sound.playLooping(m_data.ExistingPath(QLatin1Char('1'), path));
 }

@@ -267,7 +267,7 @@ void DrawCycle::ShowPrize(const QString& index)
     m_board.setPrizeGuests(m_settings.words.value_edt_jianbin + prizes.asString(QStringLiteral("jx_jiabin")));
     m_board.setPrizeLevel(levelTitle(m_run.drawNumber));
 
-    const QString picture = m_data.AbsolutePath(
+    const QString picture = m_data.ExistingPath(
         QLatin1Char('2'), prizes.asString(QStringLiteral("jx_photopath")) + prizes.asString(QStringLiteral("jx_photoname")));
     const QString file = Paths::findNoCase(QFileInfo(picture).path(), QFileInfo(picture).fileName());
     const bool hasPicture = !prizes.asString(QStringLiteral("jx_photoname")).isEmpty() && QFileInfo(file).isFile();

@@ -549,7 +549,7 @@ void TFjxmana::showPrizePicture()
     const QString name = prizes().asString(kPhotoName);
     if (name.isEmpty())
         return;
-    const QFileInfo stored(m_data.AbsolutePath(QLatin1Char('2'), prizes().asString(kPhotoPath) + name));
+    const QFileInfo stored(m_data.ExistingPath(QLatin1Char('2'), prizes().asString(kPhotoPath) + name));
     const QString file = Paths::findNoCase(stored.path(), stored.fileName());
     if (!QFileInfo(file).isFile())
         return;

@@ -714,7 +714,7 @@ void TFjxaddok::ShowPrizePicture(int row)
     if (name.isEmpty())
         return;
     const QString stored = prizes.valueAt(row, kPhotoPath).toString() + name;
-    const QFileInfo file(m_data.AbsolutePath(QLatin1Char('2'), stored));
+    const QFileInfo file(m_data.ExistingPath(QLatin1Char('2'), stored));
     showPictureFile(Paths::findNoCase(file.path(), file.fileName()));
 }
 

@@ -108,7 +108,7 @@ void TFjxaddtmp::setProjectSummary(const QString& summary)
 void TFjxaddtmp::offerPicture(const QString& storedPath)
 {
     const auto [folder, name] = splitPath(storedPath);
-    if (name.isEmpty() || !QFileInfo(m_data.AbsolutePath(QLatin1Char('2'), storedPath)).isFile())
+    if (name.isEmpty() || !QFileInfo(m_data.ExistingPath(QLatin1Char('2'), storedPath)).isFile())
         return;
     m_ui->ccbjxpic->setEditText(name);
     m_ui->ccbjxpic->setToolTip(folder);
@@ -150,7 +150,7 @@ QString TFjxaddtmp::pictureFile() const
     const QString name = m_ui->ccbjxpic->currentText();
     if (name.isEmpty())
         return {};
-    const QString path = m_data.AbsolutePath(QLatin1Char('2'), m_ui->ccbjxpic->toolTip() + name);
+    const QString path = m_data.ExistingPath(QLatin1Char('2'), m_ui->ccbjxpic->toolTip() + name);
     const QFileInfo info(path);
     return Paths::findNoCase(info.path(), info.fileName());
 }
@@ -218,6 +218,12 @@ void TFjxaddtmp::btnjxtmpokClick()
 {
     if (newNumber() == 0)
         prepareNumber();
+    // The index has room for three digits: a thousandth temporary prize cannot be stored.
+    if (newNumber() > ExtraPrizes::highestNumber()) {
+        m_prompter.message(Prompter::BoxKind::Warning, QStringLiteral("010"), QStringLiteral("0463"),
+                           {ExtraPrizes::highestNumber()});
+        return;
+    }
     if (!accepts())
         return;
     ExtraPrizes::TemporaryPrize prize;

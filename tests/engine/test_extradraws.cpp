@@ -635,6 +635,35 @@ private slots:
                  level + QStringLiteral("+") + QString::number(prefix ? 2 : 1));
     }
 
+    // A level as long as the column keeps the word and the running number: the level is cut
+    // first, each supplementary draw of it gets a name of its own, and the count of the level's
+    // supplementary draws goes on.
+    void aLongLevelKeepsTheRunningNumber_data()
+    {
+        QTest::addColumn<QString>("level");
+        QTest::addColumn<QString>("stem");
+        QTest::newRow("fits") << QStringLiteral("一等獎") << QStringLiteral("一等獎");
+        QTest::newRow("20 characters") << QStringLiteral("特別大獎特別大獎特別大獎特別大獎特別大獎")
+                                       << QStringLiteral("特別大獎特別大獎特別大獎特別大獎");
+        QTest::newRow("outside the plane") << QStringLiteral("𠀋𠀋𠀋𠀋𠀋𠀋𠀋𠀋𠀋𠀋𠀋𠀋𠀋𠀋𠀋𠀋𠀋𠀋𠀋𠀋")
+                                           << QStringLiteral("𠀋𠀋𠀋𠀋𠀋𠀋𠀋𠀋𠀋𠀋𠀋𠀋𠀋𠀋𠀋𠀋");
+    }
+    void aLongLevelKeepsTheRunningNumber()
+    {
+        QFETCH(QString, level);
+        QFETCH(QString, stem);
+        EngineFixture f;
+        f.data->exec(QStringLiteral("update cj_jianpin set jx_lock='Y', jx_level=? where jx_index='A01'"), {level});
+        f.load();
+        for (int n : {1, 2, 3})
+            ExtraPrizes::addSupplementaryPrize(*f.data, QStringLiteral("A01"), 1, QStringLiteral("00"), 0,
+                                               QStringLiteral("補抽"));
+        QCOMPARE(f.text(QStringLiteral("select group_concat(jx_level,',') from (select * from cj_jianpin where "
+                                       "jx_index like 'C%' order by jx_index)")),
+                 QStringList({stem + QStringLiteral("補抽1"), stem + QStringLiteral("補抽2"), stem + QStringLiteral("補抽3")})
+                     .join(QLatin1Char(',')));
+    }
+
     void aFailedWriteLeavesNoPendingRow()
     {
         EngineFixture f;

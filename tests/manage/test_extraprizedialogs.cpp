@@ -462,6 +462,40 @@ private slots:
         QCOMPARE(storedPrize(*m_data, QStringLiteral("A03")), before);
     }
 
+    // Indexes have room for three digits: the thousandth prize of a class is refused with a
+    // message before anything is asked or written.
+    void theThousandthExtraPrizeIsRefused_data()
+    {
+        QTest::addColumn<QString>("prizeClass");
+        QTest::newRow("temporary") << QStringLiteral("B");
+        QTest::newRow("supplementary") << QStringLiteral("C");
+    }
+    void theThousandthExtraPrizeIsRefused()
+    {
+        QFETCH(QString, prizeClass);
+        m_data->exec(QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i<999) "
+                                    "insert into cj_jianpin(jx_file,jx_index,jx_level,jx_md,jx_qty,jx_per,jx_count,"
+                                    "jx_mod,jx_lvltm,jx_lvlwin,jx_fontsize,jx_lock) select ?, ?||printf('%02d',i), "
+                                    "'x', '00', 1, 1, 1, 0, 2, 1, 0, 'Y' from n"),
+                     {m_id, prizeClass});
+        m_data->qy_jianpin->open(Statements::prizes, {m_id});
+        const auto stored = [this] { return m_data->scalar(QStringLiteral("select count(*) from cj_jianpin")).toInt(); };
+        const int before = stored();
+        prompter().expect(QStringLiteral("0463"));
+        if (prizeClass == QLatin1String("B")) {
+            auto dialog = openTemporary();
+            child<QLineEdit>(*dialog, "edttmpname")->setText(QStringLiteral("x"));
+            dialog->btnjxtmpokClick();
+        } else {
+            TFjxaddone dialog(*m_data, prompter());
+            child<QComboBox>(dialog, "cbcbjx")->setCurrentIndex(0);
+            dialog.btnaddClick();
+            QCOMPARE(dialog.newNumber(), 0);
+        }
+        QCOMPARE(prompter().last()->args, QVariantList{999});
+        QCOMPARE(stored(), before);
+    }
+
     void supplementaryKeyboard()
     {
         TFjxaddone dialog(*m_data, prompter());
