@@ -13,6 +13,7 @@
 #include "i18n/windowregistry.h"
 #include "manage/tableexport.h"
 #include "manage/prizegrid.h"
+#include "manage/prizepicture.h"
 #include "prompt/prompter.h"
 #include "ui/guardedslot.h"
 #include "ui/panelhost.h"
@@ -574,8 +575,13 @@ void TFjxmana::addPicture()
                                                pictureFolder());
     if (chosen.isEmpty())
         return;
-    // The picture is used where it lies: relative to the project when inside it, else by its full path.
-    const QFileInfo picture(chosen);
+    // A picture from outside the project is copied into it first; it is stored relative to it.
+    const PrizePicture::Stored stored = PrizePicture::bringIn(m_data, chosen);
+    if (!stored.error.isEmpty()) {
+        m_prompter.error(stored.error);
+        return;
+    }
+    const QFileInfo picture(stored.file);
     Dataset& p = prizes();
     p.setValue(kPhotoName, picture.fileName());
     p.setValue(kPhotoPath, m_data.RelativePath(QLatin1Char('2'), picture.absolutePath() + QLatin1Char('/')));

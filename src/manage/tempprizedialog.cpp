@@ -8,6 +8,7 @@
 #include "i18n/formtexts.h"
 #include "i18n/windowregistry.h"
 #include "manage/extradialoglook.h"
+#include "manage/prizepicture.h"
 #include "prompt/prompter.h"
 #include "ui/guardedslot.h"
 
@@ -179,11 +180,17 @@ void TFjxaddtmp::btnaddpicClick()
                                              pictureFolder());
     if (file.isEmpty())
         return;
-    const QFileInfo info(file);
+    // A picture from outside the project is copied into it, so that the project keeps it.
+    const PrizePicture::Stored stored = PrizePicture::bringIn(m_data, file);
+    if (!stored.error.isEmpty()) {
+        m_prompter.error(stored.error);
+        return;
+    }
+    const QFileInfo info(stored.file);
     m_ui->ccbjxpic->setCurrentIndex(-1);
     m_ui->ccbjxpic->setEditText(info.fileName());
     m_ui->ccbjxpic->setToolTip(info.absolutePath() + QLatin1Char('/'));
-    showPicture(file);
+    showPicture(stored.file);
 }
 
 bool TFjxaddtmp::accepts()

@@ -243,6 +243,32 @@ private slots:
         QCOMPARE(win.entryList({QStringLiteral("*.txt")}, QDir::Files), QStringList{QStringLiteral("2.txt")});
     }
 
+    // A restart plays the background as a project load does, whatever the sound switch says.
+    void restartPlaysTheBackgroundWhateverTheSwitch_data()
+    {
+        QTest::addColumn<bool>("soundOn");
+        QTest::newRow("sound on") << true;
+        QTest::newRow("sound off") << false;
+    }
+    void restartPlaysTheBackgroundWhateverTheSwitch()
+    {
+        QFETCH(bool, soundOn);
+        EngineFixture f;
+        f.folder.writeFile(QStringLiteral("cjstp.ini"), "[sound]\r\nsound_bg=Sound\\bg.mp3\r\n");
+        f.readSettings();
+        f.load();
+        f.drawOnce();
+        if (!soundOn)
+            f.cycle().at_soundcloseExecute();
+        const qsizetype before = f.sound.calls.size();
+        typeTheCode(f);
+        f.prompter().expect(QStringLiteral("0049"), Answer::Yes);
+        f.cycle().at_lty_restartExecute();
+        QVERIFY(f.sound.calls.size() > before);
+        QVERIFY(f.sound.hasFile());
+        QVERIFY2(f.sound.calls.last().endsWith(QStringLiteral("Sound/bg.mp3")), qPrintable(f.sound.calls.last()));
+    }
+
     void aFailedRestartLeavesTheProjectAsBefore_data()
     {
         QTest::addColumn<QString>("event");
