@@ -14,9 +14,8 @@ ProjectPanel::ProjectPanel(QWidget* parent)
     // The project number is made by the program: shown, never typed, and looking so.
     m_ui->edtfile->setReadOnly(true);
     m_ui->edtfile->setFocusPolicy(Qt::NoFocus);
-    QPalette shown = m_ui->edtfile->palette();
-    shown.setColor(QPalette::Base, shown.color(QPalette::Window));
-    m_ui->edtfile->setPalette(shown);
+    m_ui->edtfile->setFrame(false);
+    m_ui->edtfile->setStyleSheet(QStringLiteral("background: transparent;"));
     connect(m_ui->btnok, &QPushButton::clicked, this, &ProjectPanel::okClicked);
     connect(m_ui->btnsave, &QPushButton::clicked, this, &ProjectPanel::cancelClicked);
     hide();

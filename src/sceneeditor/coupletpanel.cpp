@@ -122,8 +122,9 @@ CoupletPanel::~CoupletPanel() = default;
 
 bool CoupletPanel::eventFilter(QObject* watched, QEvent* event)
 {
-    // Enter on a cell that is not being edited: the next cell, ready for typing.
-    if (watched == m_grid && isEnter(event) && m_grid->state() != QAbstractItemView::EditingState) {
+    // Enter on a cell that is not being edited (the cell editor keeps its own): the next cell,
+    // ready for typing.
+    if (watched == m_grid && isEnter(event)) {
         const int cells = m_grid->rowCount() * m_grid->columnCount();
         const int at = qMax(0, m_grid->currentRow() * m_grid->columnCount() + m_grid->currentColumn());
         if (at + 1 < cells) {

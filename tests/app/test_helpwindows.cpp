@@ -142,11 +142,11 @@ private slots:
     // contact (no address on a reserved domain, no mail address nobody reads).
     void theAboutWindowGivesNoMadeUpContacts()
     {
-        MainFixture f;
+        TestFolder shipped; // with the shipped catalogue, which names the program
+        const QString program = shipped.createData().CatalogueText(QStringLiteral("0001"));
         TFsysabout about;
         about.show();
         QVERIFY(QTest::qWaitForWindowExposed(&about));
-        const QString program = f.data->CatalogueText(QStringLiteral("0001"));
         QCOMPARE(about.findChild<QLabel*>(QStringLiteral("lbltitle"))->text(), program);
         for (const QLabel* label : about.findChildren<QLabel*>()) {
             QVERIFY2(!label->text().contains(QStringLiteral("example.")), qPrintable(label->text()));

@@ -341,12 +341,12 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QStringList>("files"); // on disk, under the program folder
         QTest::addColumn<QString>("expected");  // under the program folder
-        QTest::newRow("folder and name") << "1" << "sound\\x.mp3" << QStringList{"Sound/X.mp3"} << "Sound/X.mp3";
-        QTest::newRow("exact name wins") << "1" << "sound\\x.mp3" << QStringList{"Sound/X.mp3", "sound/x.mp3"}
+        QTest::newRow("folder and name") << "1" << "sound\\x.mp3" << QStringList{QStringLiteral("Sound/X.mp3")} << "Sound/X.mp3";
+        QTest::newRow("exact name wins") << "1" << "sound\\x.mp3" << QStringList{QStringLiteral("Sound/X.mp3"), QStringLiteral("sound/x.mp3")}
                                          << "sound/x.mp3";
-        QTest::newRow("project picture") << "2" << "\\jianpin\\TV.JPG" << QStringList{"2026001/JianPin/tv.jpg"}
+        QTest::newRow("project picture") << "2" << "\\jianpin\\TV.JPG" << QStringList{QStringLiteral("2026001/JianPin/tv.jpg")}
                                          << "2026001/JianPin/tv.jpg";
-        QTest::newRow("missing keeps the name") << "1" << "sound\\gone.mp3" << QStringList{"Sound/X.mp3"}
+        QTest::newRow("missing keeps the name") << "1" << "sound\\gone.mp3" << QStringList{QStringLiteral("Sound/X.mp3")}
                                                 << "sound/gone.mp3";
     }
     void existingPathIgnoresCase()

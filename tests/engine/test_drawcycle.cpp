@@ -318,11 +318,11 @@ private slots:
     void theRoundSuffixOnlyForSeveralRounds()
     {
         EngineFixture f;
-        f.folder.writeFile(QStringLiteral("cjstp.ini"), "[area]\r\narea_lvmode= (%d/%d)\r\n");
+        f.folder.writeFile(QStringLiteral("cjstp.ini"), "[area]\r\narea_lvmode=(%d/%d)\r\n");
         f.readSettings();
         f.load();
         QCOMPARE(f.cycle().state().formalIndex, QStringLiteral("A03")); // ten in two rounds
-        QCOMPARE(f.board.level, QStringLiteral("三等獎 (1/2)"));
+        QCOMPARE(f.board.level, QStringLiteral("三等獎(1/2)"));
         f.cycle().SelectPrizeFromMenu(QStringLiteral("A02")); // three in one round
         QCOMPARE(f.board.level, QStringLiteral("二等獎"));
         f.drawOnce();

@@ -367,7 +367,7 @@ private slots:
         auto* number = actions.panel()->findChild<QLineEdit*>(QStringLiteral("edtfile"));
         QVERIFY(number->isReadOnly());
         QCOMPARE(number->focusPolicy(), Qt::NoFocus);
-        QCOMPARE(number->palette().color(QPalette::Base), number->palette().color(QPalette::Window));
+        QVERIFY(!number->hasFrame()); // shown as text, not as a box to type in
         QVERIFY(actions.btnokClick());
         const QVariantList id{QStringLiteral("2099005")};
         QCOMPARE(f.count(QStringLiteral("select count(*) from cj_jianpin where jx_file=?"), id), 0);

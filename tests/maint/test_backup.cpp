@@ -223,6 +223,17 @@ private slots:
         QCOMPARE(winners(data), 5);
     }
 
+    // A database on a server is compacted by the server: the dialog says so and asks nothing.
+    void compactionOnAServerIsTheServers()
+    {
+        if (!TestFolder::onServer())
+            QSKIP("needs a PostgreSQL server (BELMOR_TEST_PG)");
+        TFdbbackup dialog(*m_data(), m_folder->prompter(), {});
+        m_folder->prompter().expect(QStringLiteral("0465"));
+        dialog.btnpriorClick();
+        QCOMPARE(m_folder->prompter().codes(), QStringList{QStringLiteral("0465")});
+    }
+
     void compactionThroughTheDialog()
     {
         TFdata& data = *m_data();

@@ -255,6 +255,11 @@ void TestCoupletPanel::enterMovesToTheNextCell()
     panel().show();
     QVERIFY(QTest::qWaitForWindowActive(&editor()));
     QTableWidget* grid = panel().grid();
+    // A cell editor open in the grid has the focus.
+    const auto editing = [grid] {
+        QWidget* focus = QApplication::focusWidget();
+        return qobject_cast<QLineEdit*>(focus) && grid->isAncestorOf(focus);
+    };
     grid->setFocus();
     grid->setCurrentCell(0, 0);
     grid->editItem(grid->item(0, 0));
@@ -265,7 +270,7 @@ void TestCoupletPanel::enterMovesToTheNextCell()
     QTest::keyClick(cell, Qt::Key_Return);
     QCOMPARE(grid->item(0, 0)->text(), QStringLiteral("up"));
     QCOMPARE(QPoint(grid->currentColumn(), grid->currentRow()), QPoint(1, 0));
-    QCOMPARE(grid->state(), QAbstractItemView::EditingState);
+    QVERIFY(editing());
 
     // The end of a row goes on to the next row.
     cell = qobject_cast<QLineEdit*>(QApplication::focusWidget());
@@ -275,15 +280,14 @@ void TestCoupletPanel::enterMovesToTheNextCell()
     QCOMPARE(grid->item(0, 1)->text(), QStringLiteral("R1"));
 
     // Not editing: Enter moves on and opens the next cell for typing.
-    grid->closePersistentEditor(grid->currentItem());
     cell = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     if (cell)
         QTest::keyClick(cell, Qt::Key_Escape);
-    QVERIFY(grid->state() != QAbstractItemView::EditingState);
     grid->setFocus();
+    QVERIFY(!editing());
     QTest::keyClick(grid, Qt::Key_Return);
     QCOMPARE(QPoint(grid->currentColumn(), grid->currentRow()), QPoint(1, 1));
-    QCOMPARE(grid->state(), QAbstractItemView::EditingState);
+    QVERIFY(editing());
 }
 
 // On opening, the stock of texts has the focus and the right column's outline is shown as the

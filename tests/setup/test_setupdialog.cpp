@@ -228,7 +228,9 @@ private slots:
         QFETCH(int, sum);
         QFETCH(QString, shown);
         m_folder->setCatalogueText(QStringLiteral("0464"), QStringLiteral("%s → %s"));
-        m_data->currentProject = QStringLiteral("2026001");
+        if (m_data->currentProject.isEmpty())
+            m_data->currentProject = QStringLiteral("2026001");
+        m_data->exec(QStringLiteral("delete from cj_person where pn_file=?"), {m_data->currentProject});
         if (!number.isEmpty())
             m_data->exec(QStringLiteral("insert into cj_person(pn_file,pn_team,pn_num,pn_lock) values(?,'01',?,'')"),
                          {m_data->currentProject, number});
