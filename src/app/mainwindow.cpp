@@ -234,9 +234,8 @@ void TFmain::FormShow()
     // The space bar must reach the draw at once, without a click on the window first.
     raise();
     activateWindow();
-    const QString caption = m_data.CatalogueText(QStringLiteral("0001"));
-    setWindowTitle(caption);
-    QApplication::setApplicationDisplayName(caption);
+    // The title names the program once: no display name for the platform to append to it.
+    setWindowTitle(m_data.CatalogueText(QStringLiteral("0001")));
     LoadDisplaySettings();
     ApplyScene(false);
     guarded([this] { m_cycle->LoadProject(); });
