@@ -242,9 +242,8 @@ void TFmain::FormShow()
     // The space bar must reach the draw at once, without a click on the window first.
     raise();
     activateWindow();
-    const QString caption = m_data.CatalogueText(QStringLiteral("0001"));
-    setWindowTitle(caption);
-    QApplication::setApplicationDisplayName(caption);
+    // The title names the program once: no display name for the platform to append to it.
+    setWindowTitle(m_data.CatalogueText(QStringLiteral("0001")));
     // Without cjstp.ini the board would have no words, no winners line and no sound, and the
     // first stop would store its winners line so for good. A folder that cannot take the file
     // runs on the defaults.
@@ -607,7 +606,7 @@ void TFmain::LoadDisplaySettings()
     action(QStringLiteral("at_soundopen"))->setChecked(true);
     action(QStringLiteral("at_soundclose"))->setChecked(false);
     m_cycle->setSoundOn(true);
-    const QString background = m_data.AbsolutePath(QLatin1Char('1'), settings.sound.sound_bg);
+    const QString background = m_data.ExistingPath(QLatin1Char('1'), settings.sound.sound_bg);
     if (!settings.sound.sound_bg.isEmpty() && QFileInfo(background).isFile() && !m_cycle->state().rolling)
         m_cycle->SwitchSound('1', true);
 

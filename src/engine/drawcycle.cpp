@@ -409,7 +409,7 @@ void DrawCycle::finishStop(const QString& prizeIndex)
     if (m_soundOn) {
         SwitchSound('2', false);
         if (!m_settings.sound.sound_win.isEmpty())
-            m_sound.playOnce(m_data.AbsolutePath(QLatin1Char('1'), m_settings.sound.sound_win));
+            m_sound.playOnce(m_data.ExistingPath(QLatin1Char('1'), m_settings.sound.sound_win));
     }
 }
 
@@ -608,5 +608,5 @@ void DrawCycle::SwitchSound(char kind, bool play)
         return;
     }
     if (!path.isEmpty())
-        m_sound.playLooping(m_data.AbsolutePath(QLatin1Char('1'), path));
+        m_sound.playLooping(m_data.ExistingPath(QLatin1Char('1'), path));
 }

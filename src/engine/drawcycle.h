@@ -216,6 +216,8 @@ private:
     RandomSource& m_random;
     DisplaySettings m_settings;
     RunState m_run;
+    // The prize setup opened on the first prize of the order (not one chosen from the menu).
+    bool m_setupAtStart = false;
     QList<PrizeButton> m_prizeButtons;
     int m_cellCapacity = 0;
     bool m_soundOn = true;

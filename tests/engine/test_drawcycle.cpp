@@ -276,17 +276,24 @@ private slots:
     void prizesAddedBeforeTheFirstDrawStartTheOrderAgain_data()
     {
         QTest::addColumn<bool>("drawnBefore");
+        QTest::addColumn<QString>("chosen"); // from the prize menu before the setup; empty: none
         QTest::addColumn<QString>("current");
-        QTest::newRow("nothing drawn yet: the first of the order") << false << "A04";
-        QTest::newRow("after a draw: the current prize stays") << true << "A03";
+        QTest::newRow("nothing drawn yet: the first of the order") << false << "" << "A04";
+        QTest::newRow("nothing drawn, a prize chosen from the menu stays") << false << "A02" << "A02";
+        QTest::newRow("after a draw: the current prize stays") << true << "" << "A03";
     }
     void prizesAddedBeforeTheFirstDrawStartTheOrderAgain()
     {
         QFETCH(bool, drawnBefore);
+        QFETCH(QString, chosen);
         QFETCH(QString, current);
         EngineFixture f;
         f.load();
         QCOMPARE(f.cycle().state().formalIndex, QStringLiteral("A03"));
+        if (!chosen.isEmpty()) {
+            f.cycle().SelectPrizeFromMenu(chosen);
+            QCOMPARE(f.cycle().state().formalIndex, chosen);
+        }
         if (drawnBefore)
             f.drawOnce();
         // The prize setup (or, after a draw, prize management) adds A04, which comes first in
@@ -306,6 +313,21 @@ private slots:
         for (const PrizeButton& b : f.cycle().prizeButtons())
             checked += b.checked;
         QCOMPARE(checked, 1);
+    }
+
+    // The round suffix is shown for a prize drawn in several rounds only.
+    void theRoundSuffixOnlyForSeveralRounds()
+    {
+        EngineFixture f;
+        f.folder.writeFile(QStringLiteral("cjstp.ini"), "[area]\r\narea_lvmode=(%d/%d)\r\n");
+        f.readSettings();
+        f.load();
+        QCOMPARE(f.cycle().state().formalIndex, QStringLiteral("A03")); // ten in two rounds
+        QCOMPARE(f.board.level, QStringLiteral("三等獎(1/2)"));
+        f.cycle().SelectPrizeFromMenu(QStringLiteral("A02")); // three in one round
+        QCOMPARE(f.board.level, QStringLiteral("二等獎"));
+        f.drawOnce();
+        QCOMPARE(f.board.level, QStringLiteral("二等獎"));
     }
 
     void aDrawOfMoreThanTheBoardHoldsIsRefused()

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -232,6 +233,47 @@ private slots:
         QCOMPARE(s.win.time, DisplaySettings::ScrollMode::Loop);
         // A suffix typed into the file by hand is not lost by confirming.
         QCOMPARE(s.area.area_lvmode, QStringLiteral("[%D]"));
+    }
+
+    // Each mask row shows what it does to a number of the project (a made-up one without any),
+    // following the boxes as they change.
+    void maskPreviewFollowsTheBoxes_data()
+    {
+        QTest::addColumn<QString>("number"); // the project's first number; empty: none
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("sum");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("project number") << "E0012345" << 3 << 2 << "E0012345 → E0##2345";
+        QTest::newRow("short number") << "0123" << 3 << 4 << "0123 → 01####";
+        QTest::newRow("no participants") << "" << 2 << 3 << "A0123456 → A###3456";
+    }
+    void maskPreviewFollowsTheBoxes()
+    {
+        QFETCH(QString, number);
+        QFETCH(int, start);
+        QFETCH(int, sum);
+        QFETCH(QString, shown);
+        m_folder->setCatalogueText(QStringLiteral("0464"), QStringLiteral("%s → %s"));
+        if (m_data->currentProject.isEmpty())
+            m_data->currentProject = QStringLiteral("2026001");
+        m_data->exec(QStringLiteral("delete from cj_person where pn_file=?"), {m_data->currentProject});
+        if (!number.isEmpty())
+            m_data->exec(QStringLiteral("insert into cj_person(pn_file,pn_team,pn_num,pn_lock) values(?,'01',?,'')"),
+                         {m_data->currentProject, number});
+        auto setup = open();
+        child<QLineEdit>(setup.get(), "num_replace_value")->setText(QStringLiteral("#"));
+        for (const char* row : {"num_privacy", "num_lottery", "num_result"}) {
+            const QByteArray name(row);
+            child<QCheckBox>(setup.get(), (name + "_open").constData())->setChecked(true);
+            child<QSpinBox>(setup.get(), (name + "_start").constData())->setValue(start);
+            child<QSpinBox>(setup.get(), (name + "_sum").constData())->setValue(sum);
+            auto* preview = child<QLabel>(setup.get(), ("lbl" + name + "_preview").constData());
+            QVERIFY(preview);
+            QCOMPARE(preview->text(), shown);
+            child<QCheckBox>(setup.get(), (name + "_open").constData())->setChecked(false);
+            QCOMPARE(preview->text(), (number.isEmpty() ? QStringLiteral("A0123456") : number) + QStringLiteral(" → ")
+                                          + (number.isEmpty() ? QStringLiteral("A0123456") : number));
+        }
     }
 
     // The spin boxes take their limits and first values from the one table the readers use.
