@@ -83,7 +83,7 @@ private slots:
     void cancelAfterAddingLeavesTheDatabase();
     void showWizardFiltersAndDiscards();
     void choosingAPictureFromTheList();
-    void addingAPictureStoresWhereItLies();
+    void addingAPictureKeepsItInTheProject();
     void removingAPictureAsksFirst();
 
     void refusedFinishStoresNothing_data();
@@ -915,7 +915,7 @@ void TestPrizeWizard::choosingAPictureFromTheList()
     QVERIFY(preview->pixmap().isNull());
 }
 
-void TestPrizeWizard::addingAPictureStoresWhereItLies()
+void TestPrizeWizard::addingAPictureKeepsItInTheProject()
 {
     const QString outside = m_folder->path() + QStringLiteral("downloads/");
     writePicture(outside + QStringLiteral("cup.png"), Qt::blue);
@@ -923,16 +923,17 @@ void TestPrizeWizard::addingAPictureStoresWhereItLies()
     auto wizard = openWizard();
     goToStep(*wizard, 2);
 
-    // A picture outside the project is used where it lies, by its full path; nothing is copied.
+    // A picture outside the project is copied into the project's pictures and stored relative
+    // to the project, so that the project folder moves with it; the original stays.
     m_prompter->answerPath(outside + QStringLiteral("cup.png"));
     wizard->btnaddpicClick(0);
     QCOMPARE(m_prompter->last()->what, QStringLiteral("openFile"));
     QCOMPARE(QDir(m_prompter->last()->args.value(0).toString()).canonicalPath(), QDir(pictureFolder()).canonicalPath());
     QCOMPARE(m_data->qy_jianpin->valueAt(0, QStringLiteral("jx_photoname")).toString(), QStringLiteral("cup.png"));
-    QCOMPARE(m_data->qy_jianpin->valueAt(0, QStringLiteral("jx_photopath")).toString(), outside);
-    QVERIFY(!QFileInfo::exists(pictureFolder() + QStringLiteral("cup.png")));
+    QCOMPARE(m_data->qy_jianpin->valueAt(0, QStringLiteral("jx_photopath")).toString(), QStringLiteral("\\jianpin\\"));
+    QCOMPARE(QImage(pictureFolder() + QStringLiteral("cup.png")).pixel(0, 0), QColor(Qt::blue).rgb());
+    QVERIFY(QFileInfo::exists(outside + QStringLiteral("cup.png")));
     QVERIFY(!wizard->findChild<QLabel*>(QStringLiteral("img_jp"))->pixmap().isNull());
-    QCOMPARE(m_data->AbsolutePath(QLatin1Char('2'), outside + QStringLiteral("cup.png")), outside + QStringLiteral("cup.png"));
 
     // A picture of the project's folder is stored relative to the project.
     m_prompter->answerPath(pictureFolder() + QStringLiteral("mug.png"));
