@@ -12,7 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QLockFile>
+#include "data/databaselock.h"
 #include <QSqlError>
 
 namespace {

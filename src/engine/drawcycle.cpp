@@ -150,6 +150,16 @@ void DrawCycle::at_startExecute()
     if (m_data.isOnServer()) {
         if (!refreshPool())
             return;
+        // The prize too: another station may have drawn on it since this board last showed it.
+        bool open = true;
+        try {
+            open = readPrizeAgain();
+        } catch (const DbError&) {
+            return warn("0250");
+        }
+        RefreshPrizeStatus();
+        if (!open)
+            return prizeFinishedElsewhere();
         buildEligiblePool(m_data, m_run.group, m_run.pool, m_run.poolPhotos, m_run.poolRows);
         preparePhotos();
         showPoolFingerprint();
@@ -266,62 +276,82 @@ void DrawCycle::at_stopExecute()
         return;
     if (m_settings.speed.speed_auto_open)
         timeauto.stop();
+    const int drawnBefore = m_run.drawn;
+    const int drawNumberBefore = m_run.drawNumber;
     m_run.drawn += m_run.perDraw;
     m_run.drawNumber += 1;
 
     // The line everyone sees: "<level><word><0116>[<n><unit>]<congratulations>:" and the values.
-    const QString heading = MessageCatalogue::formatPattern(
-        QStringLiteral("%s%s%s[%d%s]%s:"),
-        {m_run.level, m_settings.words.value_edt_notewin, text("0116"), m_run.perDraw, m_settings.words.value_edt_unit,
-         m_settings.words.value_edt_gongxi});
-    const QString line = heading + m_run.winnersLine;
+    auto heading = [this](int count) {
+        return MessageCatalogue::formatPattern(QStringLiteral("%s%s%s[%d%s]%s:"),
+                                               {m_run.level, m_settings.words.value_edt_notewin, text("0116"), count,
+                                                m_settings.words.value_edt_unit, m_settings.words.value_edt_gongxi});
+    };
 
     DrawRecord::Stop stop;
-    stop.winners = m_run.winners;
-    for (int pick : std::as_const(m_run.winnerPicks))
-        stop.rows << m_run.poolRows.value(pick, -1);
     stop.prizeIndex = m_run.drawnIndex();
     stop.formalIndex = m_run.extraActive() ? QString() : m_run.formalIndex;
     stop.level = m_run.level;
     stop.newDrawNumber = m_run.drawNumber;
     stop.newDrawn = m_run.drawn;
     stop.draws = m_run.draws;
-    stop.winnersLine = line;
-    stop.pool = m_run.pool;
-    stop.seedSha256 = m_run.seedSha256;
-    stop.round = m_run.round;
+    stop.quantity = m_run.quantity;
     stop.kind = m_run.supplementaryActive ? AuditLog::Kind::Supplementary
                 : m_run.temporaryActive   ? AuditLog::Kind::Temporary
                                           : AuditLog::Kind::Formal;
+    // The winners as the engine holds them now (they change when some must be drawn again).
+    auto takeWinners = [&] {
+        stop.winners = m_run.winners;
+        stop.rows.clear();
+        for (int pick : std::as_const(m_run.winnerPicks))
+            stop.rows << m_run.poolRows.value(pick, -1);
+        stop.winnersLine = heading(static_cast<int>(m_run.winners.size())) + m_run.winnersLine;
+        stop.pool = m_run.pool;
+        stop.seedSha256 = m_run.seedSha256;
+        stop.round = m_run.round;
+    };
+    takeWinners();
+    const int fixedCount = static_cast<int>(m_run.winners.size());
+    DrawRecord::Recorded recorded;
     try {
-        bool finishedNow = false;
         for (int attempt = 1;; ++attempt) {
             try {
-                finishedNow = DrawRecord::recordWinners(m_data, stop);
+                DrawRecord::recordWinners(m_data, stop, &recorded);
                 break;
             } catch (const DrawRecord::WinnersTaken& taken) {
                 // Another station recorded some of these meanwhile: others take their places.
                 if (attempt >= 10 || !redrawTaken(taken.numbers))
                     throw;
-                stop.winners = m_run.winners;
-                stop.rows.clear();
-                for (int pick : std::as_const(m_run.winnerPicks))
-                    stop.rows << m_run.poolRows.value(pick, -1);
-                stop.winnersLine = heading + m_run.winnersLine;
-                stop.pool = m_run.pool;
-                stop.seedSha256 = m_run.seedSha256;
-                stop.round = m_run.round;
+                takeWinners();
+            } catch (const DrawRecord::NotEnoughLeft& short_) {
+                // Another station drew on this prize meanwhile: only what is left is drawn.
+                if (short_.left <= 0 || attempt >= 10)
+                    throw;
+                m_run.drawNumber = short_.drawNumber + 1;
+                stop.newDrawNumber = m_run.drawNumber;
+                takeFewerWinners(short_.left, short_.drawNumber);
+                takeWinners();
             }
         }
-        if (finishedNow && stop.prizeIndex.startsWith(QLatin1Char('A')))
-            setPrizeButton(stop.prizeIndex, false, false);
+    } catch (const DrawRecord::NotEnoughLeft&) {
+        // The prize was drawn to its end at another station: nobody of this stop has won. The
+        // board shows the prize as the database has it, finished.
+        m_run.drawn = drawnBefore;
+        m_run.drawNumber = drawNumberBefore;
+        CancelRolling();
+        try {
+            readPrizeAgain();
+        } catch (const DbError&) {
+        }
+        prizeFinishedElsewhere();
+        return;
     } catch (const DbError& e) {
         // Nothing of this stop is in the database, so nobody has won: the counters go back,
         // the drawn numbers stay in the pool and are never shown as winners, and the space bar
         // starts the draw again. A full disk and a read-only database are named, so that the
         // operator knows what to mend before the next try.
-        m_run.drawn -= m_run.perDraw;
-        m_run.drawNumber -= 1;
+        m_run.drawn = drawnBefore;
+        m_run.drawNumber = drawNumberBefore;
         CancelRolling();
         switch (e.cause()) {
         case DbError::Cause::DiskFull:
@@ -336,6 +366,13 @@ void DrawCycle::at_stopExecute()
         }
         return;
     }
+    // The counters as recorded: on a shared server they are the database's.
+    m_run.drawNumber = recorded.drawNumber + 1;
+    m_run.drawn = recorded.drawn;
+    if (recorded.finished && !m_run.finished())
+        m_run.drawNumber = m_run.draws + 1;
+    if (recorded.finished && stop.prizeIndex.startsWith(QLatin1Char('A')))
+        setPrizeButton(stop.prizeIndex, false, false);
     timelottery.stop();
     revealWinners();
     if (m_soundOn) {
@@ -350,7 +387,8 @@ void DrawCycle::at_stopExecute()
     // crash could leave a file naming winners the database never recorded.
     const QString file = m_data.programFolder + m_data.currentProject + QStringLiteral("/win/") +
                          QString::number(m_run.drawNumber) + QStringLiteral(".txt");
-    if (!m_winnersFiles.write(file, m_run.level, m_run.winners))
+    m_board.setChainHead(recorded.chainHead);
+    if (!m_winnersFiles.write(file, m_run.level, m_run.winners, recorded.chainHead))
         m_prompter.error(QStringLiteral("The draw is recorded, but its winners file could not be written:\n%1")
                              .arg(QDir::toNativeSeparators(file)));
 
@@ -390,6 +428,8 @@ void DrawCycle::at_stopExecute()
             m_run.notice = RunState::FinishedPrize;
         }
     }
+    if (static_cast<int>(stop.winners.size()) < fixedCount)
+        warn("0401", {m_run.level, int(stop.winners.size()), fixedCount, int(stop.winners.size())});
     emit stopped();
 }
 
@@ -473,6 +513,23 @@ bool DrawCycle::redrawTaken(const QStringList& taken)
             pick = fresh.at(next++);
     setWinnerPicks(picks);
     return true;
+}
+
+void DrawCycle::takeFewerWinners(int count, int drawNumber)
+{
+    if (!m_run.seedSha256.isEmpty()) {
+        // A verifiable draw's winners belong to its draw: computed again for the draw it is now.
+        if (const auto verifiable = VerifiableMode::pick(m_data, m_run.drawnIndex(), drawNumber, m_run.pool, count)) {
+            setWinnerPicks(verifiable->indexes);
+            m_run.seedSha256 = verifiable->seedSha256;
+            m_run.round = verifiable->round;
+            return;
+        }
+        // The seed was revealed at another station meanwhile: this draw is an ordinary one.
+        m_run.seedSha256.clear();
+        m_run.round = -1;
+    }
+    setWinnerPicks(m_run.winnerPicks.mid(0, count));
 }
 
 void DrawCycle::setWinnerPicks(const QVector<int>& picks)

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
 
@@ -25,6 +26,16 @@ QByteArray WinnersFiles::content(const QString& level, const QStringList& winner
     for (const QString& num : winners)
         out += CodePage::encode(level + QLatin1Char(' ') + num, codePage) + "\r\n";
     return out;
+}
+
+QByteArray WinnersFiles::withoutChainHead(const QByteArray& held)
+{
+    static const QRegularExpression head(QStringLiteral("#audit [0-9]+:[0-9a-f]{12}\\r\\n$"));
+    const QRegularExpressionMatch m = head.match(QString::fromLatin1(held.right(40)));
+    if (!m.hasMatch())
+        return held;
+    const qsizetype at = held.size() - m.capturedLength();
+    return at == 0 || held.at(at - 1) == '\n' ? held.left(at) : held;
 }
 
 QString WinnersFiles::keptName(const QString& path)
@@ -94,7 +105,7 @@ int WinnersFiles::restore()
         if (file.exists()) {
             if (!file.open(QIODevice::ReadOnly))
                 continue;
-            const QByteArray held = file.readAll();
+            const QByteArray held = withoutChainHead(file.readAll());
             file.close();
             // Up to date, or not ours to replace.
             if (held == it.value() || !known.contains(held))
@@ -115,7 +126,8 @@ int WinnersFiles::restore()
     return written;
 }
 
-bool WinnersFiles::write(const QString& path, const QString& level, const QStringList& winners)
+bool WinnersFiles::write(const QString& path, const QString& level, const QStringList& winners,
+                         const QString& chainHead)
 {
     if (m_project != m_data.currentProject) {
         m_project = m_data.currentProject;
@@ -123,7 +135,7 @@ bool WinnersFiles::write(const QString& path, const QString& level, const QStrin
     }
     QFile existing(path);
     if (existing.exists() && existing.open(QIODevice::ReadOnly)) {
-        const QByteArray held = existing.readAll();
+        const QByteArray held = withoutChainHead(existing.readAll());
         existing.close();
         bool ours = held == content(level, winners, m_data.codePage());
         if (!ours) {
@@ -144,7 +156,7 @@ bool WinnersFiles::write(const QString& path, const QString& level, const QStrin
             }
         }
     }
-    return DrawRecord::writeWinnersFile(path, level, winners, m_data.codePage());
+    return DrawRecord::writeWinnersFile(path, level, winners, m_data.codePage(), chainHead);
 }
 
 bool WinnersFiles::archiveBeforeRestart(const QString& projectFolder, QString* archive)

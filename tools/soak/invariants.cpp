@@ -61,7 +61,7 @@ void checkFiles(TFdata& data, const QString& project, Files rule, QStringList& o
             out << QStringLiteral("winners file %1 cannot be read").arg(name);
             continue;
         }
-        onDisk.insert(m.captured(1).toInt(), file.readAll());
+        onDisk.insert(m.captured(1).toInt(), WinnersFiles::withoutChainHead(file.readAll()));
     }
     for (auto it = onDisk.cbegin(); it != onDisk.cend(); ++it) {
         const QList<QByteArray> draws = recorded.value(it.key());
