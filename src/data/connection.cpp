@@ -135,6 +135,24 @@ bool TFdata::attach(const QString& file, bool mayCreate, bool demo)
         return damaged(Damage::NotADatabase, e.message());
     }
     const bool empty = tables == 0;
+    // The program's databases carry its mark; a file of another program is never written to,
+    // not even an empty one (it has a mark or a schema version of its own).
+    int applicationId = 0;
+    int userVersion = 0;
+    try {
+        QSqlQuery mark = Statement::exec(db, QStringLiteral("pragma application_id"));
+        applicationId = mark.next() ? mark.value(0).toInt() : 0;
+        QSqlQuery version = Statement::exec(db, QStringLiteral("pragma user_version"));
+        userVersion = version.next() ? version.value(0).toInt() : 0;
+    } catch (const DbError& e) {
+        return damaged(Damage::NotADatabase, e.message());
+    }
+    if (applicationId != 0 && applicationId != Schema::ApplicationId)
+        return damaged(Damage::NotADatabase, QStringLiteral("the database of another program (application id %1)")
+                                                 .arg(applicationId));
+    if (!fresh && empty && userVersion != 0)
+        return damaged(Damage::NotADatabase,
+                       QStringLiteral("the empty database of another program (schema version %1)").arg(userVersion));
     if (!fresh && !empty) {
         // Only reads: a damaged file is left exactly as it is.
         try {
@@ -173,6 +191,9 @@ bool TFdata::attach(const QString& file, bool mayCreate, bool demo)
         // first write meets the same refusal.
         try {
             Schema::upgrade(m_transactions);
+            // A database of ours from before the mark gets it.
+            if (applicationId == 0)
+                exec(QStringLiteral("pragma application_id = %1").arg(Schema::ApplicationId));
         } catch (const DbError&) {
         }
         mendAuditLog();

@@ -265,6 +265,8 @@ void create(TransactionStack& transactions)
         Statement::exec(db, QString::fromLatin1(kVerifyModeTable));
         createAuditChains(db, false);
         Dialect::setVersion(db, Version);
+        if (!Dialect::isServer(db))
+            Statement::exec(db, QStringLiteral("pragma application_id = %1").arg(ApplicationId));
     }
     level.commit();
 }

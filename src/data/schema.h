@@ -11,6 +11,8 @@ class TransactionStack;
 namespace Schema {
 
 constexpr int Version = 4;
+// The mark of this program's SQLite databases (PRAGMA application_id): "BELM".
+constexpr int ApplicationId = 0x42454C4D;
 
 enum class ColumnType { Text, Short, Long, YesNo, Date, Memo };
 

@@ -246,7 +246,7 @@ void DrawCycle::timelotteryTimer()
         }
     } catch (const DbError& e) {
         CancelRolling();
-        m_prompter.error(e.message());
+        m_prompter.error(e.operatorText());
         return;
     }
     QStringList shownValues;

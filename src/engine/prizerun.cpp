@@ -378,7 +378,7 @@ void DrawCycle::SelectPrizeFromMenu(const QString& index)
                 prizes.locate(QStringLiteral("jx_index"), index) ? prizes.asString(QStringLiteral("jx_level")) : QString();
             AuditLog::appendChangeIfDrawn(m_data, AuditLog::Kind::PrizeOrder, index, level);
         } catch (const DbError& e) {
-            m_prompter.error(e.message());
+            m_prompter.error(e.operatorText());
             setPrizeButton(index, false, true);
             return;
         }
@@ -407,7 +407,7 @@ void DrawCycle::SelectPrizeFromMenu(const QString& index)
             }
         } catch (const DbError& e) {
             m_data.qy_jianpin->cancelUpdates();
-            m_prompter.error(e.message());
+            m_prompter.error(e.operatorText());
         }
     }
 }
@@ -537,7 +537,7 @@ void DrawCycle::at_lty_succcurrExecute()
         prizes.applyUpdates();
     } catch (const DbError& e) {
         prizes.cancelUpdates();
-        m_prompter.error(e.message());
+        m_prompter.error(e.operatorText());
         return;
     }
     bool more = true;

@@ -11,6 +11,7 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QtTest>
 
 #include <unistd.h>
@@ -303,6 +304,42 @@ private slots:
         TFdata& again = folder.createData();
         folder.prompter().expect(QStringLiteral("0183"));
         QVERIFY(!DatabaseFaults::resolve(again, folder.prompter()));
+    }
+
+    // A file of another program beside the projects is never written to: an empty database
+    // with a schema version of its own, or one with another program's mark.
+    void aDatabaseOfAnotherProgramIsRefused_data()
+    {
+        QTest::addColumn<QString>("pragma");
+        QTest::addColumn<bool>("ours"); // our schema inside
+        QTest::newRow("empty, another schema version") << "user_version = 77" << false;
+        QTest::newRow("our tables, another program's mark") << "application_id = 4660" << true;
+    }
+    void aDatabaseOfAnotherProgramIsRefused()
+    {
+        QFETCH(QString, pragma);
+        QFETCH(bool, ours);
+        TestFolder folder(false);
+        if (ours) {
+            folder.createData();
+            folder.destroyData();
+        }
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("foreign"));
+            db.setDatabaseName(folder.file(QStringLiteral("lumo.mdb")));
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("pragma ") + pragma));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("foreign"));
+        const QByteArray bytes = folder.readFile(QStringLiteral("lumo.mdb"));
+        TFdata& data = folder.createData();
+        QVERIFY(!data.isConnected());
+        QCOMPARE(data.openFault(), TFdata::OpenFault::Damaged);
+        QCOMPARE(data.damage(), TFdata::Damage::NotADatabase);
+        folder.destroyData();
+        QCOMPARE(folder.readFile(QStringLiteral("lumo.mdb")), bytes);
     }
 
     // The driver's error code names what the operator can mend: SQLite's result codes (primary

@@ -353,6 +353,19 @@ private slots:
         QCOMPARE(f.count(QStringLiteral("select count(*) from cj_item where lt_file='2001001'")), 0);
         QCOMPARE(f.count(QStringLiteral("select count(*) from cj_person where pn_file='2001001'")), 0);
         QCOMPARE(f.count(QStringLiteral("select count(*) from verify_mode where vm_file='2001001'")), 0);
+        // The database as it was before the deletion is in a backup, the project still in it.
+        const QFileInfoList backups =
+            QDir(f.data->programFolder + QStringLiteral("backup")).entryInfoList({QStringLiteral("*.bak")}, QDir::Files);
+        QCOMPARE(backups.size(), 1);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("before_delete"));
+            db.setDatabaseName(backups.first().absoluteFilePath());
+            QVERIFY(db.open());
+            QSqlQuery q(QStringLiteral("select count(*) from cj_item where lt_file='2001001'"), db);
+            QVERIFY(q.next());
+            QCOMPARE(q.value(0).toInt(), 1);
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("before_delete"));
         delete dialog;
     }
 

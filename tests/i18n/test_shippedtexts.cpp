@@ -121,6 +121,14 @@ const CodeUse kCodes[] = {
     {"0292", "ss"},               // a typed text, its characters the code page cannot hold
     {"0293", "dd"},               // rows on the clipboard, rows a paste takes
     {"0294", "s"},                // an account the login box cannot take
+    // stations on one server, the audit log's protection, the database lock
+    {"0400", "s"},    // level of a prize drawn out at another station
+    {"0401", "sddd"}, // level, items left, winners fixed, winners recorded
+    {"0402", "s"},    // numbers a list save left alone
+    {"0403", "s"},    // triggers restored
+    {"0404", "sd"},   // lock file, process id of the ended copy
+    {"0405", "sdd"},  // database file, process id, seconds since it began
+    {"0406", "s"},    // the backup's error before a project deletion
 };
 
 const char* const kLanguages[] = {"big5", "gb"};
