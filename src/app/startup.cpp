@@ -52,6 +52,11 @@ int run(int argc, char* argv[])
         if (!DatabaseFaults::resolve(data, prompter))
             return 1;
     }
+    if (!data.languageFallback.isEmpty()) {
+        splash->hide();
+        prompter.message(Prompter::BoxKind::Warning, QStringLiteral("010"), QStringLiteral("0407"),
+                         {data.languageFallback});
+    }
     // The audit log's protection was taken away outside the program: it is back, and said.
     if (!data.restoredAuditTriggers.isEmpty()) {
         splash->hide();

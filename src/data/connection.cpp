@@ -294,10 +294,12 @@ void TFdata::openConnection()
             return;
         // A new database with the demo project only on the very first start: a database that
         // has gone missing beside existing projects is the operator's to decide about, and a
-        // new demo project would take an old project's id and folder.
+        // new demo project would take an old project's id and folder. So is one that a link file
+        // names in a folder where the program has run before.
         const QFileInfo info(m_databaseFile);
         const bool missing = !info.exists() || (info.isFile() && info.size() == 0);
-        if (missing && hasProjectFolders(programFolder)) {
+        const bool linked = QFileInfo(programFile(linkName.isEmpty() ? QStringLiteral("lumo.udl") : linkName)).isFile();
+        if (missing && (hasProjectFolders(programFolder) || (m_ranBefore && linked))) {
             m_openFault = OpenFault::Missing;
             m_connectionError = QStringLiteral("The database file is missing");
             m_lock.reset();

@@ -99,11 +99,23 @@ void TFdata::DataModuleCreate()
     // cntcj.ini, created with its defaults on the first start.
     const QString settingsPath = programFile(QStringLiteral("cntcj.ini"));
     m_settings = std::make_unique<IniFile>(settingsPath);
-    if (!m_settings->exists())
+    m_ranBefore = m_settings->exists();
+    if (!m_ranBefore)
         createSettingsFile();
     language = m_settings->readString(kSetup, QStringLiteral("Language"), QStringLiteral("GB")).trimmed().left(5);
     if (language.isEmpty())
         language = QStringLiteral("GB");
+    // A language the program folder has no catalogue for would show bare codes: the default
+    // language takes its place, and the start says so.
+    const QString defaultLanguage = QStringLiteral("GB");
+    auto hasCatalogue = [this](const QString& code) {
+        return QFileInfo(programFile(QStringLiteral("cjmsg_%1.ini").arg(code))).isFile();
+    };
+    if (language.compare(defaultLanguage, Qt::CaseInsensitive) != 0 && !hasCatalogue(language) &&
+        hasCatalogue(defaultLanguage)) {
+        languageFallback = language;
+        language = defaultLanguage;
+    }
     // The files of a Simplified-Chinese installation are GBK, those of a Traditional one Big5,
     // unless the settings name the code page.
     const int languagePage = CodePage::forLanguage(language);

@@ -114,6 +114,9 @@ public:
     // The audit log's protecting triggers found missing (or disabled) when the database was
     // opened, and made again then: somebody changed the database outside the program.
     QStringList restoredAuditTriggers;
+    // The language cntcj.ini names when the program folder has no catalogue for it (the default
+    // language is used instead); empty otherwise.
+    QString languageFallback;
     // True when the program folder holds no database and no project folder: the very first start.
     bool isFirstStart() const;
     QSqlDatabase database() const;
@@ -207,6 +210,7 @@ private:
     QString m_connectionName;
     TransactionStack m_transactions;
     bool m_connected = false;
+    bool m_ranBefore = false; // cntcj.ini was there before this start
     QString m_connectionError;
     OpenFault m_openFault = OpenFault::None;
     Damage m_damage = Damage::None;

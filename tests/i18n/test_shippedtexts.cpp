@@ -129,6 +129,7 @@ const CodeUse kCodes[] = {
     {"0404", "sd"},   // lock file, process id of the ended copy
     {"0405", "sdd"},  // database file, process id, seconds since it began
     {"0406", "s"},    // the backup's error before a project deletion
+    {"0407", "s"},    // a language without a catalogue
 };
 
 const char* const kLanguages[] = {"big5", "gb"};
