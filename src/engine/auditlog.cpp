@@ -144,6 +144,24 @@ QString lastHashOfChain(const QSqlDatabase& db, const QString& chain)
 
 } // namespace
 
+QStringList drawHeads(const QSqlDatabase& db, const QString& project)
+{
+    QSqlQuery q = Statement::exec(db,
+                                  QStringLiteral("select au_seq, au_hash, au_kind from audit_log where au_file=? "
+                                                 "order by au_seq"),
+                                  {chainOf(db, project)}, Statement::Rows::ForwardOnly);
+    const QStringList draws{kindName(Kind::Formal), kindName(Kind::Temporary), kindName(Kind::Supplementary)};
+    QStringList heads;
+    while (q.next()) {
+        const QString kind = q.value(2).toString();
+        if (kind == kindName(Kind::Restart))
+            heads.clear();
+        else if (draws.contains(kind))
+            heads << QStringLiteral("%1:%2").arg(q.value(0).toInt()).arg(q.value(1).toString().left(12));
+    }
+    return heads;
+}
+
 int restarts(const QSqlDatabase& db, const QString& project)
 {
     QSqlQuery q = Statement::exec(db, QStringLiteral("select count(*) from audit_log where au_file=? and au_kind=?"),

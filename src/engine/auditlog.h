@@ -64,6 +64,10 @@ Fingerprints fingerprints(const QSqlDatabase& db, const QString& project);
 // chains of their own. Throws DbError.
 QString chainOf(const QSqlDatabase& db, const QString& project);
 
+// The chain's head after each draw entry since the project's last restart, in order ("12:3fa0…",
+// as append() returns it): the heads of the draws the winner records hold now. Throws DbError.
+QStringList drawHeads(const QSqlDatabase& db, const QString& project);
+
 // The restart entries of the project so far. Throws DbError.
 int restarts(const QSqlDatabase& db, const QString& project);
 

@@ -2,6 +2,7 @@
 
 #include "data/codepage.h"
 #include "data/datamodule.h"
+#include "engine/auditlog.h"
 #include "engine/drawrecord.h"
 #include "prompt/prompter.h"
 
@@ -79,6 +80,12 @@ QList<WinnersFiles::Draw> WinnersFiles::recordedDraws() const
         winners << q.value(3).toString();
     }
     flush();
+    // Each recorded draw has its entry in the audit log, in the same order: its file ends with
+    // the chain's head after it, as the stop wrote it (none when the log began later).
+    const QStringList heads = AuditLog::drawHeads(m_data.transactions().database(), m_data.currentProject);
+    if (heads.size() == draws.size())
+        for (qsizetype i = 0; i < draws.size(); ++i)
+            draws[i].bytes += "#audit " + heads.at(i).toLatin1() + "\r\n";
     return draws;
 }
 
@@ -94,7 +101,7 @@ int WinnersFiles::restore()
     QSet<QByteArray> known;
     for (const Draw& d : draws) {
         latest.insert(d.number, d.bytes);
-        known.insert(d.bytes);
+        known.insert(withoutChainHead(d.bytes));
     }
     const QString folder = m_data.programFolder + m_project + QStringLiteral("/win/");
     QStringList failed;
@@ -105,10 +112,10 @@ int WinnersFiles::restore()
         if (file.exists()) {
             if (!file.open(QIODevice::ReadOnly))
                 continue;
-            const QByteArray held = withoutChainHead(file.readAll());
+            const QByteArray held = file.readAll();
             file.close();
             // Up to date, or not ours to replace.
-            if (held == it.value() || !known.contains(held))
+            if (held == it.value() || !known.contains(withoutChainHead(held)))
                 continue;
         }
         // Written aside and renamed over the old file: a crash meanwhile leaves the old file or
@@ -140,7 +147,7 @@ bool WinnersFiles::write(const QString& path, const QString& level, const QStrin
         bool ours = held == content(level, winners, m_data.codePage());
         if (!ours) {
             for (const Draw& d : recordedDraws())
-                if (d.bytes == held) {
+                if (withoutChainHead(d.bytes) == held) {
                     ours = true;
                     break;
                 }

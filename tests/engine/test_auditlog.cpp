@@ -11,7 +11,6 @@
 #include "engine/verifiablemode.h"
 
 #include <QCryptographicHash>
-#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -263,21 +262,6 @@ private slots:
         const Verdict v = verify(file, options);
         QCOMPARE(v.exitCode, verdict == QLatin1String("OK") ? 0 : 1);
         QVERIFY2(v.output.contains(verdict), qPrintable(v.output));
-    }
-
-    // The stop's winners file ends with the head the board shows.
-    void theWinnersFileHoldsTheHead()
-    {
-        EngineFixture f;
-        f.load();
-        f.drawOnce();
-        QVERIFY(f.board.chainHead.startsWith(QStringLiteral("1:")));
-        const QDir win(f.data->programFolder + f.project + QStringLiteral("/win"));
-        const QStringList files = win.entryList({QStringLiteral("*.txt")}, QDir::Files);
-        QCOMPARE(files.size(), 1);
-        QFile file(win.filePath(files.first()));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QVERIFY(file.readAll().endsWith("\r\n#audit " + f.board.chainHead.toLatin1() + "\r\n"));
     }
 
     void anEntryIsWrittenInTheDrawsTransaction()

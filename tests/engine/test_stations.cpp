@@ -4,6 +4,7 @@
 // Runs only against a server (BELMOR_TEST_PG / BELMOR_TEST_PG_FILE).
 #include "enginefixture.h"
 
+#include "data/dberror.h"
 #include "data/statement.h"
 #include "engine/auditlog.h"
 #include "engine/drawrecord.h"
@@ -206,7 +207,8 @@ private slots:
         // One order number per record, and one audit entry per draw.
         QCOMPARE(count(data, QStringLiteral("select count(distinct jw_idxsort) from win_rut")), 1000);
         QCOMPARE(count(data, QStringLiteral("select count(distinct jw_idxtime) from win_rut")), 1000);
-        QCOMPARE(count(data, QStringLiteral("select count(*) from audit_log")), 1000);
+        // (A prize chosen once the other station has drawn is logged too: only the draws count.)
+        QCOMPARE(count(data, QStringLiteral("select count(*) from audit_log where au_kind='formal'")), 1000);
     }
 
     // Both stations draw every prize in the same order, so they meet on each prize: one starts
@@ -262,7 +264,7 @@ private slots:
         QCOMPARE(count(data, QStringLiteral("select count(*) from cj_jianpin where jx_lock<>'Y'")), 0);
         const int stops = count(data, QStringLiteral("select count(distinct jw_idxtime) from win_rut"));
         QCOMPARE(count(data, QStringLiteral("select lt_run_count from cj_item")), stops);
-        QCOMPARE(count(data, QStringLiteral("select count(*) from audit_log")), stops);
+        QCOMPARE(count(data, QStringLiteral("select count(*) from audit_log where au_kind='formal'")), stops);
 
         // Started again, both boards show every prize as the database has it.
         Station first(owner.serverSchema(), 1);
@@ -357,6 +359,32 @@ private slots:
         first.engine->LoadProject();
         first.engine->SelectPrizeFromMenu(QStringLiteral("A01"));
         QCOMPARE(first.engine->state().drawn, second.engine->state().drawn);
+    }
+
+    // On the server the log refuses an upsert over an entry and a truncation, and a trigger
+    // disabled by the stations' account is named and made again at the next open.
+    void theLogsProtectionHoldsOnTheServer()
+    {
+        TestFolder owner(false);
+        TFdata& data = owner.createData();
+        SampleProject::create(data);
+        Station station(owner.serverSchema(), 51);
+        station.engine->SelectPrizeFromMenu(QStringLiteral("A02"));
+        QCOMPARE(station.drawOnce().size(), 3);
+        QVERIFY_THROWS_EXCEPTION(DbError, data.exec(QStringLiteral("truncate audit_log")));
+        QVERIFY_THROWS_EXCEPTION(
+            DbError, data.exec(QStringLiteral("insert into audit_log(au_file,au_seq,au_kind,au_time,au_entry,au_hash) "
+                                              "select au_file,au_seq,au_kind,au_time,'{}',au_hash from audit_log "
+                                              "on conflict (au_file, au_seq) do update set au_entry=excluded.au_entry")));
+        data.exec(QStringLiteral("alter table audit_log disable trigger audit_log_keep_rows"));
+        data.exec(QStringLiteral("drop trigger audit_log_keep_all on audit_log"));
+        QVERIFY(station.data->Reconnect());
+        QStringList restored = station.data->restoredAuditTriggers;
+        restored.sort();
+        QCOMPARE(restored, (QStringList{QStringLiteral("audit_log_keep_all"), QStringLiteral("audit_log_keep_rows")}));
+        QVERIFY_THROWS_EXCEPTION(DbError, data.exec(QStringLiteral("delete from audit_log")));
+        QVERIFY_THROWS_EXCEPTION(DbError, data.exec(QStringLiteral("truncate audit_log")));
+        QCOMPARE(count(data, QStringLiteral("select count(*) from audit_log where au_entry<>'{}'")), 1);
     }
 
     void aParticipantAddedAtADeskIsInTheNextDraw()
