@@ -83,10 +83,13 @@ DatabaseLock::Result DatabaseLock::take()
     if (isHeld())
         return Result::Taken;
     m_owner = {};
-    m_lock = std::make_unique<QLockFile>(m_lockFile);
-    // Held for the whole session: only a lock whose process has gone counts as stale.
-    m_lock->setStaleLockTime(0);
-    if (m_lock->tryLock(0)) {
+    auto tryLock = [this] {
+        m_lock = std::make_unique<QLockFile>(m_lockFile);
+        // Held for the whole session: only a lock whose process has gone counts as stale.
+        m_lock->setStaleLockTime(0);
+        return m_lock->tryLock(0);
+    };
+    auto taken = [this] {
         // A marker left by a copy that crashed is no longer true.
         QFile::remove(markerOf(m_lockFile));
         if (!holdFile()) {
@@ -94,15 +97,23 @@ DatabaseLock::Result DatabaseLock::take()
             return Result::HeldByOther;
         }
         return Result::Taken;
-    }
+    };
+    if (tryLock())
+        return taken();
     const QLockFile::LockError error = m_lock->error();
     m_lock->getLockInfo(&m_owner.pid, &m_owner.host, &m_owner.application);
     m_lock.reset();
     if (error == QLockFile::LockFailedError) {
         m_owner.thisComputer = m_owner.host == QSysInfo::machineHostName();
         m_owner.alive = !m_owner.thisComputer || isAlive(m_owner.pid);
-        if (m_owner.thisComputer && !m_owner.alive)
-            return Result::Stuck; // Qt would have replaced the lock of a dead process if it could
+        if (m_owner.thisComputer && !m_owner.alive) {
+            // The copy has ended (its parent may not have collected it yet, which keeps Qt from
+            // calling the lock stale): the lock goes, or it cannot be replaced.
+            if (QFile::remove(m_lockFile) && tryLock())
+                return taken();
+            m_lock.reset();
+            return Result::Stuck;
+        }
         QFile marker(markerOf(m_lockFile));
         m_owner.windowShown =
             marker.open(QIODevice::ReadOnly) && marker.readAll().trimmed().toLongLong() == m_owner.pid;

@@ -15,6 +15,8 @@
 #include "screen/soundplayer.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QStorageInfo>
 #include <QHash>
 
 #include <algorithm>
@@ -353,7 +355,15 @@ void DrawCycle::at_stopExecute()
         m_run.drawn = drawnBefore;
         m_run.drawNumber = drawNumberBefore;
         CancelRolling();
-        switch (e.cause()) {
+        // A disk nearly full fails a write in more ways than SQLite's "full" (its journal, a
+        // short write): what is free on the database's disk says it.
+        DbError::Cause cause = e.cause();
+        if (cause == DbError::Cause::Other && !m_data.isOnServer()) {
+            const QStorageInfo disk(QFileInfo(m_data.databaseFile()).absolutePath());
+            if (disk.isValid() && disk.bytesAvailable() >= 0 && disk.bytesAvailable() < 1024 * 1024)
+                cause = DbError::Cause::DiskFull;
+        }
+        switch (cause) {
         case DbError::Cause::DiskFull:
             warn("0290");
             break;
