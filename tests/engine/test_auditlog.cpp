@@ -184,7 +184,8 @@ private slots:
             relink(lines, 2);
         } else if (tampering == QLatin1String("otherProject")) {
             const QByteArray uid = entryOf(lines[2]).value(QStringLiteral("project_uid")).toString().toUtf8();
-            lines[2] = rehashed(lines[2], "\"project_uid\":\"" + uid, "\"project_uid\":\"ffff" + uid.mid(4));
+            const QByteArray other = (uid.startsWith('0') ? "1" : "0") + uid.mid(1);
+            lines[2] = rehashed(lines[2], "\"project_uid\":\"" + uid, "\"project_uid\":\"" + other);
             relink(lines, 3);
         } else if (tampering == QLatin1String("noRestart")) {
             // The restart is taken out and the chain renumbered and relinked around the gap: the
@@ -420,6 +421,7 @@ private slots:
         }
         QCOMPARE(f.count(QStringLiteral("select count(*) from audit_log where au_file<>?"), {oldChain}), 0);
         f.load();
+        f.prompter().expect(QStringLiteral("0185")); // the old project's winners file is kept aside
         f.drawOnce();
         const QString newChain = AuditLog::chainOf(db, f.project);
         QVERIFY(!newChain.isEmpty() && newChain != oldChain);

@@ -344,12 +344,20 @@ private slots:
         QCOMPARE(count(data, QStringLiteral("select count(*) from win_rut where jw_idxtime=2")), secondRecords);
         QCOMPARE(count(data, QStringLiteral("select count(*) from win_rut")), perDraw + secondRecords);
         if (secondRecords > 0) {
-            // The first of the winners it fixed, logged under the prize's draw as it was then.
+            // The first of the winners it fixed (one the first station took is drawn again),
+            // logged under the prize's draw as it was then.
+            QSqlQuery first = data.exec(QStringLiteral("select jw_num from win_rut where jw_idxtime=1"));
+            QStringList takenFirst;
+            while (first.next())
+                takenFirst << first.value(0).toString();
             QSqlQuery q = data.exec(QStringLiteral("select jw_num from win_rut where jw_idxtime=2 order by jw_idxsort"));
             QStringList recorded;
             while (q.next())
                 recorded << q.value(0).toString();
-            QCOMPARE(recorded, fixed.mid(0, secondRecords));
+            QCOMPARE(recorded.size(), secondRecords);
+            for (int i = 0; i < secondRecords; ++i)
+                if (!takenFirst.contains(fixed.at(i)))
+                    QCOMPARE(recorded.at(i), fixed.at(i));
             const QJsonObject entry = QJsonDocument::fromJson(
                 data.scalar(QStringLiteral("select au_entry from audit_log where au_seq=2")).toString().toUtf8()).object();
             QCOMPARE(entry.value(QStringLiteral("draw")).toInt(), secondDraw);
@@ -465,11 +473,14 @@ private slots:
 
         VerifiableMode::reveal(desk);
         const QString file = owner.file(QStringLiteral("verifiable.jsonl"));
-        QCOMPARE(AuditLog::exportJsonLines(desk.transactions().database(), SampleProject::Id, file), 3);
+        // The commitment, A02 chosen out of the order, the draw and the reveal.
+        QCOMPARE(AuditLog::exportJsonLines(desk.transactions().database(), SampleProject::Id, file), 4);
         QFile exported(file);
         QVERIFY(exported.open(QIODevice::ReadOnly));
         const QList<QByteArray> lines = exported.readAll().split('\n');
-        const QJsonObject entry = QJsonDocument::fromJson(lines.at(1)).object();
+        QCOMPARE(QJsonDocument::fromJson(lines.at(1)).object().value(QStringLiteral("kind")).toString(),
+                 QStringLiteral("prize_order"));
+        const QJsonObject entry = QJsonDocument::fromJson(lines.at(2)).object();
         QCOMPARE(entry.value(QStringLiteral("kind")).toString(), QStringLiteral("formal"));
         QVERIFY(!entry.value(QStringLiteral("pool")).toVariant().toStringList().contains(fixed.at(1)));
         QCOMPARE(entry.value(QStringLiteral("winners")).toVariant().toStringList(), recorded);
