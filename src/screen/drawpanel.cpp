@@ -561,7 +561,7 @@ void DrawPanel::setChainHead(const QString& head)
     }
     lblchainhead->setText(QStringLiteral("audit %1").arg(head));
     lblchainhead->adjustSize();
-    lblchainhead->move(m_panmain->width() - lblchainhead->width() - 6, m_panmain->height() - lblchainhead->height() - 2);
+    lblchainhead->move(6, 2);
     lblchainhead->show();
     lblchainhead->raise();
 }

@@ -179,7 +179,7 @@ private:
     EffectLabel* lblltyclose = nullptr;
     QLabel* lblwinhint = nullptr;
     QLabel* lblpoolsha = nullptr; // the pool's fingerprint, top right in small type
-    QLabel* lblchainhead = nullptr; // the audit log's head, bottom right in small type
+    QLabel* lblchainhead = nullptr; // the audit log's head, top left in small type
     NumberCells* m_cells = nullptr;
 
     bool m_boardOpen = false;

@@ -266,7 +266,6 @@ void DrawPanel::fitToPanel()
 {
     // The pool's fingerprint stays in the top right corner.
     lblpoolsha->move(m_panmain->width() - lblpoolsha->width() - 6, 2);
-    lblchainhead->move(m_panmain->width() - lblchainhead->width() - 6, m_panmain->height() - lblchainhead->height() - 2);
     lblchainhead->raise();
     if (!m_sceneApplied) {
         applyDefaultLayout();
