@@ -1,6 +1,7 @@
 #include "auditlog.h"
 
 #include "data/datamodule.h"
+#include "data/dialect.h"
 #include "data/statement.h"
 
 #include <QCryptographicHash>
@@ -120,17 +121,25 @@ QString chainOf(const QSqlDatabase& db, const QString& project)
 
 namespace {
 
-// The project's chain, begun now under a new random identity when it has none.
+// The project's chain, begun now under a new random identity when it has none. On a shared
+// server its row stays locked until the transaction ends: stations append one after the other,
+// each numbering its entry after the last one written.
 QString openChain(const QSqlDatabase& db, const QString& project)
 {
-    QString uid = chainOf(db, project);
-    if (uid.isEmpty()) {
-        QRandomGenerator* random = QRandomGenerator::system();
-        uid = QString::number(random->generate64(), 16).rightJustified(16, QLatin1Char('0')) +
-              QString::number(random->bounded(0x10000), 16).rightJustified(4, QLatin1Char('0'));
-        Statement::exec(db, QStringLiteral("insert into audit_chain(ac_file, ac_uid) values(?,?)"), {project, uid});
-    }
-    return uid;
+    const QString lockedRow = Dialect::isServer(db)
+                                  ? QStringLiteral("select ac_uid from audit_chain where ac_file=? for update")
+                                  : QStringLiteral("select ac_uid from audit_chain where ac_file=?");
+    QSqlQuery row = Statement::exec(db, lockedRow, {project});
+    if (row.next())
+        return row.value(0).toString();
+    QRandomGenerator* random = QRandomGenerator::system();
+    const QString uid = QString::number(random->generate64(), 16).rightJustified(16, QLatin1Char('0')) +
+                        QString::number(random->bounded(0x10000), 16).rightJustified(4, QLatin1Char('0'));
+    // Another station may begin the chain at the same moment: its identity is the one kept.
+    Statement::exec(db, QStringLiteral("insert into audit_chain(ac_file, ac_uid) values(?,?) on conflict do nothing"),
+                    {project, uid});
+    QSqlQuery again = Statement::exec(db, lockedRow, {project});
+    return again.next() ? again.value(0).toString() : uid;
 }
 
 QString lastHashOfChain(const QSqlDatabase& db, const QString& chain)
