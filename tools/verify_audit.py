@@ -1,7 +1,13 @@
 #!/usr/bin/env python3
 """Checks an exported audit log of a Belmor Lottery project (JSON Lines).
 
-Usage: verify_audit.py FILE
+Usage: verify_audit.py [--head HASH] [--entries N] FILE
+
+--head gives the chain's head as it was noted when the draws ended (shown on the board after
+every recorded stop and written into each draw's winners file: the entry number and the first
+characters of its hash, "12:3fa09c1b" or the whole hash); --entries the number of entries
+expected. Without them the check proves only that the file agrees with itself: a log cut short,
+or rewritten with every hash computed again, is found only against a head noted elsewhere.
 
 Every line is one entry: {"hash":"<sha256 hex>",<the entry's fields>}. The checks, in order:
   - the hash is the SHA-256 of the entry's own text ("{" followed by the line after the hash field);
@@ -9,7 +15,13 @@ Every line is one entry: {"hash":"<sha256 hex>",<the entry's fields>}. The check
     (64 zeros for the first);
   - a draw's pool is sorted, its size and SHA-256 fingerprint match, and its winners are distinct
     numbers of that pool;
-  - nobody wins twice unless a restart entry lies between the two draws.
+  - nobody wins twice unless a restart entry lies between the two draws;
+  - each prize's draw numbers are distinct and rising, and its winners never exceed its quantity
+    (a draw entry gives the prize's quantity and the winners drawn before it); a restart starts
+    every prize again;
+  - every entry names the same project identity ("project_uid"), so two projects that had the
+    same id never share a chain; nothing follows an entry that logs the project's deletion;
+  - the log is not empty, and it ends at the head and the number of entries given.
 One line is printed per entry; the first broken link stops the check with exit status 1, naming the
 entry. Only the standard library is used.
 
@@ -100,6 +112,9 @@ def seeded_winners(seed, entry):
 
 def check(lines, out):
     prev_hash = ZERO
+    prizes = {}  # prize -> [last draw number, winners so far] since the last restart
+    identity = None
+    deleted = None
     won = {}  # number -> entry where it won since the last restart
     draws = 0
     position = 0
@@ -129,9 +144,27 @@ def check(lines, out):
         if entry.get("prev") != prev_hash:
             raise Broken("%s: does not chain to the entry before it (entry removed, reordered or replaced)" % where)
         prev_hash = m.group(1)
+        if deleted is not None:
+            raise Broken("%s: follows the deletion of the project in %s" % (where, deleted))
+        uid = entry.get("project_uid")
+        if position == 1:
+            identity = uid
+        elif uid != identity:
+            raise Broken("%s: belongs to project identity %s, the chain to %s (two projects mixed)"
+                         % (where, uid, identity))
 
         kind = entry.get("kind")
+        if kind == "delete":
+            deleted = where
+            out("%s: project %s deleted by %s at %s" % (where, entry.get("project"), entry.get("operator"),
+                                                        entry.get("time")))
+            continue
+        if kind in ("temporary_prize", "supplementary_prize", "prize_order"):
+            out("%s: %s by %s at %s: %s %s" % (where, kind.replace("_", " "), entry.get("operator"),
+                                                entry.get("time"), entry.get("prize"), entry.get("level")))
+            continue
         if kind == "restart":
+            prizes.clear()
             won.clear()
             restarts += 1
             out("%s: restart by %s at %s" % (where, entry.get("operator"), entry.get("time")))
@@ -202,6 +235,24 @@ def check(lines, out):
                 raise Broken("%s: winner %s already won in entry %s with no restart between" % (where, w, won[w]))
         for w in winners:
             won[w] = seq
+        prize = entry.get("prize")
+        number = entry.get("draw")
+        last, so_far = prizes.get(prize, (0, 0))
+        if not isinstance(number, int) or number <= last:
+            raise Broken("%s: draw %s of %s after its draw %d (a draw number repeated or out of order)"
+                         % (where, number, prize, last))
+        if "quantity" in entry:
+            quantity, before = entry.get("quantity"), entry.get("drawn")
+            if not isinstance(quantity, int) or not isinstance(before, int):
+                raise Broken("%s: the prize's quantity or winners so far are not numbers" % where)
+            if before < so_far:
+                raise Broken("%s: says %d winner(s) of %s before it, the log holds %d (drawn from a stale count)"
+                             % (where, before, prize, so_far))
+            so_far = max(before, so_far)
+            if so_far + len(winners) > quantity:
+                raise Broken("%s: gives %s %d winner(s) for %d item(s)" % (where, prize, so_far + len(winners),
+                                                                          quantity))
+        prizes[prize] = (number, so_far + len(winners))
         if "seed_sha256" in entry:
             if commitment is None or entry["seed_sha256"] != commitment:
                 raise Broken("%s: drawn under a commitment not in force" % where)
@@ -222,15 +273,33 @@ def check(lines, out):
     return prev_hash, draws
 
 
+USAGE = "usage: verify_audit.py [--head HASH] [--entries N] FILE\n"
+
+
 def main(argv):
-    if len(argv) != 2:
-        sys.stderr.write("usage: verify_audit.py FILE\n")
+    head_wanted = None
+    entries_wanted = None
+    args = argv[1:]
+    try:
+        while len(args) > 1 and args[0] in ("--head", "--entries"):
+            if args[0] == "--head":
+                head_wanted = args[1].lower()
+                if not re.fullmatch(r"([0-9]+:)?[0-9a-f]{8,64}", head_wanted):
+                    raise ValueError(args[1])
+            else:
+                entries_wanted = int(args[1])
+            args = args[2:]
+    except ValueError:
+        sys.stderr.write(USAGE)
+        return 2
+    if len(args) != 1:
+        sys.stderr.write(USAGE)
         return 2
     try:
-        with open(argv[1], encoding="utf-8", newline="") as f:
+        with open(args[0], encoding="utf-8", newline="") as f:
             lines = f.read().split("\n")
     except (OSError, UnicodeDecodeError) as e:
-        sys.stderr.write("cannot read %s: %s\n" % (argv[1], e))
+        sys.stderr.write("cannot read %s: %s\n" % (args[0], e))
         return 2
     if lines and lines[-1] == "":
         lines.pop()
@@ -243,7 +312,20 @@ def main(argv):
     except Broken as e:
         out("BROKEN at %s" % e)
         return 1
-    out("OK: %d entries, %d draws; the chain ends in %s" % (len([l for l in lines if l]), draws, head))
+    count = len([l for l in lines if l])
+    if count == 0:
+        out("BROKEN: the log is empty")
+        return 1
+    if entries_wanted is not None and count != entries_wanted:
+        out("BROKEN: the log holds %d entries, %d expected (entries cut off or added)" % (count, entries_wanted))
+        return 1
+    if head_wanted is not None:
+        number, _, prefix = head_wanted.rpartition(":")
+        if (number and int(number) != count) or not head.startswith(prefix):
+            out("BROKEN: the chain ends in %d:%s, the head noted is %s (the log was cut off or rewritten)"
+                % (count, head, head_wanted))
+            return 1
+    out("OK: %d entries, %d draws; the chain ends in %d:%s" % (count, draws, count, head))
     return 0
 
 

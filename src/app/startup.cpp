@@ -18,6 +18,7 @@
 #include "i18n/qttranslations.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QFont>
 #include <QPointer>
 
@@ -98,6 +99,17 @@ int run(int argc, char* argv[])
         if (!DatabaseFaults::resolve(data, prompter))
             return 1;
     }
+    if (!data.languageFallback.isEmpty()) {
+        splash->hide();
+        prompter.message(Prompter::BoxKind::Warning, QStringLiteral("010"), QStringLiteral("0407"),
+                         {data.languageFallback});
+    }
+    // The audit log's protection was taken away outside the program: it is back, and said.
+    if (!data.restoredAuditTriggers.isEmpty()) {
+        splash->hide();
+        prompter.message(Prompter::BoxKind::Warning, QStringLiteral("010"), QStringLiteral("0403"),
+                         {data.restoredAuditTriggers.join(QStringLiteral(", "))});
+    }
 
     auto main = std::make_unique<TFmain>(data, prompter);
     prompter.setParentWindow(main.get());
@@ -108,6 +120,8 @@ int run(int argc, char* argv[])
     int loginResult = QDialog::Rejected;
     {
         TFlogin login(data, prompter);
+        // Once the event loop runs a window, later starts know this copy did not hang.
+        QTimer::singleShot(0, &login, [&data] { data.markWindowShown(); });
         splash.reset();
         loginResult = login.exec();
     }

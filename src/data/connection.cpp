@@ -4,6 +4,7 @@
 #include "datamodule.h"
 
 #include "prompt/prompter.h"
+#include "data/databaselock.h"
 #include "data/dberror.h"
 #include "data/dialect.h"
 #include "data/inifile.h"
@@ -13,7 +14,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QRegularExpression>
 #include <QSqlError>
 
@@ -47,23 +47,53 @@ bool TFdata::isFirstStart() const
 
 bool TFdata::lockDatabase(const QString& file)
 {
-    if (m_lock && m_lock->isLocked())
+    if (m_lock && m_lock->isHeld())
+        return m_lock->holdFile();
+    m_lock = std::make_unique<DatabaseLock>(file);
+    const DatabaseLock::Result result = m_lock->take();
+    const DatabaseLock::Owner owner = m_lock->owner();
+    m_lockOwner = {owner.pid, owner.host, owner.application, owner.alive, owner.windowShown, owner.ageSeconds};
+    switch (result) {
+    case DatabaseLock::Result::Taken:
         return true;
-    m_lock = std::make_unique<QLockFile>(file + QStringLiteral(".lock"));
-    // Held for the whole session: only a lock whose process has gone counts as stale.
-    m_lock->setStaleLockTime(0);
-    if (m_lock->tryLock(0))
-        return true;
-    if (m_lock->error() == QLockFile::LockFailedError) {
-        m_lockOwner = {};
-        m_lock->getLockInfo(&m_lockOwner.pid, &m_lockOwner.host, &m_lockOwner.application);
+    case DatabaseLock::Result::NoLockFile:
+        // A folder where no lock file can be made (read-only media) cannot hold a database that
+        // is written to either; opening goes on and meets that at the first write.
         m_lock.reset();
+        return true;
+    case DatabaseLock::Result::Stuck:
+        m_lock.reset();
+        m_openFault = OpenFault::LockStuck;
+        m_connectionError = QStringLiteral("The lock of process %1, which has ended, cannot be replaced").arg(owner.pid);
         return false;
+    case DatabaseLock::Result::HeldByOther:
+        break;
     }
-    // A folder where no lock file can be made (read-only media) cannot hold a database that is
-    // written to either; opening goes on and meets that at the first write.
     m_lock.reset();
-    return true;
+    m_openFault = OpenFault::Locked;
+    m_connectionError =
+        QStringLiteral("The database is in use by process %1 on %2").arg(m_lockOwner.pid).arg(m_lockOwner.host);
+    return false;
+}
+
+QString TFdata::lockFile() const
+{
+    return m_link.isServer() ? QString() : DatabaseLock(m_databaseFile).lockFile();
+}
+
+bool TFdata::takeOverFromHungHolder()
+{
+    if (m_openFault != OpenFault::Locked || !m_lockOwner.alive || m_lockOwner.windowShown ||
+        !DatabaseLock::endProcess(m_lockOwner.pid))
+        return false;
+    openConnection();
+    return m_connected;
+}
+
+void TFdata::markWindowShown()
+{
+    if (m_lock)
+        m_lock->markWindowShown();
 }
 
 void TFdata::closeConnection()
@@ -105,6 +135,24 @@ bool TFdata::attach(const QString& file, bool mayCreate, bool demo)
         return damaged(Damage::NotADatabase, e.message());
     }
     const bool empty = tables == 0;
+    // The program's databases carry its mark; a file of another program is never written to,
+    // not even an empty one (it has a mark or a schema version of its own).
+    int applicationId = 0;
+    int userVersion = 0;
+    try {
+        QSqlQuery mark = Statement::exec(db, QStringLiteral("pragma application_id"));
+        applicationId = mark.next() ? mark.value(0).toInt() : 0;
+        QSqlQuery version = Statement::exec(db, QStringLiteral("pragma user_version"));
+        userVersion = version.next() ? version.value(0).toInt() : 0;
+    } catch (const DbError& e) {
+        return damaged(Damage::NotADatabase, e.message());
+    }
+    if (applicationId != 0 && applicationId != Schema::ApplicationId)
+        return damaged(Damage::NotADatabase, QStringLiteral("the database of another program (application id %1)")
+                                                 .arg(applicationId));
+    if (!fresh && empty && userVersion != 0)
+        return damaged(Damage::NotADatabase,
+                       QStringLiteral("the empty database of another program (schema version %1)").arg(userVersion));
     if (!fresh && !empty) {
         // Only reads: a damaged file is left exactly as it is.
         try {
@@ -143,11 +191,24 @@ bool TFdata::attach(const QString& file, bool mayCreate, bool demo)
         // first write meets the same refusal.
         try {
             Schema::upgrade(m_transactions);
+            // A database of ours from before the mark gets it.
+            if (applicationId == 0)
+                exec(QStringLiteral("pragma application_id = %1").arg(Schema::ApplicationId));
         } catch (const DbError&) {
         }
+        mendAuditLog();
     }
     m_damage = Damage::None;
     return true;
+}
+
+void TFdata::mendAuditLog()
+{
+    // A read-only database keeps what it has; the next start that can write mends it.
+    try {
+        restoredAuditTriggers = Schema::mendAuditTriggers(m_transactions);
+    } catch (const DbError&) {
+    }
 }
 
 // The server is shared: no lock file, no file checks. An empty database (or schema) gets the
@@ -180,6 +241,7 @@ bool TFdata::attachServer(bool mayCreate, bool demo)
             Schema::upgrade(m_transactions);
         } catch (const DbError&) {
         }
+        mendAuditLog();
         m_damage = Damage::None;
         return true;
     }
@@ -228,19 +290,16 @@ void TFdata::openConnection()
         m_databaseFile = m_link.file;
         if (!m_link.fault.isEmpty())
             throw DbError(m_link.fault);
-        if (!lockDatabase(m_databaseFile)) {
-            m_openFault = OpenFault::Locked;
-            m_connectionError = QStringLiteral("The database is in use by process %1 on %2")
-                                    .arg(m_lockOwner.pid)
-                                    .arg(m_lockOwner.host);
+        if (!lockDatabase(m_databaseFile))
             return;
-        }
         // A new database with the demo project only on the very first start: a database that
         // has gone missing beside existing projects is the operator's to decide about, and a
-        // new demo project would take an old project's id and folder.
+        // new demo project would take an old project's id and folder. So is one that a link file
+        // names in a folder where the program has run before.
         const QFileInfo info(m_databaseFile);
         const bool missing = !info.exists() || (info.isFile() && info.size() == 0);
-        if (missing && hasProjectFolders(programFolder)) {
+        const bool linked = QFileInfo(programFile(linkName.isEmpty() ? QStringLiteral("lumo.udl") : linkName)).isFile();
+        if (missing && (hasProjectFolders(programFolder) || (m_ranBefore && linked))) {
             m_openFault = OpenFault::Missing;
             m_connectionError = QStringLiteral("The database file is missing");
             m_lock.reset();
@@ -251,6 +310,8 @@ void TFdata::openConnection()
             m_lock.reset();
             return;
         }
+        // A database made just now is held like one that was there.
+        lockDatabase(m_databaseFile);
         m_connected = true;
     } catch (const std::exception& e) {
         m_connected = false;
@@ -271,15 +332,15 @@ bool TFdata::createEmptyDatabase()
         return true;
     m_connectionError.clear();
     try {
-        if (!m_link.isServer() && !lockDatabase(m_databaseFile)) {
-            m_openFault = OpenFault::Locked;
+        if (!m_link.isServer() && !lockDatabase(m_databaseFile))
             return false;
-        }
         if (!attach(m_databaseFile, true, false)) {
             m_openFault = OpenFault::Damaged;
             m_lock.reset();
             return false;
         }
+        if (!m_link.isServer())
+            lockDatabase(m_databaseFile);
         m_connected = true;
         m_openFault = OpenFault::None;
         return true;
@@ -311,6 +372,9 @@ bool TFdata::Reconnect()
     try {
         if (!attach(m_databaseFile, false, false))
             return false;
+        // Compaction puts a new file in place of the old one: the new one is held now.
+        if (!m_link.isServer())
+            lockDatabase(m_databaseFile);
         m_connected = true;
         return true;
     } catch (const std::exception& e) {

@@ -58,7 +58,7 @@ QStringList tablesToCopy()
     for (const Schema::Table& t : Schema::tables())
         if (!t.isView)
             names << QLatin1String(t.name);
-    names << QStringLiteral("audit_log") << QStringLiteral("verify_mode");
+    names << QStringLiteral("audit_log") << QStringLiteral("verify_mode") << QStringLiteral("audit_chain");
     return names;
 }
 
@@ -134,6 +134,10 @@ QList<TableCount> copyInto(const DatabaseLink& from, const DatabaseLink& to, con
             if (progress)
                 progress(table, done, total);
         }
+        // A database of an earlier version keeps its projects' chains under their ids.
+        if (!hasTable(in, QStringLiteral("audit_chain")))
+            Statement::exec(out, QStringLiteral("insert into audit_chain(ac_file, ac_uid) select lt_file, lt_file from "
+                                                "cj_item"));
         level.commit();
     }
 

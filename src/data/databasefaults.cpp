@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSysInfo>
 
 namespace DatabaseFaults {
 
@@ -46,10 +47,28 @@ bool resolve(TFdata& data, Prompter& prompter)
         return false; // the data module has shown its failure box
     case TFdata::OpenFault::Locked: {
         const TFdata::LockOwner owner = data.lockOwner();
+        // A live copy of this computer that never showed a window long after it began has hung
+        // at start-up: the operator may end it and go on.
+        if (owner.alive && !owner.windowShown && owner.ageSeconds >= HungAfterSeconds &&
+            owner.host == QSysInfo::machineHostName()) {
+            if (prompter.message(Prompter::BoxKind::WarningQuestionNoFirst, QStringLiteral("010"), QStringLiteral("0405"),
+                                 {file, owner.pid, owner.ageSeconds}) == Prompter::Answer::Yes) {
+                if (data.takeOverFromHungHolder())
+                    return true;
+                if (data.openFault() != TFdata::OpenFault::Locked)
+                    return resolve(data, prompter);
+            } else {
+                return false;
+            }
+        }
         prompter.message(Prompter::BoxKind::Warning, QStringLiteral("010"), QStringLiteral("0184"),
                          {file, owner.application, owner.pid, owner.host});
         return false;
     }
+    case TFdata::OpenFault::LockStuck:
+        prompter.message(Prompter::BoxKind::Warning, QStringLiteral("010"), QStringLiteral("0404"),
+                         {QDir::toNativeSeparators(data.lockFile()), data.lockOwner().pid});
+        return false;
     case TFdata::OpenFault::Damaged: {
         const QString backup = newestBackup(data.programFolder);
         if (backup.isEmpty())

@@ -55,6 +55,12 @@ DatabaseLink DatabaseLink::read(const QString& linkPath, const QString& programF
             link.passwordVariable =
                 ini.readString(kDatabase, QStringLiteral("PasswordVariable"), link.passwordVariable).trimmed();
             link.schema = ini.readString(kDatabase, QStringLiteral("Schema")).trimmed().toLower();
+            link.sslMode = ini.readString(kDatabase, QStringLiteral("SslMode"), link.sslMode).trimmed().toLower();
+            link.sslRootCert = ini.readString(kDatabase, QStringLiteral("SslRootCert")).trimmed();
+            static const QStringList sslModes = {QStringLiteral("disable"), QStringLiteral("allow"),
+                                                 QStringLiteral("prefer"),  QStringLiteral("require"),
+                                                 QStringLiteral("verify-ca"), QStringLiteral("verify-full")};
+            const bool verifies = link.sslMode.startsWith(QLatin1String("verify-"));
             if (ini.valueExists(kDatabase, QStringLiteral("Password")))
                 link.fault = QStringLiteral("The link file %1 holds a password in plain text; name a password file "
                                             "or an environment variable instead")
@@ -63,8 +69,19 @@ DatabaseLink DatabaseLink::read(const QString& linkPath, const QString& programF
                 link.fault = QStringLiteral("The link file %1 names no database").arg(QDir::toNativeSeparators(linkPath));
             else if (!link.schema.isEmpty() && !isValidIdentifier(link.schema))
                 link.fault = QStringLiteral("The schema name %1 is not a plain name").arg(link.schema);
+            else if (!sslModes.contains(link.sslMode))
+                link.fault = QStringLiteral("The link file names an unknown SslMode: %1 (one of %2)")
+                                 .arg(link.sslMode, sslModes.join(QStringLiteral(", ")));
+            else if (verifies && link.sslRootCert.isEmpty())
+                link.fault = QStringLiteral("SslMode %1 checks the server against a root certificate: name its file "
+                                            "in SslRootCert")
+                                 .arg(link.sslMode);
+            else if (link.sslRootCert.contains(QLatin1Char(';')))
+                link.fault = QStringLiteral("The SslRootCert path may not hold a semicolon");
             if (!link.passwordFile.isEmpty() && !QFileInfo(link.passwordFile).isAbsolute())
                 link.passwordFile = Paths::findNoCase(programFolder, link.passwordFile);
+            if (!link.sslRootCert.isEmpty() && !QFileInfo(link.sslRootCert).isAbsolute())
+                link.sslRootCert = Paths::findNoCase(programFolder, link.sslRootCert);
             return link;
         }
         if (!engine.isEmpty() && engine.compare(QLatin1String("SQLite"), Qt::CaseInsensitive) != 0)
@@ -136,5 +153,12 @@ void DatabaseLink::configure(QSqlDatabase& db) const
     if (!schema.isEmpty())
         options += QStringLiteral(" -csearch_path=%1").arg(schema);
     options += QLatin1Char('\'');
+    options += QStringLiteral(";sslmode=") + sslMode;
+    if (!sslRootCert.isEmpty()) {
+        // Quoted for libpq: a path may hold spaces; a quote or backslash in it is escaped.
+        QString quoted = sslRootCert;
+        quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), QStringLiteral("\\'"));
+        options += QStringLiteral(";sslrootcert='") + quoted + QLatin1Char('\'');
+    }
     db.setConnectOptions(options);
 }

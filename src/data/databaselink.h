@@ -16,6 +16,8 @@ class QSqlDatabase;
 //                                   PasswordFile=/etc/belmor/db.pass   (readable by its owner only)
 //                                   PasswordVariable=BELMOR_DB_PASSWORD
 //                                   Schema=event2026                   (optional)
+//                                   SslMode=verify-full                (optional, libpq's modes)
+//                                   SslRootCert=/etc/belmor/root.crt   (for verify-ca, verify-full)
 //
 // A password is never kept in the link file itself: a Password key there is refused.
 struct DatabaseLink
@@ -31,6 +33,10 @@ struct DatabaseLink
     QString passwordFile;
     QString passwordVariable = QStringLiteral("BELMOR_DB_PASSWORD");
     QString schema; // empty: the user's default schema
+    // TLS to the server, in libpq's terms: disable, allow, prefer (the default), require,
+    // verify-ca or verify-full; the last two check the server against the root certificate file.
+    QString sslMode = QStringLiteral("prefer");
+    QString sslRootCert;
     // Why the link cannot be used (an unknown engine, a password in plain text); empty when it can.
     QString fault;
 

@@ -12,7 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QLockFile>
+#include "data/databaselock.h"
 #include <QSqlError>
 
 namespace {
@@ -99,12 +99,24 @@ void TFdata::DataModuleCreate()
     // cntcj.ini, created with its defaults on the first start.
     const QString settingsPath = programFile(QStringLiteral("cntcj.ini"));
     m_settings = std::make_unique<IniFile>(settingsPath);
-    if (!m_settings->exists())
+    m_ranBefore = m_settings->exists();
+    if (!m_ranBefore)
         createSettingsFile();
     // Traditional Chinese unless the settings choose otherwise.
     language = m_settings->readString(kSetup, QStringLiteral("Language"), QStringLiteral("big5")).trimmed().left(5);
     if (language.isEmpty())
         language = QStringLiteral("big5");
+    // A language the program folder has no catalogue for would show bare codes: the default
+    // language takes its place, and the start says so.
+    const QString defaultLanguage = QStringLiteral("big5");
+    auto hasCatalogue = [this](const QString& code) {
+        return QFileInfo(programFile(QStringLiteral("cjmsg_%1.ini").arg(code))).isFile();
+    };
+    if (language.compare(defaultLanguage, Qt::CaseInsensitive) != 0 && !hasCatalogue(language) &&
+        hasCatalogue(defaultLanguage)) {
+        languageFallback = language;
+        language = defaultLanguage;
+    }
     // The date format with the separator of the language's dates.
     const QChar sep = languageDateSeparator(language);
     dateFormat = QStringLiteral("yyyy") + sep + QStringLiteral("MM") + sep + QStringLiteral("dd");

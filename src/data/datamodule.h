@@ -16,7 +16,7 @@
 
 class IniFile;
 class Prompter;
-class QLockFile;
+class DatabaseLock;
 
 // The one object through which the program reaches its database and its settings: the
 // connection, one dataset per table or stored query, the application state (who is logged in,
@@ -69,7 +69,9 @@ public:
 
     // What kept the database closed at creation. Missing, Damaged and Locked are left to the
     // creator to explain (see DatabaseFaults); Failed has shown the fixed failure box.
-    enum class OpenFault { None, Missing, Damaged, Locked, Failed };
+    // LockStuck: the lock names a copy that has ended, but it cannot be replaced (a full disk, a
+    // folder not writable).
+    enum class OpenFault { None, Missing, Damaged, Locked, LockStuck, Failed };
     enum class Damage { None, NotADatabase, CheckFailed, PartMissing };
     OpenFault openFault() const { return m_openFault; }
     Damage damage() const { return m_damage; }
@@ -84,8 +86,18 @@ public:
         qint64 pid = 0;
         QString host;
         QString application;
+        bool alive = false;       // on this computer: the process runs
+        bool windowShown = false; // it has shown its first window
+        qint64 ageSeconds = 0;    // since it took the lock
     };
     LockOwner lockOwner() const { return m_lockOwner; }
+    // The lock file of the database (beside its canonical path); empty on a server.
+    QString lockFile() const;
+    // After a Locked fault whose holder is a live process of this computer that never showed a
+    // window: ends it and opens the database again. False, with the fault, when it cannot.
+    bool takeOverFromHungHolder();
+    // The program's first window is up: later starts see that this copy did not hang.
+    void markWindowShown();
     // After a Missing fault: creates a new, empty database (the tables and the ADMIN account, no
     // project) at the file the link names and connects. False, with connectionError(), when
     // that fails.
@@ -99,6 +111,12 @@ public:
     // server has dropped it. False, with connectionError(), while the server cannot be reached.
     // Always true on SQLite and inside a transaction.
     bool checkConnection();
+    // The audit log's protecting triggers found missing (or disabled) when the database was
+    // opened, and made again then: somebody changed the database outside the program.
+    QStringList restoredAuditTriggers;
+    // The language cntcj.ini names when the program folder has no catalogue for it (the default
+    // language is used instead); empty otherwise.
+    QString languageFallback;
     // True when the program folder holds no database and no project folder: the very first start.
     bool isFirstStart() const;
     QSqlDatabase database() const;
@@ -178,6 +196,8 @@ private:
     // `mayCreate`: an empty or new file gets the tables (and, `demo`, the demo project).
     bool attach(const QString& file, bool mayCreate, bool demo);
     bool attachServer(bool mayCreate, bool demo);
+    // Makes again the audit log's triggers found missing, into restoredAuditTriggers.
+    void mendAuditLog();
     void closeConnection();
     void installEventRules();
     void applySchemaLabels();
@@ -193,13 +213,14 @@ private:
     QString m_connectionName;
     TransactionStack m_transactions;
     bool m_connected = false;
+    bool m_ranBefore = false; // cntcj.ini was there before this start
     QString m_connectionError;
     OpenFault m_openFault = OpenFault::None;
     Damage m_damage = Damage::None;
     QString m_databaseFile;
     DatabaseLink m_link;
     LockOwner m_lockOwner;
-    std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<DatabaseLock> m_lock;
     int m_codePage = 950;
 };
 

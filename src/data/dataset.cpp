@@ -510,6 +510,18 @@ void Dataset::fitToColumns()
 
 void Dataset::applyUpdates()
 {
+    sendUpdates(QString(), -1, nullptr);
+}
+
+QStringList Dataset::applyUpdatesGuarded(const QString& guard, const QString& field)
+{
+    QStringList refused;
+    sendUpdates(guard, fieldIndex(field), &refused);
+    return refused;
+}
+
+void Dataset::sendUpdates(const QString& guard, int reportColumn, QStringList* refused)
+{
     requireOpen();
     post();
     if (!hasPendingChanges())
@@ -539,6 +551,14 @@ void Dataset::applyUpdates()
         }
         sql += QStringLiteral(" where ") + parts.join(QStringLiteral(" and "));
     };
+    // A guarded row the guard turned away, told apart from a row that is gone.
+    auto stillThere = [&](const QVector<QVariant>& original) {
+        QString sql = QStringLiteral("select count(*) from ") + m_table;
+        QVariantList binds;
+        keyWhere(sql, binds, original);
+        QSqlQuery q = Statement::exec(db, sql, binds);
+        return q.next() && q.value(0).toInt() > 0;
+    };
 
     {
         TransactionStack::Level level(*m_transactions);
@@ -561,6 +581,8 @@ void Dataset::applyUpdates()
             case RowStatus::Deleted:
                 sql = QStringLiteral("delete from ") + m_table;
                 keyWhere(sql, binds, row.original);
+                if (!guard.isEmpty())
+                    sql += QStringLiteral(" and (") + guard + QLatin1Char(')');
                 break;
             case RowStatus::Inserted: {
                 QStringList cols, marks;
@@ -590,12 +612,19 @@ void Dataset::applyUpdates()
                     continue;
                 sql = QStringLiteral("update %1 set %2").arg(m_table, sets.join(QLatin1Char(',')));
                 keyWhere(sql, binds, row.original);
+                if (!guard.isEmpty())
+                    sql += QStringLiteral(" and (") + guard + QLatin1Char(')');
                 break;
             }
             }
             if (!statement || statement->sql() != sql)
                 statement.emplace(db, sql);
             const QSqlQuery& query = statement->run(binds);
+            if (row.status != RowStatus::Inserted && query.numRowsAffected() == 0 && refused &&
+                stillThere(row.original)) {
+                refused->append(rawValue(row.original, reportColumn).toString());
+                continue;
+            }
             if (row.status != RowStatus::Inserted && query.numRowsAffected() == 0)
                 throw DbError(QStringLiteral("Row cannot be located for updating in %1").arg(m_table));
             // Two rows answering one key (values swapped inside the batch): nothing is written.

@@ -28,3 +28,11 @@ DbError::Cause DbError::causeOf(const QSqlError& error)
         return Cause::Other;
     }
 }
+
+QString DbError::operatorText() const
+{
+    // The driver's text comes first; the statement, and a server's "LINE 1: ..." pointing into
+    // it, follow on lines of their own.
+    const qsizetype end = m_message.indexOf(QLatin1Char('\n'));
+    return (end < 0 ? m_message : m_message.left(end)).trimmed();
+}

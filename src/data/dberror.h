@@ -22,6 +22,9 @@ public:
     {
     }
     QString message() const { return m_message; }
+    // What the operator is shown: the message without the statement that failed (which follows
+    // the driver's text on a line of its own) and without a server's pointer into it.
+    QString operatorText() const;
     Cause cause() const { return m_cause; }
 
     // The cause the driver's error reports (SQLite's result codes, the server's SQLSTATE).

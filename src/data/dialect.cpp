@@ -59,24 +59,54 @@ QString autoNumberKey(const QSqlDatabase& db)
                         : QStringLiteral("integer primary key autoincrement");
 }
 
-QStringList keepRowsStatements(const QSqlDatabase& db, const QString& table, const QString& changed,
-                               const QString& removed)
+QList<NamedStatement> keepRowsTriggers(const QSqlDatabase& db, const QString& table, const QString& keyCondition)
 {
     if (!isServer(db))
-        return {QStringLiteral("create trigger %1_keep_entries before update on %1 "
-                               "begin select raise(abort, '%2'); end")
-                    .arg(table, changed),
-                QStringLiteral("create trigger %1_keep_rows before delete on %1 "
-                               "begin select raise(abort, '%2'); end")
-                    .arg(table, removed)};
-    return {QStringLiteral("create or replace function %1_refuse() returns trigger language plpgsql as $body$ "
-                           "begin if tg_op = 'UPDATE' then raise exception '%2'; end if; "
-                           "raise exception '%3'; end $body$")
-                .arg(table, changed, removed),
-            QStringLiteral("create trigger %1_keep_entries before update on %1 for each row execute function %1_refuse()")
-                .arg(table),
-            QStringLiteral("create trigger %1_keep_rows before delete on %1 for each row execute function %1_refuse()")
-                .arg(table)};
+        return {{table + QStringLiteral("_keep_entries"),
+                 QStringLiteral("create trigger %1_keep_entries before update on %1 "
+                                "begin select raise(abort, 'entries of %1 are never changed'); end")
+                     .arg(table)},
+                {table + QStringLiteral("_keep_rows"),
+                 QStringLiteral("create trigger %1_keep_rows before delete on %1 "
+                                "begin select raise(abort, 'entries of %1 are never removed'); end")
+                     .arg(table)},
+                {table + QStringLiteral("_no_replace"),
+                 QStringLiteral("create trigger %1_no_replace before insert on %1 "
+                                "when exists (select 1 from %1 where %2) "
+                                "begin select raise(abort, 'entries of %1 are never replaced'); end")
+                     .arg(table, keyCondition)}};
+    return {{QString(),
+             QStringLiteral("create or replace function %1_refuse() returns trigger language plpgsql as $body$ "
+                            "begin if tg_op = 'UPDATE' then raise exception 'entries of %1 are never changed'; end if; "
+                            "raise exception 'entries of %1 are never removed'; end $body$")
+                 .arg(table)},
+            {table + QStringLiteral("_keep_entries"),
+             QStringLiteral("create trigger %1_keep_entries before update on %1 for each row execute function %1_refuse()")
+                 .arg(table)},
+            {table + QStringLiteral("_keep_rows"),
+             QStringLiteral("create trigger %1_keep_rows before delete on %1 for each row execute function %1_refuse()")
+                 .arg(table)},
+            {table + QStringLiteral("_keep_all"),
+             QStringLiteral("create trigger %1_keep_all before truncate on %1 for each statement execute function "
+                            "%1_refuse()")
+                 .arg(table)}};
+}
+
+QStringList triggersInForce(const QSqlDatabase& db, const QString& table)
+{
+    QStringList names;
+    QSqlQuery q = isServer(db)
+                      ? Statement::exec(db,
+                                        QStringLiteral("select tgname from pg_trigger where tgrelid = to_regclass(?) "
+                                                       "and not tgisinternal and tgenabled <> 'D'"),
+                                        {table})
+                      : Statement::exec(db,
+                                        QStringLiteral("select name from sqlite_master where type='trigger' and "
+                                                       "tbl_name=?"),
+                                        {table});
+    while (q.next())
+        names << q.value(0).toString();
+    return names;
 }
 
 int version(const QSqlDatabase& db)

@@ -27,10 +27,18 @@ QString columnType(const QSqlDatabase& db, Schema::ColumnType type, int size);
 // A column numbered by the database on insert, and the table's key.
 QString autoNumberKey(const QSqlDatabase& db);
 
-// Statements that make `table` refuse every update (`changed`) and delete (`removed`) with those
-// messages.
-QStringList keepRowsStatements(const QSqlDatabase& db, const QString& table, const QString& changed,
-                               const QString& removed);
+// The triggers that make `table` refuse every update, removal (a delete, and on a server a
+// truncation) and, on SQLite, an insert over an existing key (INSERT OR REPLACE removes the row
+// it replaces without firing a delete trigger): each trigger's name and the statement making it.
+// The server's triggers share one function, made by the statement named "" (first).
+struct NamedStatement
+{
+    QString name;
+    QString sql;
+};
+QList<NamedStatement> keepRowsTriggers(const QSqlDatabase& db, const QString& table, const QString& keyCondition);
+// The names of the triggers on `table` that are in force (a server's disabled trigger is not).
+QStringList triggersInForce(const QSqlDatabase& db, const QString& table);
 
 // The schema version stored in the database; 0 when none is stored.
 int version(const QSqlDatabase& db);

@@ -172,13 +172,21 @@ const char* const kVerifyModeTable =
     "create table verify_mode (vm_file varchar(20) not null, vm_state integer not null, "
     "vm_seed varchar(64) not null, vm_commit varchar(64) not null, unique(vm_file))";
 
+const char* const kAuditChainTable =
+    "create table audit_chain (ac_file varchar(20) not null, ac_uid varchar(20) not null, unique(ac_file), "
+    "unique(ac_uid))";
+
+QList<Dialect::NamedStatement> auditTriggers(const QSqlDatabase& db)
+{
+    return Dialect::keepRowsTriggers(db, QStringLiteral("audit_log"),
+                                     QStringLiteral("au_file = new.au_file and au_seq = new.au_seq"));
+}
+
 void createAuditLog(const QSqlDatabase& db)
 {
     Statement::exec(db, QString::fromLatin1(kAuditLogTable));
-    for (const QString& sql : Dialect::keepRowsStatements(db, QStringLiteral("audit_log"),
-                                                          QStringLiteral("audit entries are never changed"),
-                                                          QStringLiteral("audit entries are never removed")))
-        Statement::exec(db, sql);
+    for (const Dialect::NamedStatement& trigger : auditTriggers(db))
+        Statement::exec(db, trigger.sql);
 }
 
 QString sqlType(const QSqlDatabase& db, const Column& c)
@@ -192,6 +200,14 @@ void exec(const QSqlDatabase& db, const QString& sql, const QVariantList& binds 
 }
 
 } // namespace
+
+void createAuditChains(const QSqlDatabase& db, bool fromProjectIds)
+{
+    Statement::exec(db, QString::fromLatin1(kAuditChainTable));
+    // The projects there are keep the chains they have: under their id.
+    if (fromProjectIds)
+        Statement::exec(db, QStringLiteral("insert into audit_chain(ac_file, ac_uid) select lt_file, lt_file from cj_item"));
+}
 
 const QVector<Table>& tables()
 {
@@ -247,7 +263,10 @@ void create(TransactionStack& transactions)
             exec(db, QString::fromLatin1(sql));
         createAuditLog(db);
         Statement::exec(db, QString::fromLatin1(kVerifyModeTable));
+        createAuditChains(db, false);
         Dialect::setVersion(db, Version);
+        if (!Dialect::isServer(db))
+            Statement::exec(db, QStringLiteral("pragma application_id = %1").arg(ApplicationId));
     }
     level.commit();
 }
@@ -270,9 +289,43 @@ void upgrade(TransactionStack& transactions)
             createAuditLog(db);
         if (from < 3 && !present.contains(QStringLiteral("verify_mode"), Qt::CaseInsensitive))
             Statement::exec(db, QString::fromLatin1(kVerifyModeTable));
+        if (from < 4 && !present.contains(QStringLiteral("audit_chain"), Qt::CaseInsensitive))
+            createAuditChains(db, true);
+        // The log's triggers of this version (an insert over an entry, a truncation) join those
+        // it had: not a fault to report.
+        if (from < 4)
+            mendAuditTriggers(transactions);
         Dialect::setVersion(db, Version);
     }
     level.commit();
+}
+
+QStringList mendAuditTriggers(TransactionStack& transactions)
+{
+    const QSqlDatabase db = transactions.database();
+    if (!Dialect::tables(db, QSql::Tables).contains(QStringLiteral("audit_log"), Qt::CaseInsensitive))
+        return {};
+    const QStringList inForce = Dialect::triggersInForce(db, QStringLiteral("audit_log"));
+    const QList<Dialect::NamedStatement> triggers = auditTriggers(db);
+    QStringList missing;
+    for (const Dialect::NamedStatement& trigger : triggers)
+        if (!trigger.name.isEmpty() && !inForce.contains(trigger.name, Qt::CaseInsensitive))
+            missing << trigger.name;
+    if (missing.isEmpty())
+        return {};
+    TransactionStack::Level level(transactions);
+    for (const Dialect::NamedStatement& trigger : triggers) {
+        if (trigger.name.isEmpty()) {
+            Statement::exec(db, trigger.sql); // the server's shared function, made again
+        } else if (missing.contains(trigger.name)) {
+            // A disabled one on a server is still there: it goes before it is made again.
+            if (Dialect::isServer(db))
+                Statement::exec(db, QStringLiteral("drop trigger if exists %1 on audit_log").arg(trigger.name));
+            Statement::exec(db, trigger.sql);
+        }
+    }
+    level.commit();
+    return missing;
 }
 
 QString mismatch(const QSqlDatabase& db)

@@ -10,7 +10,9 @@ class TransactionStack;
 // these definitions and the datasets take their grid captions from them.
 namespace Schema {
 
-constexpr int Version = 3;
+constexpr int Version = 4;
+// The mark of this program's SQLite databases (PRAGMA application_id): "BELM".
+constexpr int ApplicationId = 0x42454C4D;
 
 enum class ColumnType { Text, Short, Long, YesNo, Date, Memo };
 
@@ -49,9 +51,18 @@ void create(TransactionStack& transactions);
 int version(QSqlDatabase& db);
 
 // Brings a database of an earlier version of this program up to `Version`, keeping everything in
-// it, as one transaction: version 2 adds the audit log, version 3 the verifiable mode's table. A database of a later version is left
-// alone. Throws DbError.
+// it, as one transaction: version 2 adds the audit log, version 3 the verifiable mode's table,
+// version 4 the audit chains of the projects (each project's entries keep the project id as
+// their chain). A database of a later version is left alone. Throws DbError.
 void upgrade(TransactionStack& transactions);
+// Creates the table of audit chains: each project's chain identity (ac_uid), under which its
+// audit entries are kept, so that a project created later under the same id starts a chain of
+// its own. Throws DbError.
+void createAuditChains(const QSqlDatabase& db, bool fromProjectIds);
+
+// Makes again the audit log's protecting triggers that are missing (or, on a server, disabled),
+// as one transaction, and returns their names; empty when all are in force. Throws DbError.
+QStringList mendAuditTriggers(TransactionStack& transactions);
 
 // Why the database of `db` is not one of this program: a table or stored query of the schema
 // that it lacks, or a column one of them lacks. Empty for a database of ours (extra tables and

@@ -64,6 +64,8 @@ inline const QString deletePersons = QStringLiteral("delete from cj_person where
 inline const QString deleteProject = QStringLiteral("delete from cj_item where lt_file=?");
 // A deleted project's verifiable mode goes with it: a later project given the same id starts off.
 inline const QString deleteVerifyMode = QStringLiteral("delete from verify_mode where vm_file=?");
+// The project's chain in the audit log is closed; its entries stay.
+inline const QString deleteAuditChain = QStringLiteral("delete from audit_chain where ac_file=?");
 // Binds: new id, model id. Copies are unlocked at draw 1 with nothing drawn.
 inline const QString copyFormalPrizes = QStringLiteral(
     "insert into cj_jianpin(jx_file,jx_index,jx_level,jx_caption,jx_md,jx_jiabin,jx_photoname,jx_photopath,jx_qty,"
@@ -77,6 +79,9 @@ inline const QString copyPersons = QStringLiteral(
     "insert into cj_person(pn_file,pn_num,pn_verify,pn_team,pn_tel,pn_remark,pn_photoname,pn_photopath,pn_lock) "
     "select ?,pn_num,pn_verify,pn_team,pn_tel,pn_remark,pn_photoname,pn_photopath,'' from cj_person where pn_file=?");
 inline const QString setPersonCount = QStringLiteral("update cj_item set lt_sumpsn=? where lt_file=?");
+// The project's total counted in the database. Binds: the project twice.
+inline const QString countPersons = QStringLiteral(
+    "update cj_item set lt_sumpsn=(select count(*) from cj_person where pn_file=?) where lt_file=?");
 inline const QString insertDefaultGroup =
     QStringLiteral("insert into cj_psnteam(ct_file,ct_team,ct_index) values(?,'default','01')");
 inline const QString deletePrizesOfClass =
@@ -113,8 +118,9 @@ inline const QString appendWinners = QStringLiteral(
     "select cast(? as text), t.num, cast(? as text), cast(? as integer), cast(? as integer) + t.ord, "
     "cast(? as text), cast(? as text), '' "
     "from unnest(string_to_array(cast(? as text), chr(31))) with ordinality as t(num, ord)");
-inline const QString lockPrizeRun = QStringLiteral(
-    "select jx_lvltm, jx_lvlwin, jx_count, jx_lock from cj_jianpin where jx_file=? and jx_index=? for update");
+// The prize's run counters and quantity, its row locked until the transaction ends.
+inline const QString lockPrizeRun = QStringLiteral("select jx_lvltm, jx_lvlwin, jx_count, jx_lock, jx_qty from cj_jianpin "
+                                                   "where jx_file=? and jx_index=? for update");
 inline const QString setPrizeRun =
     QStringLiteral("update cj_jianpin set jx_lvltm=?, jx_lvlwin=?, jx_lock=? where jx_file=? and jx_index=?");
 inline const QString setProjectRun = QStringLiteral(

@@ -1,6 +1,7 @@
 #include "auditlog.h"
 
 #include "data/datamodule.h"
+#include "data/dialect.h"
 #include "data/statement.h"
 
 #include <QCryptographicHash>
@@ -8,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRandomGenerator>
 #include <QSaveFile>
 #include <QSqlRecord>
 
@@ -67,6 +69,14 @@ QString kindName(Kind kind)
         return QStringLiteral("commit");
     case Kind::Reveal:
         return QStringLiteral("reveal");
+    case Kind::Deletion:
+        return QStringLiteral("delete");
+    case Kind::TemporaryPrize:
+        return QStringLiteral("temporary_prize");
+    case Kind::SupplementaryPrize:
+        return QStringLiteral("supplementary_prize");
+    case Kind::PrizeOrder:
+        return QStringLiteral("prize_order");
     }
     return {};
 }
@@ -103,31 +113,86 @@ Fingerprints fingerprints(const QSqlDatabase& db, const QString& project)
     return {int(list.size()), poolFingerprint(list), int(prizes.size()), poolFingerprint(prizes)};
 }
 
+QString chainOf(const QSqlDatabase& db, const QString& project)
+{
+    QSqlQuery q = Statement::exec(db, QStringLiteral("select ac_uid from audit_chain where ac_file=?"), {project});
+    return q.next() ? q.value(0).toString() : QString();
+}
+
+namespace {
+
+// The project's chain, begun now under a new random identity when it has none. On a shared
+// server its row stays locked until the transaction ends: stations append one after the other,
+// each numbering its entry after the last one written.
+QString openChain(const QSqlDatabase& db, const QString& project)
+{
+    const QString lockedRow = Dialect::isServer(db)
+                                  ? QStringLiteral("select ac_uid from audit_chain where ac_file=? for update")
+                                  : QStringLiteral("select ac_uid from audit_chain where ac_file=?");
+    QSqlQuery row = Statement::exec(db, lockedRow, {project});
+    if (row.next())
+        return row.value(0).toString();
+    QRandomGenerator* random = QRandomGenerator::system();
+    const QString uid = QString::number(random->generate64(), 16).rightJustified(16, QLatin1Char('0')) +
+                        QString::number(random->bounded(0x10000), 16).rightJustified(4, QLatin1Char('0'));
+    // Another station may begin the chain at the same moment: its identity is the one kept.
+    Statement::exec(db, QStringLiteral("insert into audit_chain(ac_file, ac_uid) values(?,?) on conflict do nothing"),
+                    {project, uid});
+    QSqlQuery again = Statement::exec(db, lockedRow, {project});
+    return again.next() ? again.value(0).toString() : uid;
+}
+
+QString lastHashOfChain(const QSqlDatabase& db, const QString& chain)
+{
+    QSqlQuery q = Statement::exec(db,
+                                  QStringLiteral("select au_hash from audit_log where au_file=? "
+                                                 "order by au_seq desc limit 1"),
+                                  {chain});
+    return q.next() ? q.value(0).toString() : QString(64, QLatin1Char('0'));
+}
+
+} // namespace
+
+QStringList drawHeads(const QSqlDatabase& db, const QString& project)
+{
+    QSqlQuery q = Statement::exec(db,
+                                  QStringLiteral("select au_seq, au_hash, au_kind from audit_log where au_file=? "
+                                                 "order by au_seq"),
+                                  {chainOf(db, project)}, Statement::Rows::ForwardOnly);
+    const QStringList draws{kindName(Kind::Formal), kindName(Kind::Temporary), kindName(Kind::Supplementary)};
+    QStringList heads;
+    while (q.next()) {
+        const QString kind = q.value(2).toString();
+        if (kind == kindName(Kind::Restart))
+            heads.clear();
+        else if (draws.contains(kind))
+            heads << QStringLiteral("%1:%2").arg(q.value(0).toInt()).arg(q.value(1).toString().left(12));
+    }
+    return heads;
+}
+
 int restarts(const QSqlDatabase& db, const QString& project)
 {
     QSqlQuery q = Statement::exec(db, QStringLiteral("select count(*) from audit_log where au_file=? and au_kind=?"),
-                                  {project, kindName(Kind::Restart)});
+                                  {chainOf(db, project), kindName(Kind::Restart)});
     return q.next() ? q.value(0).toInt() : 0;
 }
 
 QString lastHash(const QSqlDatabase& db, const QString& project)
 {
-    QSqlQuery q = Statement::exec(db,
-                                  QStringLiteral("select au_hash from audit_log where au_file=? "
-                                                 "order by au_seq desc limit 1"),
-                                  {project});
-    return q.next() ? q.value(0).toString() : QString(64, QLatin1Char('0'));
+    return lastHashOfChain(db, chainOf(db, project));
 }
 
-void append(TFdata& data, const Entry& entry)
+QString append(TFdata& data, const Entry& entry)
 {
     const QSqlDatabase db = data.transactions().database();
     Transaction transaction(data);
 
+    const QString chain = openChain(db, entry.project);
     int seq = 1;
     {
         QSqlQuery q = Statement::exec(db, QStringLiteral("select max(au_seq) from audit_log where au_file=?"),
-                                      {entry.project});
+                                      {chain});
         if (q.next() && !q.value(0).isNull())
             seq = q.value(0).toInt() + 1;
     }
@@ -137,9 +202,10 @@ void append(TFdata& data, const Entry& entry)
 
     QJsonObject o;
     o.insert(QStringLiteral("seq"), seq);
-    o.insert(QStringLiteral("prev"), lastHash(db, entry.project));
+    o.insert(QStringLiteral("prev"), lastHashOfChain(db, chain));
     o.insert(QStringLiteral("kind"), kindName(entry.kind));
     o.insert(QStringLiteral("project"), entry.project);
+    o.insert(QStringLiteral("project_uid"), chain);
     o.insert(QStringLiteral("prize"), entry.prize);
     o.insert(QStringLiteral("level"), entry.level);
     o.insert(QStringLiteral("draw"), entry.drawNumber);
@@ -150,12 +216,17 @@ void append(TFdata& data, const Entry& entry)
         o.insert(QStringLiteral("pool_size"), int(pool.size()));
         o.insert(QStringLiteral("pool_sha256"), poolFingerprint(pool));
         o.insert(QStringLiteral("pool"), jsonArray(pool));
+        if (entry.quantity >= 0) {
+            o.insert(QStringLiteral("quantity"), entry.quantity);
+            o.insert(QStringLiteral("drawn"), entry.drawnBefore);
+        }
         if (!entry.seedSha256.isEmpty()) {
             o.insert(QStringLiteral("seed_sha256"), entry.seedSha256);
             o.insert(QStringLiteral("round"), entry.round);
         }
     }
-    if (entry.kind == Kind::ListChange || entry.kind == Kind::PrizeChange || entry.kind == Kind::Commit) {
+    if (entry.kind == Kind::ListChange || entry.kind == Kind::PrizeChange || entry.kind == Kind::Commit ||
+        entry.kind == Kind::TemporaryPrize || entry.kind == Kind::SupplementaryPrize || entry.kind == Kind::PrizeOrder) {
         const Fingerprints now = fingerprints(db, entry.project);
         o.insert(QStringLiteral("list_size"), now.listSize);
         o.insert(QStringLiteral("list_sha256"), now.list);
@@ -169,31 +240,36 @@ void append(TFdata& data, const Entry& entry)
     o.insert(QStringLiteral("winners"), jsonArray(entry.winners));
     const QByteArray body = QJsonDocument(o).toJson(QJsonDocument::Compact);
 
+    const QString hash = sha256Hex(body);
     Statement::exec(db,
                     QStringLiteral("insert into audit_log(au_file,au_seq,au_kind,au_time,au_entry,au_hash) "
                                    "values(?,?,?,?,?,?)"),
-                    {entry.project, seq, kindName(entry.kind), time, QString::fromUtf8(body), sha256Hex(body)});
+                    {chain, seq, kindName(entry.kind), time, QString::fromUtf8(body), hash});
     transaction.commit();
+    return QStringLiteral("%1:%2").arg(seq).arg(hash.left(12));
 }
 
-void appendChangeIfDrawn(TFdata& data, Kind kind)
+void appendChangeIfDrawn(TFdata& data, Kind kind, const QString& prize, const QString& level)
 {
-    const QVariant entries =
-        data.scalar(QStringLiteral("select count(*) from audit_log where au_file=?"), {data.currentProject});
+    const QVariant entries = data.scalar(QStringLiteral("select count(*) from audit_log where au_file=?"),
+                                         {chainOf(data.transactions().database(), data.currentProject)});
     if (entries.toInt() == 0)
         return;
     Entry entry;
     entry.kind = kind;
     entry.project = data.currentProject;
+    entry.prize = prize;
+    entry.level = level;
     append(data, entry);
 }
 
 int exportJsonLines(const QSqlDatabase& db, const QString& project, const QString& file, QString* error)
 {
+    const QString chain = chainOf(db, project);
     QSqlQuery q = Statement::exec(db,
                                   QStringLiteral("select au_entry, au_hash from audit_log where au_file=? "
                                                  "order by au_seq"),
-                                  {project}, Statement::Rows::ForwardOnly);
+                                  {chain.isEmpty() ? project : chain}, Statement::Rows::ForwardOnly);
     QByteArray out;
     int count = 0;
     while (q.next()) {

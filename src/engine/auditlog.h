@@ -13,7 +13,21 @@ class TFdata;
 // hashes the line's bytes after the hash field without rewriting any JSON.
 namespace AuditLog {
 
-enum class Kind { Formal, Temporary, Supplementary, Invalidation, Restart, ListChange, PrizeChange, Commit, Reveal };
+enum class Kind {
+    Formal,
+    Temporary,
+    Supplementary,
+    Invalidation,
+    Restart,
+    ListChange,
+    PrizeChange,
+    Commit,
+    Reveal,
+    Deletion,           // the project was deleted: its chain ends
+    TemporaryPrize,     // a temporary prize was added
+    SupplementaryPrize, // a supplementary prize was added
+    PrizeOrder          // the formal prize in front was chosen out of the order
+};
 
 struct Entry
 {
@@ -22,6 +36,8 @@ struct Entry
     QString prize;      // jx_index; empty for a restart
     QString level;      // jx_level
     int drawNumber = 0; // the draw of the prize this stop recorded; 0 when not a draw
+    int quantity = -1;  // a draw: the prize's quantity (jx_qty)
+    int drawnBefore = -1; // and its winners before this draw (jx_lvlwin)
     QStringList pool;   // the eligible pool of a draw, in any order
     QStringList winners; // in the order chosen; for an invalidation the number made invalid
     // The verifiable mode: the seed's SHA-256 a draw or a commitment is bound to, and for a draw
@@ -43,6 +59,15 @@ struct Fingerprints
 };
 Fingerprints fingerprints(const QSqlDatabase& db, const QString& project);
 
+// The identity of the project's chain in the log, under which its entries are kept; empty when
+// the project has no chain yet. A project deleted and a project created later under its id have
+// chains of their own. Throws DbError.
+QString chainOf(const QSqlDatabase& db, const QString& project);
+
+// The chain's head after each draw entry since the project's last restart, in order ("12:3fa0…",
+// as append() returns it): the heads of the draws the winner records hold now. Throws DbError.
+QStringList drawHeads(const QSqlDatabase& db, const QString& project);
+
 // The restart entries of the project so far. Throws DbError.
 int restarts(const QSqlDatabase& db, const QString& project);
 
@@ -58,16 +83,20 @@ QString poolFingerprint(const QStringList& pool);
 QString lastHash(const QSqlDatabase& db, const QString& project);
 
 // Appends one entry for the logged-in operator inside the data module's open transaction (or in a
-// transaction of its own when none is open). Throws DbError.
-void append(TFdata& data, const Entry& entry);
+// transaction of its own when none is open). Returns the chain's head it makes: the entry's number
+// and the first 12 hex digits of its hash, "12:3fa09c1b5e2d", as the board shows it and the
+// verifier's --head takes it. Throws DbError.
+QString append(TFdata& data, const Entry& entry);
 
-// After a change to the participant list or the prizes: once the project has entries (it has been
-// drawn), appends one recording the list's and the prizes' fingerprints as stored now, inside the
-// open transaction. Before that it writes nothing. Throws DbError.
-void appendChangeIfDrawn(TFdata& data, Kind kind);
+// After a change to the participant list, the prizes or their order: once the project has
+// entries (it has been drawn), appends one recording the list's and the prizes' fingerprints as
+// stored now (and the prize concerned, if any), inside the open transaction. Before that it
+// writes nothing. Throws DbError.
+void appendChangeIfDrawn(TFdata& data, Kind kind, const QString& prize = {}, const QString& level = {});
 
-// Writes the project's entries as JSON Lines (UTF-8, LF). Returns the number of entries written,
-// or -1 with `error` set when the file cannot be written. Throws DbError.
+// Writes the project's entries as JSON Lines (UTF-8, LF). `project` is a project's id or, for a
+// project since deleted, its chain's identity. Returns the number of entries written, or -1 with
+// `error` set when the file cannot be written. Throws DbError.
 int exportJsonLines(const QSqlDatabase& db, const QString& project, const QString& file, QString* error = nullptr);
 
 } // namespace AuditLog

@@ -73,4 +73,7 @@ public:
         Q_UNUSED(sha256);
         Q_UNUSED(size);
     }
+    // The audit log's head after the last recorded stop ("12:3fa09c1b5e2d"), in small type, for
+    // the audience's photographs to keep; empty hides it.
+    virtual void setChainHead(const QString& head) { Q_UNUSED(head); }
 };

@@ -15,6 +15,8 @@
 #include "screen/soundplayer.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QStorageInfo>
 #include <QHash>
 
 #include <algorithm>
@@ -152,6 +154,16 @@ void DrawCycle::at_startExecute()
     if (m_data.isOnServer()) {
         if (!refreshPool())
             return;
+        // The prize too: another station may have drawn on it since this board last showed it.
+        bool open = true;
+        try {
+            open = readPrizeAgain();
+        } catch (const DbError&) {
+            return warn("0250");
+        }
+        RefreshPrizeStatus();
+        if (!open)
+            return prizeFinishedElsewhere();
         buildEligiblePool(m_data, m_run.group, m_run.pool, m_run.poolPhotos, m_run.poolRows);
         preparePhotos();
         showPoolFingerprint();
@@ -269,62 +281,92 @@ void DrawCycle::at_stopExecute()
         return;
     if (m_settings.speed.speed_auto_open)
         timeauto.stop();
+    const int drawnBefore = m_run.drawn;
+    const int drawNumberBefore = m_run.drawNumber;
     m_run.drawn += m_run.perDraw;
     m_run.drawNumber += 1;
 
     // The line everyone sees: "<level><word><0116>[<n><unit>]<congratulations>:" and the values.
-    const QString heading = MessageCatalogue::formatPattern(
-        QStringLiteral("%s%s%s[%d%s]%s:"),
-        {m_run.level, m_settings.words.value_edt_notewin, text("0116"), m_run.perDraw, m_settings.words.value_edt_unit,
-         m_settings.words.value_edt_gongxi});
-    const QString line = heading + m_run.winnersLine;
+    auto heading = [this](int count) {
+        return MessageCatalogue::formatPattern(QStringLiteral("%s%s%s[%d%s]%s:"),
+                                               {m_run.level, m_settings.words.value_edt_notewin, text("0116"), count,
+                                                m_settings.words.value_edt_unit, m_settings.words.value_edt_gongxi});
+    };
 
     DrawRecord::Stop stop;
-    stop.winners = m_run.winners;
-    for (int pick : std::as_const(m_run.winnerPicks))
-        stop.rows << m_run.poolRows.value(pick, -1);
     stop.prizeIndex = m_run.drawnIndex();
     stop.formalIndex = m_run.extraActive() ? QString() : m_run.formalIndex;
     stop.level = m_run.level;
     stop.newDrawNumber = m_run.drawNumber;
     stop.newDrawn = m_run.drawn;
     stop.draws = m_run.draws;
-    stop.winnersLine = line;
-    stop.pool = m_run.pool;
-    stop.seedSha256 = m_run.seedSha256;
-    stop.round = m_run.round;
+    stop.quantity = m_run.quantity;
     stop.kind = m_run.supplementaryActive ? AuditLog::Kind::Supplementary
                 : m_run.temporaryActive   ? AuditLog::Kind::Temporary
                                           : AuditLog::Kind::Formal;
-    bool finishedNow = false;
+    // The winners as the engine holds them now (they change when some must be drawn again).
+    auto takeWinners = [&] {
+        stop.winners = m_run.winners;
+        stop.rows.clear();
+        for (int pick : std::as_const(m_run.winnerPicks))
+            stop.rows << m_run.poolRows.value(pick, -1);
+        stop.winnersLine = heading(static_cast<int>(m_run.winners.size())) + m_run.winnersLine;
+        stop.pool = m_run.pool;
+        stop.seedSha256 = m_run.seedSha256;
+        stop.round = m_run.round;
+    };
+    takeWinners();
+    const int fixedCount = static_cast<int>(m_run.winners.size());
+    DrawRecord::Recorded recorded;
     try {
         for (int attempt = 1;; ++attempt) {
             try {
-                finishedNow = DrawRecord::recordWinners(m_data, stop);
+                DrawRecord::recordWinners(m_data, stop, &recorded);
                 break;
             } catch (const DrawRecord::WinnersTaken& taken) {
                 // Another station recorded some of these meanwhile: others take their places.
                 if (attempt >= 10 || !redrawTaken(taken.numbers))
                     throw;
-                stop.winners = m_run.winners;
-                stop.rows.clear();
-                for (int pick : std::as_const(m_run.winnerPicks))
-                    stop.rows << m_run.poolRows.value(pick, -1);
-                stop.winnersLine = heading + m_run.winnersLine;
-                stop.pool = m_run.pool;
-                stop.seedSha256 = m_run.seedSha256;
-                stop.round = m_run.round;
+                takeWinners();
+            } catch (const DrawRecord::NotEnoughLeft& short_) {
+                // Another station drew on this prize meanwhile: only what is left is drawn.
+                if (short_.left <= 0 || attempt >= 10)
+                    throw;
+                m_run.drawNumber = short_.drawNumber + 1;
+                stop.newDrawNumber = m_run.drawNumber;
+                takeFewerWinners(short_.left, short_.drawNumber);
+                takeWinners();
             }
         }
+    } catch (const DrawRecord::NotEnoughLeft&) {
+        // The prize was drawn to its end at another station: nobody of this stop has won. The
+        // board shows the prize as the database has it, finished.
+        m_run.drawn = drawnBefore;
+        m_run.drawNumber = drawNumberBefore;
+        CancelRolling();
+        try {
+            readPrizeAgain();
+        } catch (const DbError&) {
+        }
+        prizeFinishedElsewhere();
+        return;
     } catch (const DbError& e) {
         // Nothing of this stop is in the database, so nobody has won: the counters go back,
         // the drawn numbers stay in the pool and are never shown as winners, and the space bar
         // starts the draw again. A full disk and a read-only database are named, so that the
         // operator knows what to mend before the next try.
-        m_run.drawn -= m_run.perDraw;
-        m_run.drawNumber -= 1;
+        m_run.drawn = drawnBefore;
+        m_run.drawNumber = drawNumberBefore;
         CancelRolling();
-        switch (e.cause()) {
+        // A disk nearly full fails a write in more ways than SQLite's "full" (its journal, a
+        // short write): what is free on the database's disk says it.
+        DbError::Cause cause = e.cause();
+        if (cause == DbError::Cause::Other && !m_data.isOnServer()) {
+            const QStorageInfo disk(QFileInfo(m_data.databaseFile()).absolutePath());
+            if (disk.isValid() && disk.bytesAvailable() >= 0 && disk.bytesAvailable() < 1024 * 1024)
+                cause = DbError::Cause::DiskFull;
+        }
+        switch (cause) {
         case DbError::Cause::DiskFull:
             warn("0290");
             break;
@@ -337,10 +379,21 @@ void DrawCycle::at_stopExecute()
         }
         return;
     }
+    // The counters as recorded: on a shared server they are the database's.
+    m_run.drawNumber = recorded.drawNumber + 1;
+    m_run.drawn = recorded.drawn;
+    if (recorded.finished && !m_run.finished())
+        m_run.drawNumber = m_run.draws + 1;
+    const bool finishedNow = recorded.finished;
+    // The chain's head after this stop, small on the board and in its winners file.
+    m_chainHead = recorded.chainHead;
+    m_board.setChainHead(m_chainHead);
     finishStop(stop.prizeIndex);
     // A formal prize finished now: its menu button is released and disabled.
     if (finishedNow && stop.prizeIndex.startsWith(QLatin1Char('A')))
         setPrizeButton(stop.prizeIndex, false, false);
+    if (static_cast<int>(stop.winners.size()) < fixedCount)
+        warn("0401", {m_run.level, int(stop.winners.size()), fixedCount, int(stop.winners.size())});
     emit stopped();
 }
 
@@ -424,7 +477,7 @@ void DrawCycle::writeWinnersFile(const QStringList& winners, const QString& priz
     try {
         file = m_winnersFiles.pathOfStop(m_data.qy_cj_item->asInt(QStringLiteral("lt_run_count")), prizeIndex);
         const bool written = winnersFileWriter ? winnersFileWriter(file, m_run.level, winners)
-                                               : m_winnersFiles.write(file, m_run.level, winners);
+                                               : m_winnersFiles.write(file, m_run.level, winners, m_chainHead);
         if (!written)
             failure = QDir::toNativeSeparators(file);
     } catch (const DbError& e) {
@@ -516,6 +569,23 @@ bool DrawCycle::redrawTaken(const QStringList& taken)
             pick = fresh.at(next++);
     setWinnerPicks(picks);
     return true;
+}
+
+void DrawCycle::takeFewerWinners(int count, int drawNumber)
+{
+    if (!m_run.seedSha256.isEmpty()) {
+        // A verifiable draw's winners belong to its draw: computed again for the draw it is now.
+        if (const auto verifiable = VerifiableMode::pick(m_data, m_run.drawnIndex(), drawNumber, m_run.pool, count)) {
+            setWinnerPicks(verifiable->indexes);
+            m_run.seedSha256 = verifiable->seedSha256;
+            m_run.round = verifiable->round;
+            return;
+        }
+        // The seed was revealed at another station meanwhile: this draw is an ordinary one.
+        m_run.seedSha256.clear();
+        m_run.round = -1;
+    }
+    setWinnerPicks(m_run.winnerPicks.mid(0, count));
 }
 
 void DrawCycle::setWinnerPicks(const QVector<int>& picks)

@@ -201,6 +201,15 @@ private:
     bool redrawTaken(const QStringList& taken);
     // The winners at these pool positions, with their line and photos.
     void setWinnerPicks(const QVector<int>& picks);
+    // On a shared server, when the prize has only `count` items left: the stop keeps that many
+    // winners (a verifiable draw is computed again for the prize's draw `drawNumber`).
+    void takeFewerWinners(int count, int drawNumber);
+    // On a shared server: reads the prize in front again, as the other stations left it.
+    // Returns false when it is finished or locked there. Throws DbError.
+    bool readPrizeAgain();
+    // The prize in front was drawn to its end at another station: the board says so and the
+    // key moves on to the next prize.
+    void prizeFinishedElsewhere();
     // The pool's fingerprint on the board, when the display settings ask for it.
     void showPoolFingerprint();
     bool isPhotoDraw() const;
@@ -226,5 +235,6 @@ private:
     std::vector<char> m_taken; // scratch marks for distinct picks
     int m_redraws = 0;
     WinnersFiles m_winnersFiles;
+    QString m_chainHead; // the audit log's head after the last recorded stop
     SasGate m_sasGate;
 };

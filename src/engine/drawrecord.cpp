@@ -13,6 +13,8 @@
 #include <QSet>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace DrawRecord {
 
 QString cutRunResult(const QString& line)
@@ -44,8 +46,9 @@ QString joined(const QStringList& values)
     return values.join(QChar(0x1f));
 }
 
-// The stop's entry in the audit log, written inside the recording's transaction.
-void appendAuditEntry(TFdata& data, const QString& project, const Stop& stop)
+// The stop's entry in the audit log, written inside the recording's transaction. Returns the
+// chain's head.
+QString appendAuditEntry(TFdata& data, const QString& project, const Stop& stop)
 {
     AuditLog::Entry entry;
     entry.kind = stop.kind;
@@ -53,18 +56,21 @@ void appendAuditEntry(TFdata& data, const QString& project, const Stop& stop)
     entry.prize = stop.prizeIndex;
     entry.level = stop.level;
     entry.drawNumber = stop.newDrawNumber - 1;
+    entry.quantity = stop.quantity;
+    entry.drawnBefore = stop.newDrawn - static_cast<int>(stop.winners.size());
     entry.pool = stop.pool;
     entry.winners = stop.winners;
     entry.seedSha256 = stop.seedSha256;
     entry.round = stop.round;
-    AuditLog::append(data, entry);
+    return AuditLog::append(data, entry);
 }
 
-bool recordShared(TFdata& data, const Stop& stop)
+bool recordShared(TFdata& data, const Stop& given, Recorded* recorded)
 {
     const QString id = data.currentProject;
-    const int n = static_cast<int>(stop.winners.size());
+    Stop stop = given;
     bool finished = false;
+    QString head;
     try {
         Transaction transaction(data);
         QSqlQuery projectRow = data.exec(Statements::lockProjectRun, {id});
@@ -72,6 +78,28 @@ bool recordShared(TFdata& data, const Stop& stop)
             throw DbError(QStringLiteral("No project %1").arg(id));
         const int runCount = projectRow.value(0).toInt();
         const int sumWin = projectRow.value(1).toInt();
+
+        // The prize as the database has it now, not as this station's board showed it: another
+        // station may have drawn on it since. What is left decides; a stop never gives the
+        // prize more winners than it has items.
+        QSqlQuery prizeRow = data.exec(Statements::lockPrizeRun, {id, stop.prizeIndex});
+        if (!prizeRow.next())
+            throw DbError(QStringLiteral("No prize %1").arg(stop.prizeIndex));
+        const int drawNumber = prizeRow.value(0).toInt();
+        const int drawnBefore = prizeRow.value(1).toInt();
+        const int draws = prizeRow.value(2).toInt();
+        const QString lock = prizeRow.value(3).toString().trimmed();
+        const int quantity = prizeRow.value(4).toInt();
+        const int left = quantity - drawnBefore;
+        if (lock == QLatin1String("Y") || drawNumber > draws || left <= 0)
+            throw NotEnoughLeft(stop.prizeIndex, 0, drawNumber);
+        const bool verifiableMovedOn = !stop.seedSha256.isEmpty() && drawNumber != given.newDrawNumber - 1;
+        if (stop.winners.size() > left || verifiableMovedOn)
+            throw NotEnoughLeft(stop.prizeIndex, std::min<int>(left, stop.winners.size()), drawNumber);
+        stop.newDrawNumber = drawNumber + 1;
+        stop.newDrawn = drawnBefore + static_cast<int>(stop.winners.size());
+        stop.quantity = quantity;
+        const int n = static_cast<int>(stop.winners.size());
 
         // Only winners nobody has locked meanwhile are locked here; the others went elsewhere.
         QSqlQuery locked = data.exec(Statements::lockWinners, {id, joined(stop.winners)});
@@ -92,19 +120,14 @@ bool recordShared(TFdata& data, const Stop& stop)
         data.exec(Statements::appendWinners, {id, stop.level, runCount + 1, lastOrder, Dataset::storable(now),
                                               stop.prizeIndex, joined(stop.winners)});
 
-        QSqlQuery prizeRow = data.exec(Statements::lockPrizeRun, {id, stop.prizeIndex});
-        if (prizeRow.next()) {
-            const int drawNumber = prizeRow.value(0).toInt() + 1;
-            finished = prizeRow.value(2).toInt() < drawNumber;
-            data.exec(Statements::setPrizeRun, {drawNumber, prizeRow.value(1).toInt() + n,
-                                                finished ? QStringLiteral("Y") : prizeRow.value(3).toString(), id,
-                                                stop.prizeIndex});
-        }
+        finished = draws < stop.newDrawNumber || stop.newDrawn >= quantity;
+        data.exec(Statements::setPrizeRun, {stop.newDrawNumber, stop.newDrawn,
+                                            finished ? QStringLiteral("Y") : lock, id, stop.prizeIndex});
 
         data.exec(Statements::setProjectRun, {stop.formalIndex.isEmpty() ? QVariant() : QVariant(stop.formalIndex),
                                               runCount + 1, sumWin + n, cutRunResult(stop.winnersLine), id});
 
-        appendAuditEntry(data, id, stop);
+        head = appendAuditEntry(data, id, stop);
 
         transaction.commit();
     } catch (const DbError&) {
@@ -114,6 +137,8 @@ bool recordShared(TFdata& data, const Stop& stop)
         }
         throw;
     }
+    if (recorded)
+        *recorded = {finished, stop.newDrawNumber - 1, stop.newDrawn, head};
     // What the other stations recorded comes with this station's own. The stop is recorded
     // whatever happens here: a list not read now is read at the next draw.
     try {
@@ -130,10 +155,10 @@ bool recordShared(TFdata& data, const Stop& stop)
 
 } // namespace
 
-bool recordWinners(TFdata& data, const Stop& stop)
+bool recordWinners(TFdata& data, const Stop& stop, Recorded* recorded)
 {
     if (data.isOnServer())
-        return recordShared(data, stop);
+        return recordShared(data, stop, recorded);
 
     Dataset& win = *data.qy_win_rut;
     Dataset& person = *data.qy_person;
@@ -141,6 +166,7 @@ bool recordWinners(TFdata& data, const Stop& stop)
     Dataset& project = *data.qy_cj_item;
 
     bool finished = false;
+    QString head;
     try {
         Transaction transaction(data);
 
@@ -207,7 +233,7 @@ bool recordWinners(TFdata& data, const Stop& stop)
         project.post();
         project.applyUpdates();
 
-        appendAuditEntry(data, data.currentProject, stop);
+        head = appendAuditEntry(data, data.currentProject, stop);
 
         transaction.commit();
     } catch (const DbError&) {
@@ -217,15 +243,20 @@ bool recordWinners(TFdata& data, const Stop& stop)
         }
         throw;
     }
+    if (recorded)
+        *recorded = {finished, stop.newDrawNumber - 1, stop.newDrawn, head};
     return finished;
 }
 
-bool writeWinnersFile(const QString& path, const QString& level, const QStringList& winners, int codePage)
+bool writeWinnersFile(const QString& path, const QString& level, const QStringList& winners, int codePage,
+                      const QString& chainHead)
 {
     QDir().mkpath(QFileInfo(path).path());
     QByteArray out;
     for (const QString& num : winners)
         out += CodePage::encode(level + QLatin1Char(' ') + num, codePage) + "\r\n";
+    if (!chainHead.isEmpty())
+        out += "#audit " + chainHead.toLatin1() + "\r\n";
     QSaveFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(out) == out.size() && file.commit();
 }

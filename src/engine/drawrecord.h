@@ -22,6 +22,7 @@ struct Stop
     int newDrawNumber = 0; // jx_lvltm after the stop
     int newDrawn = 0;      // jx_lvlwin after the stop
     int draws = 0;         // jx_count
+    int quantity = 0;      // jx_qty
     QString winnersLine;   // the line shown and stored in lt_run_result
     QStringList pool;      // the eligible pool the winners were drawn from, winners included
     AuditLog::Kind kind = AuditLog::Kind::Formal;
@@ -42,6 +43,32 @@ public:
     QStringList numbers;
 };
 
+// On a shared server: another station drew on the prize meanwhile, and it has fewer items left
+// than the stop has winners, or (in the verifiable mode, whose winners belong to their draw
+// number) it is at another draw. Nothing of the stop is written; `left` is how many winners the
+// prize may still take (0 when it is drawn to its end or locked), `drawNumber` its draw now.
+class NotEnoughLeft : public DbError
+{
+public:
+    NotEnoughLeft(const QString& prize, int left, int drawNumber)
+        : DbError(QStringLiteral("Prize %1 has %2 item(s) left").arg(prize).arg(left))
+        , left(left)
+        , drawNumber(drawNumber)
+    {
+    }
+    int left;
+    int drawNumber;
+};
+
+// What a stop recorded. On a shared server the draw number and the count come from the database.
+struct Recorded
+{
+    bool finished = false; // the prize is now finished
+    int drawNumber = 0;    // the prize's draw this stop recorded
+    int drawn = 0;         // jx_lvlwin after the stop
+    QString chainHead;     // the audit log's head after the stop's entry ("12:3fa09c1b5e2d")
+};
+
 // lt_run_result holds at most 255 characters: a longer line keeps 252 and "...".
 QString cutRunResult(const QString& line);
 
@@ -51,11 +78,14 @@ QString cutRunResult(const QString& line);
 // database, and DbError is thrown.
 // On a shared server the project's and the prize's rows are locked first, so stations record
 // one after the other; the counters are taken from the database, not from this station's
-// datasets; a winner already locked by another station throws WinnersTaken.
-bool recordWinners(TFdata& data, const Stop& stop);
+// datasets; a winner already locked by another station throws WinnersTaken; a stop with more
+// winners than the prize has items left, or a prize with no draw left, throws NotEnoughLeft.
+bool recordWinners(TFdata& data, const Stop& stop, Recorded* recorded = nullptr);
 
 // Writes <project>/win/<draw number>.txt: "level pn_num" per winner, CR LF, in the code page.
 // Returns false when the file cannot be written.
-bool writeWinnersFile(const QString& path, const QString& level, const QStringList& winners, int codePage);
+// A `chainHead` closes the file in a line "#audit <head>".
+bool writeWinnersFile(const QString& path, const QString& level, const QStringList& winners, int codePage,
+                      const QString& chainHead = {});
 
 } // namespace DrawRecord

@@ -4,6 +4,7 @@
 #include "data/dberror.h"
 #include "data/schema.h"
 #include "data/statements.h"
+#include "engine/auditlog.h"
 
 #include <QSqlQuery>
 
@@ -34,21 +35,35 @@ bool indexTaken(TFdata& data, const QString& index)
     return data.scalar(Statements::prizeOfIndex, {data.currentProject, index}).toInt() > 0;
 }
 
-// Appends one row to the prize dataset, fills it and sends it; drops it again on failure.
+// Appends one row to the prize dataset, fills it and sends it with its entry in the audit log,
+// in one transaction; drops it again on failure.
 template <typename Fill>
-void appendPrize(TFdata& data, Fill fill)
+void appendPrize(TFdata& data, AuditLog::Kind kind, Fill fill)
 {
     Dataset& prizes = *data.qy_jianpin;
     prizes.clearFilter();
     try {
+        Transaction transaction(data);
         prizes.append();
         fill(prizes);
         prizes.post();
+        AuditLog::Entry entry;
+        entry.kind = kind;
+        entry.project = data.currentProject;
+        entry.prize = prizes.asString(kIndex);
+        entry.level = prizes.asString(QStringLiteral("jx_level"));
         prizes.applyUpdates();
+        AuditLog::append(data, entry);
+        transaction.commit();
     } catch (const DbError&) {
         if (prizes.state() != Dataset::State::Browse)
             prizes.cancel();
         prizes.cancelUpdates();
+        // The row may count as sent while the transaction never ended.
+        try {
+            prizes.open(Statements::prizes, {data.currentProject});
+        } catch (const DbError&) {
+        }
         throw;
     }
 }
@@ -80,7 +95,7 @@ int nextNumber(TFdata& data, QChar prizeClass)
 void addTemporaryPrize(TFdata& data, int number, const TemporaryPrize& prize)
 {
     const int per = std::max(prize.perDraw, 1);
-    appendPrize(data, [&](Dataset& row) {
+    appendPrize(data, AuditLog::Kind::TemporaryPrize, [&](Dataset& row) {
         row.setValue(kIndex, prizeIndex(QLatin1Char('B'), number));
         row.setValue(QStringLiteral("jx_level"), prize.level.trimmed());
         row.setValue(QStringLiteral("jx_caption"), prize.caption.trimmed());
@@ -129,7 +144,7 @@ int addSupplementaryPrize(TFdata& data, const QString& formalIndex, int count, c
     // The running number of this level's supplementary draws, at most two characters.
     const QString stem = supplementaryStem(level, word);
     const QString running = QString::number(supplementaryCountOfLevel(data, stem) + 1).left(2);
-    appendPrize(data, [&](Dataset& row) {
+    appendPrize(data, AuditLog::Kind::SupplementaryPrize, [&](Dataset& row) {
         row.setValue(kIndex, prizeIndex(QLatin1Char('C'), number));
         row.setValue(QStringLiteral("jx_level"), stem + word + running);
         row.setValue(QStringLiteral("jx_caption"), caption);

@@ -6,6 +6,7 @@
 #include "data/dberror.h"
 #include "data/paths.h"
 #include "data/statements.h"
+#include "engine/auditlog.h"
 #include "engine/board.h"
 #include "engine/eligiblepool.h"
 #include "i18n/messagecatalogue.h"
@@ -303,6 +304,41 @@ void DrawCycle::ShowPrizeFinished()
     setButtonCaption(noteButtonCaption());
 }
 
+bool DrawCycle::readPrizeAgain()
+{
+    Dataset& prizes = *m_data.qy_jianpin;
+    if (!prizes.hasPendingChanges())
+        prizes.open(Statements::prizes, {m_data.currentProject});
+    prizes.clearFilter();
+    if (!prizes.locate(QStringLiteral("jx_index"), m_run.drawnIndex()))
+        return true;
+    copyPrizeRow();
+    return prizes.asString(QStringLiteral("jx_lock")).trimmed() != QLatin1String("Y") && !m_run.finished() &&
+           m_run.drawn < m_run.quantity;
+}
+
+void DrawCycle::prizeFinishedElsewhere()
+{
+    // Finished as far as this board goes, whatever draw the other station stopped at.
+    if (!m_run.finished())
+        m_run.drawNumber = m_run.draws + 1;
+    const QString index = m_run.drawnIndex();
+    if (index.startsWith(QLatin1Char('A')))
+        setPrizeButton(index, false, false);
+    if (m_run.extraActive()) {
+        m_run.temporaryActive = false;
+        m_run.supplementaryActive = false;
+        m_run.extraFinished = true;
+    }
+    m_board.setPrizeLevel(levelTitle(m_run.drawNumber - 1));
+    m_board.setStateText(text("0024"));
+    showProgress();
+    m_run.button = RunState::Stopped;
+    setButtonCaption(text("0117"));
+    m_board.setMessage(m_data.CatalogueFormat(QStringLiteral("0120"), {m_run.level}));
+    warn("0400", {m_run.level});
+}
+
 bool DrawCycle::refreshPool()
 {
     try {
@@ -336,6 +372,20 @@ void DrawCycle::SelectPrizeFromMenu(const QString& index)
         setPrizeButton(index, false, true);
         return;
     }
+    if (index != m_run.formalIndex) {
+        // A prize chosen out of the order is one way of steering the draws: it is logged.
+        try {
+            Dataset& prizes = *m_data.qy_jianpin;
+            prizes.clearFilter();
+            const QString level =
+                prizes.locate(QStringLiteral("jx_index"), index) ? prizes.asString(QStringLiteral("jx_level")) : QString();
+            AuditLog::appendChangeIfDrawn(m_data, AuditLog::Kind::PrizeOrder, index, level);
+        } catch (const DbError& e) {
+            m_prompter.error(e.operatorText());
+            setPrizeButton(index, false, true);
+            return;
+        }
+    }
     m_run.extraIndex.clear();
     m_run.notice = RunState::NoNotice;
     setPrizeButtonChecked(m_run.formalIndex, false);
@@ -360,7 +410,7 @@ void DrawCycle::SelectPrizeFromMenu(const QString& index)
             }
         } catch (const DbError& e) {
             m_data.qy_jianpin->cancelUpdates();
-            m_prompter.error(e.message());
+            m_prompter.error(e.operatorText());
         }
     }
 }
@@ -498,7 +548,7 @@ void DrawCycle::at_lty_succcurrExecute()
         prizes.applyUpdates();
     } catch (const DbError& e) {
         prizes.cancelUpdates();
-        m_prompter.error(e.message());
+        m_prompter.error(e.operatorText());
         return;
     }
     bool more = true;

@@ -3,6 +3,7 @@
 #include "data/datamodule.h"
 #include "data/dberror.h"
 #include "data/statements.h"
+#include "engine/auditlog.h"
 #include "engine/randomsource.h"
 
 #include <QFileInfo>
@@ -66,7 +67,7 @@ void createProject(TFdata& data, const QString& id, const ProjectFields& fields,
         data.exec(QStringLiteral("update cj_item set lt_currflag=0 where lt_file<>?"), {id});
 
         for (const QString* sql : {&Statements::deleteWinners, &Statements::deletePrizes, &Statements::deleteGroups,
-                                   &Statements::deletePersons})
+                                   &Statements::deletePersons, &Statements::deleteAuditChain})
             data.exec(*sql, {id});
 
         if (copyPrizes) {
@@ -96,9 +97,42 @@ void createProject(TFdata& data, const QString& id, const ProjectFields& fields,
     projects.open(Statements::allProjects);
 }
 
+QString createNewProject(TFdata& data, const QString& wanted, const ProjectFields& fields, bool copyPrizes,
+                         bool copyLists)
+{
+    auto taken = [&data](const QString& id) {
+        return data.scalar(QStringLiteral("select count(*) from cj_item where lt_file=?"), {id}).toInt() > 0;
+    };
+    QString id = wanted;
+    for (int attempt = 1;; ++attempt) {
+        if (taken(id)) {
+            id = nextProjectId(data);
+            if (taken(id))
+                throw DbError(QStringLiteral("No free project id after %1").arg(id));
+        }
+        try {
+            createProject(data, id, fields, copyPrizes, copyLists);
+            return id;
+        } catch (const DbError&) {
+            // Another station created a project under this id between the look and the write.
+            if (attempt >= 20 || !taken(id))
+                throw;
+        }
+    }
+}
+
 void deleteProject(TFdata& data, const QString& id)
 {
     Transaction transaction(data);
+    // The deletion ends the project's chain in the log; a later project under this id begins
+    // one of its own.
+    if (!AuditLog::chainOf(data.transactions().database(), id).isEmpty()) {
+        AuditLog::Entry entry;
+        entry.kind = AuditLog::Kind::Deletion;
+        entry.project = id;
+        AuditLog::append(data, entry);
+    }
+    data.exec(Statements::deleteAuditChain, {id});
     for (const QString* sql : {&Statements::deletePrizes, &Statements::deleteWinners, &Statements::deletePersons,
                                &Statements::deleteGroups, &Statements::deleteVerifyMode, &Statements::deleteProject})
         data.exec(*sql, {id});

@@ -29,6 +29,12 @@ QString nextProjectId(TFdata& data, const QDate& day = QDate::currentDate());
 // mark. Throws DbError after rolling everything back.
 void createProject(TFdata& data, const QString& id, const ProjectFields& fields, bool copyPrizes, bool copyLists);
 
+// Creates a new project under `wanted` (the id the panel showed) or, when another station took
+// that id meanwhile, under the next free one, trying again on every clash. Returns the id
+// taken. Throws DbError when the project cannot be created for another reason.
+QString createNewProject(TFdata& data, const QString& wanted, const ProjectFields& fields, bool copyPrizes,
+                         bool copyLists);
+
 // Deletes every row of the project in one transaction; its folder stays on disk.
 void deleteProject(TFdata& data, const QString& id);
 

@@ -91,7 +91,7 @@ void DrawCycle::at_lty_restartExecute()
         // Nothing was changed: the board goes on with the project as it was, files included.
         WinnersFiles::bringBack(folder, archive);
         m_winnersFiles.restore();
-        m_prompter.error(e.message());
+        m_prompter.error(e.operatorText());
         return;
     }
     restartRunState();

@@ -3,6 +3,7 @@
 #include "data/codepage.h"
 #include "data/datamodule.h"
 #include "data/dataset.h"
+#include "engine/auditlog.h"
 #include "engine/drawrecord.h"
 #include "prompt/prompter.h"
 
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
 
@@ -26,6 +28,16 @@ QByteArray WinnersFiles::content(const QString& level, const QStringList& winner
     for (const QString& num : winners)
         out += CodePage::encode(level + QLatin1Char(' ') + num, codePage) + "\r\n";
     return out;
+}
+
+QByteArray WinnersFiles::withoutChainHead(const QByteArray& held)
+{
+    static const QRegularExpression head(QStringLiteral("#audit [0-9]+:[0-9a-f]{12}\\r\\n$"));
+    const QRegularExpressionMatch m = head.match(QString::fromLatin1(held.right(40)));
+    if (!m.hasMatch())
+        return held;
+    const qsizetype at = held.size() - m.capturedLength();
+    return at == 0 || held.at(at - 1) == '\n' ? held.left(at) : held;
 }
 
 QString WinnersFiles::keptName(const QString& path)
@@ -89,6 +101,12 @@ QList<WinnersFiles::Draw> WinnersFiles::recordedDraws() const
         winners << q.value(3).toString();
     }
     flush();
+    // Each recorded draw has its entry in the audit log, in the same order: its file ends with
+    // the chain's head after it, as the stop wrote it (none when the log began later).
+    const QStringList heads = AuditLog::drawHeads(m_data.transactions().database(), m_data.currentProject);
+    if (heads.size() == draws.size())
+        for (qsizetype i = 0; i < draws.size(); ++i)
+            draws[i].bytes += "#audit " + heads.at(i).toLatin1() + "\r\n";
     return draws;
 }
 
@@ -109,7 +127,8 @@ int WinnersFiles::restore()
                 continue;
             const QByteArray held = file.readAll();
             file.close();
-            if (held == d.bytes)
+            // Up to date (a file from before the audit head line counts as such).
+            if (held == d.bytes || held == withoutChainHead(d.bytes))
                 continue;
             if (!keepAside(path)) {
                 failed << QDir::toNativeSeparators(path);
@@ -142,7 +161,8 @@ bool WinnersFiles::keepAside(const QString& path)
     return true;
 }
 
-bool WinnersFiles::write(const QString& path, const QString& level, const QStringList& winners)
+bool WinnersFiles::write(const QString& path, const QString& level, const QStringList& winners,
+                         const QString& chainHead)
 {
     if (m_project != m_data.currentProject) {
         m_project = m_data.currentProject;
@@ -153,12 +173,12 @@ bool WinnersFiles::write(const QString& path, const QString& level, const QStrin
     QFile existing(path);
     if (existing.exists()) {
         const bool same = existing.open(QIODevice::ReadOnly) &&
-                          existing.readAll() == content(level, winners, m_data.codePage());
+                          withoutChainHead(existing.readAll()) == content(level, winners, m_data.codePage());
         existing.close();
         if (!same && !keepAside(path))
             return false; // the old file stays and the new one is not written
     }
-    return DrawRecord::writeWinnersFile(path, level, winners, m_data.codePage());
+    return DrawRecord::writeWinnersFile(path, level, winners, m_data.codePage(), chainHead);
 }
 
 bool WinnersFiles::archiveBeforeRestart(const QString& projectFolder, QString* archive)

@@ -33,7 +33,9 @@ public:
     // there with other content (another database's draw) is kept under a name with a time stamp;
     // the first time after a project load the operator is told so. Returns false when the file
     // cannot be written.
-    bool write(const QString& path, const QString& level, const QStringList& winners);
+    // `chainHead` (the audit log's head after the stop, "12:3fa09c1b5e2d") ends the file in a
+    // line of its own, "#audit <head>".
+    bool write(const QString& path, const QString& level, const QStringList& winners, const QString& chainHead = {});
 
     // A restart begins the project's draws again: the winners files of the draws before it are
     // moved, unchanged, into win/before-restart-yyyyMMdd-HHmmss/ (a name not used yet), so the
@@ -49,6 +51,8 @@ public:
 
     // The bytes of a winners file: "level pn_num" per winner, CR LF, in the code page.
     static QByteArray content(const QString& level, const QStringList& winners, int codePage);
+    // What a file holds without its closing "#audit" line: the bytes compared with the records.
+    static QByteArray withoutChainHead(const QByteArray& held);
     // The name a kept file gets: "<n>-yyyyMMdd-HHmmss.txt", unused in its folder.
     static QString keptName(const QString& path);
 

@@ -5,6 +5,7 @@
 #include "data/schema.h"
 #include "data/statement.h"
 #include "data/statements.h"
+#include "engine/auditlog.h"
 #include "manage/numbercheck.h"
 #include "manage/pastetext.h"
 
@@ -247,6 +248,8 @@ void write(TFdata& data, const QString& project, const QString& group, const QSt
             progress(static_cast<int>(start + rows));
     }
     data.exec(Statements::setPersonCount, {projectTotal, project});
+    // Once the project has been drawn the import is logged, as a save of the list is.
+    AuditLog::appendChangeIfDrawn(data, AuditLog::Kind::ListChange);
     transaction.commit();
     if (progress)
         progress(static_cast<int>(persons.size()));

@@ -642,7 +642,7 @@ bool TFmdmana::saveList()
         return false;
     }
 
-    writeList(total);
+    writeList();
     m_saved = true;
     set.setPosition(remembered);
     return true;
@@ -657,28 +657,28 @@ void TFmdmana::showPerson(const QString& groupCode, const QString& number)
         focusNumberColumn();
 }
 
-void TFmdmana::writeList(int total)
+void TFmdmana::writeList()
 {
     Dataset& set = persons();
     Dataset& item = *m_data.qy_cj_item;
-    bool personsSent = false;
+    QStringList refused;
     try {
-        // The persons and the project's total go in together or not at all. The total goes
-        // first: should the persons fail, rereading the project row puts its cache right again,
-        // while the list keeps its changes to be corrected.
+        // The persons and the project's total go in together or not at all. A person drawn
+        // meanwhile (at the board, or at another station) is neither changed nor deleted, and
+        // the total is counted in the database, where other desks' saves are too.
         Transaction transaction(m_data);
-        storePersonCount(total);
-        set.applyUpdates();
-        personsSent = true;
+        // On a shared server desks save one after the other: each counts what the last left.
+        if (m_data.isOnServer())
+            m_data.exec(Statements::lockProjectRun, {m_data.currentProject});
+        refused = set.applyUpdatesGuarded(QStringLiteral("trim(coalesce(pn_lock,''))=''"), kNum);
+        m_data.exec(Statements::countPersons, {m_data.currentProject, m_data.currentProject});
         AuditLog::appendChangeIfDrawn(m_data, AuditLog::Kind::ListChange);
         transaction.commit();
     } catch (...) {
         try {
-            if (item.isOpen())
-                item.open(Statements::project, {m_data.currentProject});
-            // The persons' cache counts as stored, but the transaction never ended: show what
-            // the database holds.
-            if (personsSent) {
+            // The persons' cache may count as stored, but the transaction never ended: show
+            // what the database holds.
+            if (!set.hasPendingChanges()) {
                 set.open(Statements::persons, {m_data.currentProject});
                 applyPersonFilter();
             }
@@ -687,18 +687,13 @@ void TFmdmana::writeList(int total)
         }
         throw;
     }
-}
-
-void TFmdmana::storePersonCount(int total)
-{
-    // The project's total, which copying a project carries over.
-    Dataset& item = *m_data.qy_cj_item;
-    if (item.isOpen() && item.position() >= 0 && item.asString(QStringLiteral("lt_file")) == m_data.currentProject) {
-        item.setValue(QStringLiteral("lt_sumpsn"), total);
-        item.post();
-        item.applyUpdates();
-    } else {
-        m_data.exec(Statements::setPersonCount, {total, m_data.currentProject});
+    // The project row with the total just counted; the rows kept as the database has them.
+    if (item.isOpen() && item.asString(QStringLiteral("lt_file")) == m_data.currentProject)
+        item.open(Statements::project, {m_data.currentProject});
+    if (!refused.isEmpty()) {
+        set.open(Statements::persons, {m_data.currentProject});
+        applyPersonFilter();
+        m_prompter.message(Kind::Warning, kCaptionTip, QStringLiteral("0402"), {refused.join(QLatin1Char(' '))});
     }
 }
 

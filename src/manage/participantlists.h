@@ -142,8 +142,7 @@ private:
     bool saveList();
     // Selects the group and focuses the shown row holding `number`, for a box about that row.
     void showPerson(const QString& groupCode, const QString& number);
-    void writeList(int total);
-    void storePersonCount(int total);
+    void writeList();
     // What closing asks and does; false when the dialog stays open.
     bool mayClose();
     void releaseDatasets();

@@ -8,6 +8,7 @@
 #include "data/statements.h"
 #include "manage/projectpanel.h"
 #include "manage/projectmanager.h"
+#include "engine/auditlog.h"
 #include "engine/projectstore.h"
 #include "ui/guardedslot.h"
 
@@ -107,9 +108,10 @@ bool ProjectActions::applyPanel()
         return false;
     }
     if (m_panel->tag() == ProjectPanel::NewProject) {
-        const QString id = m_panel->projectId();
+        QString id;
         try {
-            ProjectStore::createProject(m_data, id, fields, m_panel->copyPrizes(), m_panel->copyLists());
+            id = ProjectStore::createNewProject(m_data, m_panel->projectId(), fields, m_panel->copyPrizes(),
+                                                m_panel->copyLists());
         } catch (const DbError&) {
             m_prompter.message(Prompter::BoxKind::Warning, QStringLiteral("010"), QStringLiteral("0019"));
             return false;
@@ -133,6 +135,9 @@ bool ProjectActions::applyPanel()
     try {
         Dataset& row = *m_data.qy_cj_item;
         row.first();
+        // The prize order turned round is logged once the project has been drawn.
+        const bool orderChanged = row.asString(QStringLiteral("lt_sort")) != fields.sort;
+        Transaction transaction(m_data);
         row.setValue(QStringLiteral("lt_name"), fields.name);
         row.setValue(QStringLiteral("lt_title"), fields.title);
         row.setValue(QStringLiteral("lt_remark"), fields.remark);
@@ -140,11 +145,18 @@ bool ProjectActions::applyPanel()
         row.setValue(QStringLiteral("lt_sort"), fields.sort);
         row.post();
         row.applyUpdates();
+        if (orderChanged)
+            AuditLog::appendChangeIfDrawn(m_data, AuditLog::Kind::PrizeOrder);
+        transaction.commit();
         m_data.qy_itemmana->open(Statements::allProjects);
     } catch (...) {
         // The row goes back to what is stored; the panel stays open to try again.
         m_data.qy_cj_item->cancel();
         m_data.qy_cj_item->cancelUpdates();
+        try {
+            m_data.qy_cj_item->open(Statements::project, {m_data.currentProject});
+        } catch (const DbError&) {
+        }
         throw;
     }
     if (setTitles)

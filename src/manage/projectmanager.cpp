@@ -10,6 +10,7 @@
 #include "data/statements.h"
 #include "data/flagcolumnmodel.h"
 #include "engine/projectstore.h"
+#include "maint/backup.h"
 #include "ui/guardedslot.h"
 
 #include <QHeaderView>
@@ -46,7 +47,7 @@ TFitemmana::TFitemmana(TFdata& data, Prompter& prompter, QWidget* parent)
     try {
         m_data.qy_itemmana->open(Statements::allProjects);
     } catch (const DbError& e) {
-        m_prompter.error(e.message());
+        m_prompter.error(e.operatorText());
     }
     selectRow(0);
     m_ui->cgdtvitem->resizeColumnsToContents();
@@ -94,7 +95,7 @@ void TFitemmana::setFlag(bool on)
         m_data.qy_itemmana->applyUpdates();
     } catch (const DbError& e) {
         m_data.qy_itemmana->cancelUpdates();
-        m_prompter.error(e.message());
+        m_prompter.error(e.operatorText());
     }
     selectRow(row);
 }
@@ -132,11 +133,18 @@ void TFitemmana::btndeleteClick()
     if (m_prompter.message(Prompter::BoxKind::WarningQuestionNoFirst, QStringLiteral("010"), QStringLiteral("0064"),
                            {id}) != Prompter::Answer::Yes)
         return;
+    // Nothing is lost to a wrong click: the database as it is goes to a backup first.
+    const Backup::Result backup =
+        Backup::takeBackup(m_data, Backup::defaultFolder(m_data.programFolder), QDateTime::currentDateTime(), {});
+    if (!backup.ok) {
+        m_prompter.message(Prompter::BoxKind::Warning, QStringLiteral("010"), QStringLiteral("0406"), {backup.error});
+        return;
+    }
     try {
         ProjectStore::deleteProject(m_data, id);
         m_data.qy_itemmana->open(Statements::allProjects);
     } catch (const DbError& e) {
-        m_prompter.error(e.message());
+        m_prompter.error(e.operatorText());
     }
     selectRow(0);
 }

@@ -400,7 +400,7 @@ void TFdesignedt::LoadSceneIntoEditor()
                 scene.part(1).caption = CodePage::encode(row.value(1).toString(), m_codePage);
             }
         } catch (const DbError& e) {
-            m_prompter.error(e.message()); // the scene opens with its stored titles
+            m_prompter.error(e.operatorText()); // the scene opens with its stored titles
         }
     }
     m_edit->load(scene);

@@ -149,6 +149,12 @@ DrawPanel::DrawPanel(QWidget* panmain)
     lblpoolsha->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 170); background: transparent;"));
     lblpoolsha->setFont(QFont(QStringLiteral("monospace"), 9));
     lblpoolsha->hide();
+    lblchainhead = new QLabel(panmain);
+    lblchainhead->setObjectName(QStringLiteral("lblchainhead"));
+    lblchainhead->setAttribute(Qt::WA_TranslucentBackground, true);
+    lblchainhead->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 170); background: transparent;"));
+    lblchainhead->setFont(QFont(QStringLiteral("monospace"), 9));
+    lblchainhead->hide();
     m_cells = new NumberCells(panmain);
 
     // Fonts and colours of the built-in look.
@@ -547,6 +553,20 @@ void DrawPanel::scrollWinnersLine()
     if (m_lineX <= -lblwinhint->width())
         m_lineX = m_panmain->window()->width();
     lblwinhint->move(m_lineX, lblwinhint->y());
+}
+
+void DrawPanel::setChainHead(const QString& head)
+{
+    if (head.isEmpty()) {
+        lblchainhead->clear();
+        lblchainhead->hide();
+        return;
+    }
+    lblchainhead->setText(QStringLiteral("audit %1").arg(head));
+    lblchainhead->adjustSize();
+    lblchainhead->move(6, 2);
+    lblchainhead->show();
+    lblchainhead->raise();
 }
 
 void DrawPanel::setPoolFingerprint(const QString& sha256, int size)

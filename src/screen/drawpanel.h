@@ -67,6 +67,7 @@ public:
     void restartWinnersLine() override;
     void scrollWinnersLine() override;
     void setPoolFingerprint(const QString& sha256, int size) override;
+    void setChainHead(const QString& head) override;
 
     // --- display settings ---
     // The fonts of the number template and the winners line before any settings apply.
@@ -178,6 +179,7 @@ private:
     EffectLabel* lblltyclose = nullptr;
     QLabel* lblwinhint = nullptr;
     QLabel* lblpoolsha = nullptr; // the pool's fingerprint, top right in small type
+    QLabel* lblchainhead = nullptr; // the audit log's head, top left in small type
     NumberCells* m_cells = nullptr;
 
     bool m_boardOpen = false;

@@ -266,6 +266,7 @@ void DrawPanel::fitToPanel()
 {
     // The pool's fingerprint stays in the top right corner.
     lblpoolsha->move(m_panmain->width() - lblpoolsha->width() - 6, 2);
+    lblchainhead->raise();
     if (!m_sceneApplied) {
         applyDefaultLayout();
         return;

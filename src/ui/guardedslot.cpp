@@ -1,5 +1,6 @@
 #include "guardedslot.h"
 
+#include "data/datamodule.h"
 #include "data/dberror.h"
 
 #include <exception>
@@ -9,10 +10,14 @@ namespace Guarded {
 bool run(Prompter& prompter, const std::function<void()>& handler)
 {
     try {
+        // On a shared server every action starts connected: a server that has restarted since
+        // the last action is reached again here, whatever window the action belongs to.
+        if (TFdata* data = TFdata::instance(); data && data->isOnServer())
+            data->checkConnection();
         handler();
         return true;
     } catch (const DbError& e) {
-        prompter.error(e.message());
+        prompter.error(e.operatorText());
     } catch (const std::exception& e) {
         // Our own exceptions carry UTF-8 (QString::toStdString).
         prompter.error(QString::fromUtf8(e.what()));

@@ -14,8 +14,9 @@
 // a database failure or any other error is shown in the error box and the window stays usable.
 namespace Guarded {
 
-// Runs `handler`; a DbError shows its text, any other exception its what(). Returns false when
-// the handler failed.
+// Runs `handler`; a DbError shows its text for the operator (never the statement), any other
+// exception its what(). On a shared server the connection is checked first and made again when
+// the server dropped it. Returns false when the handler failed.
 bool run(Prompter& prompter, const std::function<void()>& handler);
 
 namespace Detail {

@@ -1,6 +1,7 @@
 #include "verify/verifywindow.h"
 
 #include "data/datamodule.h"
+#include "engine/auditlog.h"
 #include "i18n/formtexts.h"
 #include "i18n/windowregistry.h"
 #include "prompt/prompter.h"
@@ -109,7 +110,7 @@ void TFverify::showWindow(TFdata& data, Prompter& prompter, QWidget* parent)
 int TFverify::logPosition(TFdata& data)
 {
     return data.scalar(QStringLiteral("select coalesce(max(au_seq), 0) from audit_log where au_file=?"),
-                       {data.currentProject})
+                       {AuditLog::chainOf(data.transactions().database(), data.currentProject)})
         .toInt();
 }
 
@@ -119,7 +120,8 @@ bool TFverify::showIfChanged(TFdata& data, Prompter& prompter, QWidget* parent, 
         return false;
     const int changes = data.scalar(QStringLiteral("select count(*) from audit_log where au_file=? and au_seq>? "
                                                    "and au_kind in ('list','prizes')"),
-                                    {data.currentProject, positionBefore})
+                                    {AuditLog::chainOf(data.transactions().database(), data.currentProject),
+                                     positionBefore})
                             .toInt();
     if (changes == 0)
         return false;

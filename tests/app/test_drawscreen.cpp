@@ -431,6 +431,31 @@ private slots:
         QVERIFY(!f.data->qy_jianpin->isFiltered());
     }
 
+    // An operator without the draw right changes nothing: every action that changes projects,
+    // prizes, lists, settings or the database is refused before any dialog opens.
+    void withoutTheDrawRightNothingChanges_data()
+    {
+        QTest::addColumn<QString>("action");
+        for (const char* name : {"at_jx_addok", "at_jxmanaok", "at_md_mana", "at_jx_addtmp", "at_lty_addone",
+                                 "at_lty_succcurr", "at_file_setup", "at_file_subtitle", "at_file_itemnew",
+                                 "at_file_itempros", "at_file_itemopen", "at_help_backup", "at_md_verify"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void withoutTheDrawRightNothingChanges()
+    {
+        QFETCH(QString, action);
+        MainFixture f;
+        f.load();
+        f.data->drawRight = false;
+        f.prompter().expect(QStringLiteral("0148"));
+        DialogCloser closer;
+        QAction* a = f.main->action(action);
+        QVERIFY(a);
+        a->trigger();
+        QCOMPARE(closer.closed, 0);
+        QVERIFY(!f.prompter().pending());
+    }
+
     void lockingAPrizeInManagementFollowsTheMenu()
     {
         MainFixture f;

@@ -11,7 +11,10 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QtTest>
+
+#include <unistd.h>
 
 #include <memory>
 
@@ -118,6 +121,103 @@ private slots:
         QCOMPARE(count(first, "sys_user"), 1);
     }
 
+    // A second path to the same database (a symbolic link, a hard link) meets the same lock:
+    // two copies never draw on one file.
+    void anotherPathToTheFileMeetsTheLock_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::newRow("symbolic link") << "symbolic";
+        QTest::newRow("hard link") << "hard";
+    }
+    void anotherPathToTheFileMeetsTheLock()
+    {
+        QFETCH(QString, link);
+        TestFolder folder(false);
+        TFdata& first = folder.createData();
+        QVERIFY(first.isConnected());
+        TestFolder other(false);
+        const QString path = other.file(QStringLiteral("event.mdb"));
+        if (link == QLatin1String("symbolic"))
+            QVERIFY(QFile::link(folder.file(QStringLiteral("lumo.mdb")), path));
+        else
+            QCOMPARE(::link(QFile::encodeName(folder.file(QStringLiteral("lumo.mdb"))).constData(),
+                            QFile::encodeName(path).constData()),
+                     0);
+        other.writeFile(QStringLiteral("cntcj.ini"), "[Setup]\r\nUDLCJ=lumo.udl\r\n");
+        other.writeFile(QStringLiteral("lumo.udl"), "[Database]\r\nFile=" + path.toUtf8() + "\r\n");
+        ScriptedPrompter prompter;
+        TFdata second(other.path(), &prompter, &Passwords::hash);
+        QVERIFY(!second.isConnected());
+        QCOMPARE(second.openFault(), TFdata::OpenFault::Locked);
+        // Once the first copy has gone, the second opens it under its own name.
+        folder.destroyData();
+        TFdata third(other.path(), &prompter, &Passwords::hash);
+        QVERIFY2(third.isConnected(), qPrintable(third.connectionError()));
+    }
+
+    // A live copy holding the lock that never showed a window, long after it began, hung at
+    // start-up: the operator may end it and go on. A copy that showed its window, or began only
+    // just now, is left alone.
+    void aHungHolderMayBeEndedAfterAsking_data()
+    {
+        QTest::addColumn<bool>("windowShown");
+        QTest::addColumn<int>("ageSeconds");
+        QTest::addColumn<int>("answer"); // to 0405; -1: not asked
+        QTest::addColumn<bool>("takenOver");
+        QTest::newRow("hung, ended") << false << 300 << int(Prompter::Answer::Yes) << true;
+        QTest::newRow("hung, left running") << false << 300 << int(Prompter::Answer::No) << false;
+        QTest::newRow("window shown") << true << 300 << -1 << false;
+        QTest::newRow("just begun") << false << 5 << -1 << false;
+    }
+    void aHungHolderMayBeEndedAfterAsking()
+    {
+        QFETCH(bool, windowShown);
+        QFETCH(int, ageSeconds);
+        QFETCH(int, answer);
+        QFETCH(bool, takenOver);
+        TestFolder folder(false);
+        folder.createData();
+        folder.destroyData();
+        // A live process stands for the copy that hung: the lock names it.
+        QProcess holder;
+        holder.start(QStringLiteral("sleep"), {QStringLiteral("300")});
+        QVERIFY(holder.waitForStarted());
+        const QString lockPath = folder.file(QStringLiteral("lumo.mdb.lock"));
+        QByteArray content;
+        {
+            QLockFile lock(lockPath);
+            QVERIFY(lock.tryLock(0));
+            content = folder.readFile(QStringLiteral("lumo.mdb.lock"));
+        }
+        QList<QByteArray> lines = content.split('\n');
+        lines[0] = QByteArray::number(holder.processId());
+        lines[1] = "sleep"; // the process the lock names runs this program
+        folder.writeFile(QStringLiteral("lumo.mdb.lock"), lines.join('\n'));
+        if (windowShown)
+            folder.writeFile(QStringLiteral("lumo.mdb.lock.shown"), QByteArray::number(holder.processId()) + '\n');
+        {
+            QFile lock(lockPath);
+            QVERIFY(lock.open(QIODevice::ReadWrite));
+            QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds),
+                                     QFileDevice::FileModificationTime));
+        }
+
+        ScriptedPrompter prompter;
+        TFdata data(folder.path(), &prompter, &Passwords::hash);
+        QCOMPARE(data.openFault(), TFdata::OpenFault::Locked);
+        if (answer >= 0)
+            prompter.expect(QStringLiteral("0405"), Prompter::Answer(answer)); // "No" quits at once
+        else
+            prompter.expect(QStringLiteral("0184"));
+        QCOMPARE(DatabaseFaults::resolve(data, prompter), takenOver);
+        QCOMPARE(data.isConnected(), takenOver);
+        QCOMPARE(holder.state() == QProcess::NotRunning || holder.waitForFinished(200), takenOver);
+        if (holder.state() != QProcess::NotRunning) {
+            holder.kill();
+            holder.waitForFinished();
+        }
+    }
+
     // A lock left by a copy that crashed (its process is gone) is taken over.
     void staleLockIsTakenOver()
     {
@@ -204,6 +304,42 @@ private slots:
         TFdata& again = folder.createData();
         folder.prompter().expect(QStringLiteral("0183"));
         QVERIFY(!DatabaseFaults::resolve(again, folder.prompter()));
+    }
+
+    // A file of another program beside the projects is never written to: an empty database
+    // with a schema version of its own, or one with another program's mark.
+    void aDatabaseOfAnotherProgramIsRefused_data()
+    {
+        QTest::addColumn<QString>("pragma");
+        QTest::addColumn<bool>("ours"); // our schema inside
+        QTest::newRow("empty, another schema version") << "user_version = 77" << false;
+        QTest::newRow("our tables, another program's mark") << "application_id = 4660" << true;
+    }
+    void aDatabaseOfAnotherProgramIsRefused()
+    {
+        QFETCH(QString, pragma);
+        QFETCH(bool, ours);
+        TestFolder folder(false);
+        if (ours) {
+            folder.createData();
+            folder.destroyData();
+        }
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("foreign"));
+            db.setDatabaseName(folder.file(QStringLiteral("lumo.mdb")));
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("pragma ") + pragma));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("foreign"));
+        const QByteArray bytes = folder.readFile(QStringLiteral("lumo.mdb"));
+        TFdata& data = folder.createData();
+        QVERIFY(!data.isConnected());
+        QCOMPARE(data.openFault(), TFdata::OpenFault::Damaged);
+        QCOMPARE(data.damage(), TFdata::Damage::NotADatabase);
+        folder.destroyData();
+        QCOMPARE(folder.readFile(QStringLiteral("lumo.mdb")), bytes);
     }
 
     // The driver's error code names what the operator can mend: SQLite's result codes (primary

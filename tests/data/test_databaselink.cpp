@@ -4,6 +4,7 @@
 #include "data/dberror.h"
 
 #include <QFile>
+#include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -52,6 +53,42 @@ private slots:
             << QStringLiteral("not a plain name");
         QTest::newRow("unknown engine") << QByteArray("[Database]\r\nEngine=Oracle\r\n") << false << QString()
                                         << QStringLiteral("unknown engine");
+        QTest::newRow("tls verified against a root certificate")
+            << QByteArray("[Database]\r\nEngine=PostgreSQL\r\nName=x\r\nSslMode=Verify-Full\r\n"
+                          "SslRootCert=/etc/belmor/root.crt\r\n")
+            << true << QString() << QString();
+        QTest::newRow("unknown tls mode") << QByteArray("[Database]\r\nEngine=PostgreSQL\r\nName=x\r\nSslMode=maybe\r\n")
+                                          << true << QString() << QStringLiteral("unknown SslMode");
+        QTest::newRow("verified without a root certificate")
+            << QByteArray("[Database]\r\nEngine=PostgreSQL\r\nName=x\r\nSslMode=verify-ca\r\n") << true << QString()
+            << QStringLiteral("SslRootCert");
+    }
+
+    // The TLS mode reaches the driver as libpq's own option, prefer when the link says nothing.
+    void theTlsModeReachesTheDriver_data()
+    {
+        QTest::addColumn<QByteArray>("keys");
+        QTest::addColumn<QString>("options"); // what the driver's options must hold
+        QTest::newRow("default") << QByteArray() << "sslmode=prefer";
+        QTest::newRow("required") << QByteArray("SslMode=require\r\n") << "sslmode=require";
+        QTest::newRow("root certificate with a space and a quote")
+            << QByteArray("SslMode=verify-full\r\nSslRootCert=/etc/my certs/it's.crt\r\n")
+            << "sslmode=verify-full;sslrootcert='/etc/my certs/it\\'s.crt'";
+    }
+    void theTlsModeReachesTheDriver()
+    {
+        QFETCH(QByteArray, keys);
+        QFETCH(QString, options);
+        write(QStringLiteral("lumo.udl"),
+              "[Database]\r\nEngine=PostgreSQL\r\nName=x\r\nUser=desk\r\nPasswordVariable=BELMOR_NO_SUCH_VARIABLE\r\n" + keys);
+        const DatabaseLink link = DatabaseLink::read(folder() + QStringLiteral("lumo.udl"), folder(), 950);
+        QCOMPARE(link.fault, QString());
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("tls"));
+        link.configure(db);
+        const QString got = db.connectOptions();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("tls"));
+        QVERIFY2(got.contains(options), qPrintable(got));
     }
 
     void readsTheEngineAndPlace()

@@ -1,6 +1,7 @@
 #include "common/scriptedprompter.h"
 #include "common/testfolder.h"
 #include "auth/passwords.h"
+#include "data/databasefaults.h"
 #include "data/datamodule.h"
 #include "data/dberror.h"
 #include "data/dialect.h"
@@ -300,6 +301,8 @@ private slots:
         QVERIFY(!data.isConnected());
     }
 
+    // The link file names the database. Where the program has run before (cntcj.ini is there),
+    // a database the link names but that is missing is not made anew without asking.
     void linkFileNamesTheDatabase()
     {
         TestFolder folder(false);
@@ -307,8 +310,14 @@ private slots:
         folder.writeFile(QStringLiteral("other.udl"), "[Database]\r\nFile=data\\event.db\r\n");
         QDir(folder.path()).mkpath(QStringLiteral("data"));
         TFdata& data = folder.createData();
+        QCOMPARE(data.openFault(), TFdata::OpenFault::Missing);
+        QVERIFY(!QFile::exists(folder.file(QStringLiteral("data/event.db"))));
+        folder.prompter().expect(QStringLiteral("0181"), Prompter::Answer::Yes);
+        QVERIFY(DatabaseFaults::resolve(data, folder.prompter()));
         QVERIFY(data.isConnected());
         QVERIFY(QFile::exists(folder.file(QStringLiteral("data/event.db"))));
+        // The empty database has no demo project.
+        QCOMPARE(data.scalar(QStringLiteral("select count(*) from cj_item")).toInt(), 0);
     }
 
     void absolutePath_data()

@@ -76,6 +76,8 @@ public:
         }
     }
     void flushCells() override { ++flushes; }
+    QString chainHead;
+    void setChainHead(const QString& head) override { chainHead = head; }
     void clearCells() override
     {
         cellTexts.clear();

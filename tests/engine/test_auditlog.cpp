@@ -6,6 +6,7 @@
 #include "data/schema.h"
 #include "engine/auditlog.h"
 #include "engine/extraprizes.h"
+#include "engine/projectstore.h"
 #include "engine/randomsource.h"
 #include "engine/verifiablemode.h"
 
@@ -29,10 +30,10 @@ struct Verdict
 };
 
 // Runs the standard-library verifier on an exported file.
-Verdict verify(const QString& file)
+Verdict verify(const QString& file, const QStringList& options = {})
 {
     QProcess python;
-    python.start(QStringLiteral("python3"), {QStringLiteral(VERIFY_AUDIT_SCRIPT), file});
+    python.start(QStringLiteral("python3"), QStringList{QStringLiteral(VERIFY_AUDIT_SCRIPT)} + options + QStringList{file});
     python.waitForFinished(-1);
     return {python.exitStatus() == QProcess::NormalExit ? python.exitCode() : -1,
             QString::fromUtf8(python.readAllStandardOutput() + python.readAllStandardError())};
@@ -133,6 +134,12 @@ private slots:
         QTest::newRow("removed entry") << "remove" << "entry 4 (line 3): expected entry 3";
         QTest::newRow("reordered pair") << "swap" << "entry 4 (line 3): expected entry 3";
         QTest::newRow("restart removed") << "noRestart" << "entry 4 (line 4): winner";
+        // Rewritten with the hashes made to fit: only what the entries say can give them away.
+        QTest::newRow("draw number repeated") << "repeatDraw" << "entry 2 (line 2): draw 1 of A03 after its draw 1";
+        QTest::newRow("more winners than items") << "overQuantity" << "entry 2 (line 2): gives A03 10 winner(s) for 9";
+        QTest::newRow("drawn from a stale count") << "staleCount"
+                                                  << "entry 2 (line 2): says 0 winner(s) of A03 before it, the log holds 5";
+        QTest::newRow("another project's entry") << "otherProject" << "entry 3 (line 3): belongs to project identity";
     }
 
     void theVerifierNamesTheFirstBrokenEntry()
@@ -166,6 +173,20 @@ private slots:
             lines.removeAt(2);
         } else if (tampering == QLatin1String("swap")) {
             lines.swapItemsAt(2, 3);
+        } else if (tampering == QLatin1String("repeatDraw")) {
+            lines[1] = rehashed(lines[1], "\"draw\":2,", "\"draw\":1,");
+            relink(lines, 2);
+        } else if (tampering == QLatin1String("overQuantity")) {
+            lines[1] = rehashed(lines[1], "\"quantity\":10,", "\"quantity\":9,");
+            relink(lines, 2);
+        } else if (tampering == QLatin1String("staleCount")) {
+            lines[1] = rehashed(lines[1], "\"drawn\":5,", "\"drawn\":0,");
+            relink(lines, 2);
+        } else if (tampering == QLatin1String("otherProject")) {
+            const QByteArray uid = entryOf(lines[2]).value(QStringLiteral("project_uid")).toString().toUtf8();
+            const QByteArray other = (uid.startsWith('0') ? "1" : "0") + uid.mid(1);
+            lines[2] = rehashed(lines[2], "\"project_uid\":\"" + uid, "\"project_uid\":\"" + other);
+            relink(lines, 3);
         } else if (tampering == QLatin1String("noRestart")) {
             // The restart is taken out and the chain renumbered and relinked around the gap: the
             // draw after it now repeats earlier winners with no restart between. Possible only
@@ -185,6 +206,63 @@ private slots:
         const Verdict v = verify(file);
         QCOMPARE(v.exitCode, 1);
         QVERIFY2(v.output.contains(QStringLiteral("BROKEN at ") + brokenAt), qPrintable(v.output));
+    }
+
+    // The head the board shows after the last stop (and its winners file holds) pins the log:
+    // a log cut short or rewritten with every hash made to fit no longer ends there.
+    void theHeadNotedOnTheBoardPinsTheLog_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("option"); // "head", "entries" or "" for none
+        QTest::addColumn<QString>("verdict"); // what the verifier says; "OK" when it passes
+        QTest::newRow("as exported, with its head") << "" << "head" << "OK";
+        QTest::newRow("as exported, with its count") << "" << "entries" << "OK";
+        QTest::newRow("last entry cut off") << "cut" << "head" << "BROKEN: the chain ends in 4:";
+        QTest::newRow("last entry cut off, counted") << "cut" << "entries" << "BROKEN: the log holds 4 entries, 5";
+        QTest::newRow("rewritten with hashes to fit") << "rewrite" << "head" << "BROKEN: the chain ends in 5:";
+        QTest::newRow("empty") << "empty" << "" << "BROKEN: the log is empty";
+    }
+
+    void theHeadNotedOnTheBoardPinsTheLog()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, option);
+        QFETCH(QString, verdict);
+        EngineFixture f;
+        const QString file = drawAndExport(f);
+        const QString head = f.board.chainHead;
+        QVERIFY(head.startsWith(QStringLiteral("5:")));
+        QList<QByteArray> lines = readLines(file);
+        QVERIFY(lines.last().mid(9, 12) == head.mid(2).toLatin1());
+        if (change == QLatin1String("cut")) {
+            lines.removeLast();
+        } else if (change == QLatin1String("rewrite")) {
+            // The second draw's first winner is replaced by a number of its pool nobody drew.
+            const QJsonObject e = entryOf(lines[1]);
+            const QString winner = e.value(QStringLiteral("winners")).toArray().at(0).toString();
+            QString other;
+            for (const QJsonValue& n : e.value(QStringLiteral("pool")).toArray())
+                if (!e.value(QStringLiteral("winners")).toArray().contains(n) &&
+                    !entryOf(lines[2]).value(QStringLiteral("winners")).toArray().contains(n)) {
+                    other = n.toString();
+                    break;
+                }
+            lines[1] = rehashed(lines[1], "\"winners\":[\"" + winner.toUtf8() + '"', "\"winners\":[\"" + other.toUtf8() + '"');
+            relink(lines, 2);
+            writeLines(file, lines);
+            QCOMPARE(verify(file).exitCode, 0); // without the head the rewrite cannot be seen
+        } else if (change == QLatin1String("empty")) {
+            lines.clear();
+        }
+        writeLines(file, lines);
+        QStringList options;
+        if (option == QLatin1String("head"))
+            options << QStringLiteral("--head") << head;
+        else if (option == QLatin1String("entries"))
+            options << QStringLiteral("--entries") << QStringLiteral("5");
+        const Verdict v = verify(file, options);
+        QCOMPARE(v.exitCode, verdict == QLatin1String("OK") ? 0 : 1);
+        QVERIFY2(v.output.contains(verdict), qPrintable(v.output));
     }
 
     void anEntryIsWrittenInTheDrawsTransaction()
@@ -230,9 +308,15 @@ private slots:
         ExtraPrizes::addTemporaryPrize(*f.data, 1, p);
         f.cycle().afterTemporaryPrize(1);
         f.drawOnce();
+        // The temporary prize added and a prize chosen out of the order are entries of their own.
+        f.cycle().SelectPrizeFromMenu(QStringLiteral("A01"));
         QCOMPARE(f.text(QStringLiteral("select group_concat(au_kind, ',') from (select au_kind from audit_log "
                                        "order by au_seq)")),
-                 QStringLiteral("formal,temporary"));
+                 QStringLiteral("formal,temporary_prize,temporary,prize_order"));
+        const QString file = f.folder.file(QStringLiteral("steering.jsonl"));
+        QCOMPARE(AuditLog::exportJsonLines(f.data->transactions().database(), f.project, file), 4);
+        const Verdict v = verify(file);
+        QVERIFY2(v.exitCode == 0, qPrintable(v.output));
     }
 
     void listAndPrizeChangesAreLoggedOnceDrawn()
@@ -275,6 +359,89 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DbError, f.data->exec(QStringLiteral("update audit_log set au_entry='{}'")));
         QVERIFY_THROWS_EXCEPTION(DbError, f.data->exec(QStringLiteral("delete from audit_log")));
         QCOMPARE(f.count(QStringLiteral("select count(*) from audit_log")), 1);
+    }
+
+    // An insert over an existing entry (SQLite's INSERT OR REPLACE removes the row it replaces
+    // without a delete trigger; on a server an upsert updates it) and a truncation are refused.
+    void noEntryIsReplacedOrTruncated()
+    {
+        EngineFixture f;
+        f.load();
+        f.drawOnce();
+        const QString server = QStringLiteral(" on conflict (au_file, au_seq) do update set au_entry=excluded.au_entry");
+        const QString replace =
+            QStringLiteral("insert %1 into audit_log(au_file,au_seq,au_kind,au_time,au_entry,au_hash) "
+                           "select au_file,au_seq,au_kind,au_time,'{}',au_hash from audit_log%2")
+                .arg(f.data->isOnServer() ? QString() : QStringLiteral("or replace"), f.data->isOnServer() ? server : QString());
+        QVERIFY_THROWS_EXCEPTION(DbError, f.data->exec(replace));
+        if (f.data->isOnServer())
+            QVERIFY_THROWS_EXCEPTION(DbError, f.data->exec(QStringLiteral("truncate audit_log")));
+        QCOMPARE(f.count(QStringLiteral("select count(*) from audit_log where au_entry<>'{}'")), 1);
+    }
+
+    // A trigger dropped (or on a server disabled) outside the program is named and made again
+    // when the database is opened.
+    void aTriggerTakenAwayIsNamedAndRestoredAtOpen()
+    {
+        EngineFixture f;
+        f.load();
+        f.drawOnce();
+        f.data->exec(f.data->isOnServer() ? QStringLiteral("alter table audit_log disable trigger audit_log_keep_rows")
+                                          : QStringLiteral("drop trigger audit_log_keep_rows"));
+        f.data->exec(QStringLiteral("drop trigger audit_log_keep_entries") +
+                     (f.data->isOnServer() ? QStringLiteral(" on audit_log") : QString()));
+        QVERIFY(f.data->Reconnect());
+        QStringList restored = f.data->restoredAuditTriggers;
+        restored.sort();
+        QCOMPARE(restored, (QStringList{QStringLiteral("audit_log_keep_entries"), QStringLiteral("audit_log_keep_rows")}));
+        QVERIFY_THROWS_EXCEPTION(DbError, f.data->exec(QStringLiteral("delete from audit_log")));
+        QVERIFY_THROWS_EXCEPTION(DbError, f.data->exec(QStringLiteral("update audit_log set au_entry='{}'")));
+        QVERIFY(f.data->Reconnect());
+        QCOMPARE(f.data->restoredAuditTriggers, QStringList());
+    }
+
+    // A project deleted and a new one created under its id: the new one starts a chain of its own
+    // (not counted as drawn, no entry of the old one a repeat), and the old chain ends with the
+    // deletion.
+    void aReusedProjectIdStartsAChainOfItsOwn()
+    {
+        EngineFixture f;
+        f.load();
+        const QStringList firstWinners = f.drawOnce();
+        const QSqlDatabase db = f.data->transactions().database();
+        const QString oldChain = AuditLog::chainOf(db, f.project);
+        QVERIFY(!oldChain.isEmpty());
+        ProjectStore::deleteProject(*f.data, f.project);
+        QVERIFY(AuditLog::chainOf(db, f.project).isEmpty());
+        SampleProject::create(*f.data);
+        {
+            Transaction t(*f.data);
+            AuditLog::appendChangeIfDrawn(*f.data, AuditLog::Kind::ListChange);
+            t.commit();
+        }
+        QCOMPARE(f.count(QStringLiteral("select count(*) from audit_log where au_file<>?"), {oldChain}), 0);
+        f.load();
+        f.prompter().expect(QStringLiteral("0185")); // the old project's winners file is kept aside
+        f.drawOnce();
+        const QString newChain = AuditLog::chainOf(db, f.project);
+        QVERIFY(!newChain.isEmpty() && newChain != oldChain);
+
+        const QString file = f.folder.file(QStringLiteral("new.jsonl"));
+        QCOMPARE(AuditLog::exportJsonLines(db, f.project, file), 1);
+        const QJsonObject first = entryOf(readLines(file).first());
+        QCOMPARE(first.value(QStringLiteral("seq")).toInt(), 1);
+        QCOMPARE(first.value(QStringLiteral("prev")).toString(), QString(64, QLatin1Char('0')));
+        QCOMPARE(first.value(QStringLiteral("project_uid")).toString(), newChain);
+        Verdict v = verify(file);
+        QVERIFY2(v.exitCode == 0, qPrintable(v.output));
+
+        const QString old = f.folder.file(QStringLiteral("old.jsonl"));
+        QCOMPARE(AuditLog::exportJsonLines(db, oldChain, old), 2);
+        QCOMPARE(entryOf(readLines(old).last()).value(QStringLiteral("kind")).toString(), QStringLiteral("delete"));
+        v = verify(old);
+        QVERIFY2(v.exitCode == 0, qPrintable(v.output));
+        QVERIFY(v.output.contains(QStringLiteral("deleted")));
+        Q_UNUSED(firstWinners);
     }
 
     void anEarlierDatabaseGainsTheLogAndKeepsItsData()

@@ -71,6 +71,27 @@ private slots:
         QCOMPARE(ProjectStore::nextProjectId(*f.data, day), expected);
     }
 
+    // The panel shows the next id when it opens; another station may create a project under
+    // it before OK. The new project then takes the next free id, and the other one is left whole.
+    void aNewProjectPassesOverAnIdTakenMeanwhile()
+    {
+        MainFixture f;
+        const QString shown = ProjectStore::nextProjectId(*f.data);
+        f.data->exec(QStringLiteral("insert into cj_item(lt_file,lt_name) values(?,'other station')"), {shown});
+        f.data->exec(QStringLiteral("insert into cj_psnteam(ct_file,ct_team,ct_index) values(?,'theirs','01')"), {shown});
+        ProjectStore::ProjectFields fields;
+        fields.name = QStringLiteral("Ours");
+        fields.title = QStringLiteral("T");
+        const QString id = ProjectStore::createNewProject(*f.data, shown, fields, false, false);
+        QCOMPARE(id, shown.left(4) + QStringLiteral("%1").arg(shown.mid(4).toInt() + 1, 3, 10, QLatin1Char('0')));
+        QCOMPARE(f.data->scalar(QStringLiteral("select lt_name from cj_item where lt_file=?"), {shown}).toString(),
+                 QStringLiteral("other station"));
+        QCOMPARE(f.data->scalar(QStringLiteral("select ct_team from cj_psnteam where ct_file=?"), {shown}).toString(),
+                 QStringLiteral("theirs"));
+        QCOMPARE(f.data->scalar(QStringLiteral("select lt_name from cj_item where lt_file=?"), {id}).toString(),
+                 QStringLiteral("Ours"));
+    }
+
     void copiesStartFresh()
     {
         MainFixture f;
@@ -359,6 +380,19 @@ private slots:
         QCOMPARE(f.count(QStringLiteral("select count(*) from cj_item where lt_file='2001001'")), 0);
         QCOMPARE(f.count(QStringLiteral("select count(*) from cj_person where pn_file='2001001'")), 0);
         QCOMPARE(f.count(QStringLiteral("select count(*) from verify_mode where vm_file='2001001'")), 0);
+        // The database as it was before the deletion is in a backup, the project still in it.
+        const QFileInfoList backups =
+            QDir(f.data->programFolder + QStringLiteral("backup")).entryInfoList({QStringLiteral("*.bak")}, QDir::Files);
+        QCOMPARE(backups.size(), 1);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("before_delete"));
+            db.setDatabaseName(backups.first().absoluteFilePath());
+            QVERIFY(db.open());
+            QSqlQuery q(QStringLiteral("select count(*) from cj_item where lt_file='2001001'"), db);
+            QVERIFY(q.next());
+            QCOMPARE(q.value(0).toInt(), 1);
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("before_delete"));
         delete dialog;
     }
 

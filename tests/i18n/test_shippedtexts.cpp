@@ -137,6 +137,15 @@ const CodeUse kCodes[] = {
     {"0464", "ss"},               // a number, the same number masked
     {"0465", ""},                 // compaction of a database on a server
     {"0466", "sss"},              // a prize picture, the project's picture folder, why not
+    // stations on one server, the audit log's protection, the database lock
+    {"0400", "s"},    // level of a prize drawn out at another station
+    {"0401", "sddd"}, // level, items left, winners fixed, winners recorded
+    {"0402", "s"},    // numbers a list save left alone
+    {"0403", "s"},    // triggers restored
+    {"0404", "sd"},   // lock file, process id of the ended copy
+    {"0405", "sdd"},  // database file, process id, seconds since it began
+    {"0406", "s"},    // the backup's error before a project deletion
+    {"0407", "s"},    // a language without a catalogue
 };
 
 const char* const kLanguages[] = {"big5", "gb"};

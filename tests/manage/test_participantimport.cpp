@@ -2,6 +2,7 @@
 
 #include "data/codepage.h"
 #include "data/dataset.h"
+#include "engine/auditlog.h"
 #include "manage/importcsv.h"
 #include "manage/importdialog.h"
 #include "manage/importplan.h"
@@ -11,6 +12,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -319,6 +322,7 @@ private slots:
     void cancelWritesNothing();
     void writeFailureLeavesDatabaseAsItWas();
     void writeReportsProgress();
+    void anImportOnceDrawnIsLogged();
     void excelExportImportsBack();
 
 private:
@@ -728,6 +732,30 @@ void TestParticipantImport::writeReportsProgress()
     QVERIFY(std::is_sorted(reported.cbegin(), reported.cend()));
     QCOMPARE(f.stored(QStringLiteral("02")).size(), ListFixture::Guests + 5000);
     QCOMPARE(f.storedPersonTotal(), 5017);
+}
+
+// Once the project has been drawn an import is an entry of the audit log, written in the
+// import's own transaction, holding the list as imported.
+void TestParticipantImport::anImportOnceDrawnIsLogged()
+{
+    ListFixture f;
+    QList<ImportPlan::Person> persons{{QStringLiteral("LATE1"), {}, {}, {}}, {QStringLiteral("LATE2"), {}, {}, {}}};
+    const int total = ListFixture::Staff + ListFixture::Guests + 2;
+    auto entries = [&f] {
+        return f.data().scalar(QStringLiteral("select count(*) from audit_log where au_kind='list'")).toInt();
+    };
+    // Not drawn yet: the list is the project's own business.
+    ImportPlan::write(f.data(), f.project(), QStringLiteral("02"), QString(), persons.mid(0, 1), total - 1, {});
+    QCOMPARE(entries(), 0);
+    AuditLog::Entry restart;
+    restart.kind = AuditLog::Kind::Restart;
+    restart.project = f.project();
+    AuditLog::append(f.data(), restart);
+    ImportPlan::write(f.data(), f.project(), QStringLiteral("02"), QString(), persons.mid(1), total, {});
+    QCOMPARE(entries(), 1);
+    const QJsonObject entry = QJsonDocument::fromJson(
+        f.data().scalar(QStringLiteral("select au_entry from audit_log where au_kind='list'")).toString().toUtf8()).object();
+    QCOMPARE(entry.value(QStringLiteral("list_size")).toInt(), total);
 }
 
 void TestParticipantImport::excelExportImportsBack()

@@ -373,6 +373,38 @@ private slots:
         QVERIFY(!f.data().qy_person->hasPendingChanges());
     }
 
+    // The board draws 0001 and 0002 while the desk has the list open: the desk's delete of 0001
+    // and change of 0002 are not written, the desk is told which rows, and the rest is saved.
+    void aSaveNeverTouchesAPersonDrawnMeanwhile()
+    {
+        ListFixture f;
+        f.focusPerson(0);
+        f.prompter().expect(QStringLiteral("0085"), Answer::Yes);
+        f.click("btndel");
+        Dataset& persons = *f.data().qy_person;
+        for (const char* num : {"0002", "0003"}) {
+            QVERIFY(persons.locate(QStringLiteral("pn_num"), QLatin1String(num)));
+            persons.setValue(QStringLiteral("pn_tel"), QStringLiteral("555"));
+            persons.post();
+        }
+        f.data().exec(QStringLiteral("update cj_person set pn_lock='Y' where pn_num in ('0001','0002')"));
+        f.prompter().expect(QStringLiteral("0402"));
+        f.click("btnok");
+        QCOMPARE(f.prompter().last()->args, QVariantList{QStringLiteral("0001 0002")});
+        QVERIFY(f.stored().contains(QStringLiteral("0001")));
+        auto tel = [&f](const char* num) {
+            return f.data().scalar(QStringLiteral("select pn_tel from cj_person where pn_num=?"), {QLatin1String(num)})
+                .toString();
+        };
+        QCOMPARE(tel("0002"), QString());
+        QCOMPARE(tel("0003"), QStringLiteral("555"));
+        QCOMPARE(f.storedPersonTotal(), ListFixture::Staff + ListFixture::Guests);
+        // The list shows the database again: the two drawn ones have left the view.
+        QVERIFY(!f.shown().contains(QStringLiteral("0001")));
+        QVERIFY(!f.shown().contains(QStringLiteral("0002")));
+        QVERIFY(!persons.hasPendingChanges());
+    }
+
     void findLocatesTheExactNumber_data()
     {
         QTest::addColumn<QString>("typed");

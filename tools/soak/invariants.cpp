@@ -62,7 +62,7 @@ void checkFiles(TFdata& data, const QString& project, Files rule, QStringList& o
             out << QStringLiteral("winners file %1 cannot be read").arg(name);
             continue;
         }
-        onDisk.insert(name, file.readAll());
+        onDisk.insert(name, WinnersFiles::withoutChainHead(file.readAll()));
     }
     for (auto it = onDisk.cbegin(); it != onDisk.cend(); ++it) {
         const auto draw = recorded.constFind(it.key());
