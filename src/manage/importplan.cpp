@@ -8,7 +8,10 @@
 #include "manage/numbercheck.h"
 #include "manage/pastetext.h"
 
+#include <QRegularExpression>
 #include <QSet>
+
+#include <algorithm>
 
 #include <memory>
 #include <vector>
@@ -106,29 +109,43 @@ Field fieldOfHeader(const QString& cell)
 Mapping guess(const ImportFile::Rows& rows)
 {
     Mapping mapping;
-    qsizetype first = 0;
-    while (first < rows.size() && isBlank(rows.at(first)))
-        ++first;
-    if (first >= rows.size())
-        return mapping;
-    Mapping named;
-    named.column.fill(-1);
-    bool any = false;
-    const QStringList& head = rows.at(first);
-    for (int c = 0; c < head.size(); ++c) {
-        const Field field = fieldOfHeader(head.at(c));
-        if (field != FieldCount && named.column[field] < 0) {
-            named.column[field] = c;
-            any = true;
+    const qsizetype last = std::min<qsizetype>(rows.size(), kHeaderSearchRows);
+    for (qsizetype r = 0; r < last; ++r) {
+        Mapping named;
+        named.column.fill(-1);
+        bool any = false;
+        const QStringList& head = rows.at(r);
+        for (int c = 0; c < head.size(); ++c) {
+            const Field field = fieldOfHeader(head.at(c));
+            if (field != FieldCount && named.column[field] < 0) {
+                named.column[field] = c;
+                any = true;
+            }
         }
+        if (!any)
+            continue;
+        named.headerRow = static_cast<int>(r);
+        named.firstRow = static_cast<int>(r) + 1;
+        // A header without a number column: the numbers are still the first column.
+        if (named.column[Number] < 0)
+            named.column[Number] = 0;
+        return named;
     }
-    if (!any)
-        return mapping;
-    named.header = true;
-    // A header without a number column: the numbers are still the first column.
-    if (named.column[Number] < 0)
-        named.column[Number] = 0;
-    return named;
+    return mapping;
+}
+
+int headerAbove(const ImportFile::Rows& rows, int firstRow)
+{
+    for (int r = std::min<int>(firstRow, static_cast<int>(rows.size())) - 1; r >= 0; --r)
+        if (!isBlank(rows.at(r)))
+            return r;
+    return -1;
+}
+
+bool isScientific(const QString& number)
+{
+    static const QRegularExpression shape(QStringLiteral("^[0-9](\\.[0-9]+)?[eE]\\+[0-9]+$"));
+    return shape.match(number).hasMatch();
 }
 
 Check check(const ImportFile::Rows& rows, const Mapping& mapping, const QStringList& projectNumbers, int codePage)
@@ -146,28 +163,46 @@ Check check(const ImportFile::Rows& rows, const Mapping& mapping, const QStringL
     const int verifyLength = columnLength("pn_verify");
     const int telLength = columnLength("pn_tel");
     const int photoLength = columnLength("pn_photoname");
-    const auto refuse = [&result](int& counter, int row, const QString& what) {
+    const auto refuse = [&result](int& counter, int row, const QString& what, Reason reason) {
         ++counter;
+        result.refusedRows.append({row, reason});
         if (result.firstProblemRow < 0) {
             result.firstProblemRow = row;
             result.firstProblem = what;
         }
     };
 
-    qsizetype start = 0;
-    if (mapping.header) {
-        while (start < rows.size() && isBlank(rows.at(start)))
-            ++start;
-        ++start;
-    }
-    for (qsizetype r = start; r < rows.size(); ++r) {
+    // The header's words: a row repeating them (a header printed again on every page, or the
+    // header itself when the data are said to start above it) is not a participant.
+    QStringList header;
+    if (mapping.headerRow >= 0 && mapping.headerRow < rows.size())
+        for (const QString& cell : rows.at(mapping.headerRow))
+            header << PasteText::trimmed(cell);
+    while (!header.isEmpty() && header.constLast().isEmpty())
+        header.removeLast();
+    const auto repeatsHeader = [&](const QStringList& row, const QString& number) {
+        if (fieldOfHeader(number) != FieldCount)
+            return true;
+        if (header.isEmpty() || row.size() < header.size())
+            return false;
+        for (qsizetype c = 0; c < row.size(); ++c)
+            if (PasteText::trimmed(row.at(c)) != header.value(c))
+                return false;
+        return true;
+    };
+
+    for (qsizetype r = std::max(0, mapping.firstRow); r < rows.size(); ++r) {
         const QStringList& row = rows.at(r);
-        if (isBlank(row))
+        if (isBlank(row) || r == mapping.headerRow)
             continue;
-        ++result.rows;
         const int at = static_cast<int>(r);
         Person person;
         person.number = PasteText::trimmed(cellOf(row, mapping.column[Number]));
+        if (repeatsHeader(row, person.number)) {
+            ++result.headerRepeats;
+            continue;
+        }
+        ++result.rows;
         person.verify = PasteText::trimmed(cellOf(row, mapping.column[Verify])).left(verifyLength);
         person.telephone = PasteText::trimmed(cellOf(row, mapping.column[Telephone])).left(telLength);
         person.photoName = PasteText::trimmed(cellOf(row, mapping.column[PhotoName])).left(photoLength);
@@ -177,28 +212,35 @@ Check check(const ImportFile::Rows& rows, const Mapping& mapping, const QStringL
             for (const QString& cell : row)
                 if (!PasteText::trimmed(cell).isEmpty())
                     cells << PasteText::trimmed(cell);
-            refuse(result.emptyNumbers, at, cells.join(QLatin1Char(',')));
+            refuse(result.emptyNumbers, at, cells.join(QLatin1Char(',')), Reason::EmptyNumber);
             continue;
         }
         if (person.number.size() > NumberCheck::MaxLength) {
-            refuse(result.tooLong, at, person.number);
+            refuse(result.tooLong, at, person.number, Reason::TooLong);
+            continue;
+        }
+        if (std::any_of(person.number.cbegin(), person.number.cend(),
+                        [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; })) {
+            refuse(result.controlCharacters, at, person.number, Reason::ControlCharacter);
             continue;
         }
         if (!fit.fits(person.number) || !fit.fits(person.verify) || !fit.fits(person.telephone) ||
             !fit.fits(person.photoName)) {
-            refuse(result.outsideCodePage, at, person.number);
+            refuse(result.outsideCodePage, at, person.number, Reason::OutsideCodePage);
             continue;
         }
         const QByteArray key = NumberCheck::key(person.number, codePage);
         if (project.contains(key)) {
-            refuse(result.duplicatesInProject, at, person.number);
+            refuse(result.duplicatesInProject, at, person.number, Reason::DuplicateInProject);
             continue;
         }
         if (seen.contains(key)) {
-            refuse(result.duplicatesInFile, at, person.number);
+            refuse(result.duplicatesInFile, at, person.number, Reason::DuplicateInFile);
             continue;
         }
         seen.insert(key);
+        if (isScientific(person.number) && result.scientific++ == 0)
+            result.firstScientific = person.number;
         result.accepted.append(person);
     }
     return result;

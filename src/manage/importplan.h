@@ -24,17 +24,27 @@ enum Field
     FieldCount
 };
 
-// The column of each field (-1: not imported) and whether the first row is a header.
+// The column of each field (-1: not imported), the header row and the first row of data.
 struct Mapping
 {
     std::array<int, FieldCount> column{{0, -1, -1, -1}};
-    bool header = false;
+    int headerRow = -1; // 0-based; -1: none
+    int firstRow = 0;   // 0-based; rows above it are not imported
+
+    bool hasHeader() const { return headerRow >= 0; }
 };
 
-// Guesses the mapping from the first row: cells naming a field ("號碼", "電話", "name", ...)
-// make it a header row. Without one, the first column holds the numbers and nothing else is
-// imported.
+// How far down the header is looked for, below titles and empty rows.
+constexpr int kHeaderSearchRows = 30;
+
+// Guesses the mapping: the first row among the first ones with cells naming a field ("號碼",
+// "電話", "name", ...) is the header, and the data start below it. Without one, the first
+// column holds the numbers, from the first row, and nothing else is imported.
 Mapping guess(const ImportFile::Rows& rows);
+
+// The header row for data starting at `firstRow`: the last row above it that is not blank;
+// -1 when there is none.
+int headerAbove(const ImportFile::Rows& rows, int firstRow);
 
 // The field a header cell names; FieldCount when none.
 Field fieldOfHeader(const QString& cell);
@@ -47,22 +57,52 @@ struct Person
     QString photoName;
 };
 
-// The outcome of the checks. Every data row that is not blank counts once: under the first
-// check it fails, or among the accepted rows.
+// Why a row is not imported.
+enum class Reason
+{
+    EmptyNumber,
+    TooLong,
+    ControlCharacter,
+    OutsideCodePage,
+    DuplicateInFile,
+    DuplicateInProject,
+};
+
+struct RefusedRow
+{
+    int row = 0; // 0-based row in the file
+    Reason reason = Reason::EmptyNumber;
+};
+
+// The outcome of the checks. Every data row that is not blank and does not repeat the header
+// counts once: under the first check it fails, or among the accepted rows.
 struct Check
 {
-    int rows = 0;                // data rows, blank rows not counted
+    int rows = 0;                // data rows, blank rows and header repeats not counted
     int emptyNumbers = 0;        // rows without a number
     int tooLong = 0;             // numbers longer than the column holds
+    int controlCharacters = 0;   // numbers holding control characters (a NUL, a line break ...)
     int outsideCodePage = 0;     // texts the code page cannot hold
     int duplicatesInFile = 0;    // numbers an earlier row of the file already has
     int duplicatesInProject = 0; // numbers a participant of the project already has
+    int headerRepeats = 0;       // rows repeating the header's words, never imported
     QString firstProblem;        // the first refused row's number; without one, its cells joined by commas
     int firstProblemRow = -1;    // its 0-based row in the file
+    QList<RefusedRow> refusedRows;
+    // Numbers a spreadsheet program wrote in scientific notation ("1.38E+10"): their digits
+    // are lost already. They are imported as they are, with a warning.
+    int scientific = 0;
+    QString firstScientific;
     QList<Person> accepted;
 
-    int refused() const { return emptyNumbers + tooLong + outsideCodePage + duplicatesInFile + duplicatesInProject; }
+    int refused() const
+    {
+        return emptyNumbers + tooLong + controlCharacters + outsideCodePage + duplicatesInFile + duplicatesInProject;
+    }
 };
+
+// Whether the number is what a spreadsheet program shows of a long number in scientific notation.
+bool isScientific(const QString& number);
 
 // Runs the checks of Save over the file's rows against the project's numbers: numbers are
 // trimmed and compared by their first 20 bytes in the code page. Other texts are trimmed and

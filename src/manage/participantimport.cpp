@@ -26,11 +26,8 @@ void TFmdmana::btnimportClick()
 void TFmdmana::importFile(const QString& file)
 {
     ImportSource source;
-    QString error;
-    if (!source.load(file, &error)) {
-        reportError(error);
+    if (!TFmdimport::load(this, m_data, m_prompter, source, file))
         return;
-    }
     // The import writes at once. Changes made in the list before are saved first, so the checks
     // see them and reloading the list afterwards loses none of them.
     Dataset& set = persons();

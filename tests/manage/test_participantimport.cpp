@@ -517,7 +517,7 @@ void TestParticipantImport::headerGuess()
     QFETCH(bool, header);
     QFETCH(QList<int>, columns);
     const ImportPlan::Mapping m = ImportPlan::guess(Rows{{}, first, {QStringLiteral("1")}});
-    QCOMPARE(m.header, header);
+    QCOMPARE(m.hasHeader(), header);
     QCOMPARE((QList<int>{m.column[0], m.column[1], m.column[2], m.column[3]}), columns);
 }
 
@@ -765,7 +765,7 @@ void TestParticipantImport::excelExportImportsBack()
     QVERIFY(f.shown().isEmpty());
     f.prompter().answerPath(path);
     onPreview([&](TFmdimport& p) {
-        QVERIFY(p.mapping().header);
+        QVERIFY(p.mapping().hasHeader());
         QCOMPARE(p.lastCheck().refused(), 0);
         QCOMPARE(p.lastCheck().accepted.size(), ListFixture::Staff);
         child<QPushButton>(p, "btnok")->click();
