@@ -241,7 +241,7 @@ private slots:
         QTest::addColumn<QString>("onClosing"); // asked when the window closes, answered No
         QTest::newRow("prize setup") << "at_jx_addok" << "" << "";
         QTest::newRow("prize management") << "at_jxmanaok" << "" << "";
-        QTest::newRow("participant lists") << "at_md_mana" << "" << "0080";
+        QTest::newRow("participant lists") << "at_md_mana" << "" << "";
         QTest::newRow("winner list") << "at_md_win" << "" << "";
         QTest::newRow("list check") << "at_md_all" << "" << "";
         QTest::newRow("language") << "at_file_language" << "" << "";
