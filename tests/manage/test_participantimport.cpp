@@ -363,6 +363,8 @@ private slots:
     void readingCancels();
     void headerGuess_data();
     void headerGuess();
+    void scientificNumbersWarned_data();
+    void scientificNumbersWarned();
     void checks_data();
     void checks();
 
@@ -813,6 +815,30 @@ void TestParticipantImport::checks_data()
         << R({{"編號", "姓名"}, {"0100", "王"}, {"No", "Name"}}) << list({"0100"}) << QList<int>{0, 0, 0, 0, 0} << QString();
     QTest::newRow("in the project, case kept")
         << R({{"0001"}, {"g001"}, {"G001"}}) << list({"g001"}) << QList<int>{0, 0, 0, 0, 2} << QStringLiteral("0001");
+}
+
+void TestParticipantImport::scientificNumbersWarned_data()
+{
+    QTest::addColumn<QStringList>("numbers");
+    QTest::addColumn<int>("warned");
+    QTest::addColumn<QString>("first");
+    QTest::newRow("as a spreadsheet shows a long number") << list({"0001", "1.38E+10", "9E+11"}) << 2 << s("1.38E+10");
+    QTest::newRow("numbers that merely hold an E") << list({"E+1", "1E", "A1.38E+10", "1.38E-10x"}) << 0 << QString();
+}
+
+void TestParticipantImport::scientificNumbersWarned()
+{
+    QFETCH(QStringList, numbers);
+    QFETCH(int, warned);
+    QFETCH(QString, first);
+    Rows rows;
+    for (const QString& n : numbers)
+        rows << QStringList{n};
+    const ImportPlan::Check c = ImportPlan::check(rows, ImportPlan::Mapping(), {}, CodePage::Big5);
+    // Warned, and imported as they are: the operator decides.
+    QCOMPARE(c.scientific, warned);
+    QCOMPARE(c.firstScientific, first);
+    QCOMPARE(c.accepted.size(), numbers.size());
 }
 
 void TestParticipantImport::checks()
