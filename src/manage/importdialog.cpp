@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QProgressDialog>
+#include <QSet>
 #include <QThread>
 #include <QTimer>
 
@@ -123,7 +124,7 @@ TFmdimport::TFmdimport(TFdata& data, Prompter& prompter, ImportSource source, co
                        const QList<Group>& groups, const QString& selectedGroup, const QString& photoPath,
                        QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::TFmdimport>()), m_data(data), m_prompter(prompter),
-      m_source(std::move(source)), m_projectNumbers(projectNumbers), m_photoPath(photoPath)
+      m_source(std::move(source)), m_projectNumbers(projectNumbers), m_photoPath(photoPath), m_groups(groups)
 {
     m_ui->setupUi(this);
     setObjectName(QStringLiteral("Fmdimport"));
@@ -181,11 +182,23 @@ TFmdimport::TFmdimport(TFdata& data, Prompter& prompter, ImportSource source, co
     connect(m_ui->spbstart, &QSpinBox::valueChanged, this, [this] { refresh(); });
     for (int f = 0; f < ImportPlan::FieldCount; ++f)
         connect(fieldBox(f), &QComboBox::currentIndexChanged, this, [this] { refresh(); });
+    for (QComboBox* box : {m_ui->cbcbnum2, m_ui->cbcbgroupcol})
+        connect(box, &QComboBox::currentIndexChanged, this, [this] { refresh(); });
     Guarded::connect(m_ui->btnok, &QPushButton::clicked, this, m_prompter, [this] { btnokClick(); });
     connect(m_ui->btnno, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 TFmdimport::~TFmdimport() = default;
+
+// The field boxes, then the second number column and the group column.
+QComboBox* TFmdimport::columnBox(int index) const
+{
+    if (index == ImportPlan::FieldCount)
+        return m_ui->cbcbnum2;
+    if (index == ImportPlan::FieldCount + 1)
+        return m_ui->cbcbgroupcol;
+    return fieldBox(index);
+}
 
 QComboBox* TFmdimport::fieldBox(int field) const
 {
@@ -237,13 +250,13 @@ void TFmdimport::fillControls()
     for (const QStringList& row : rows)
         columns = std::max(columns, row.size());
     const ImportPlan::Mapping guessed = ImportPlan::guess(rows);
-    for (int f = 0; f < ImportPlan::FieldCount; ++f) {
-        QComboBox* box = fieldBox(f);
+    for (int f = 0; f < ImportPlan::FieldCount + 2; ++f) {
+        QComboBox* box = columnBox(f);
         box->clear();
         box->addItem(m_data.CatalogueText(QStringLiteral("0200")), -1);
         for (int c = 0; c < columns; ++c)
             box->addItem(QString(), c);
-        box->setCurrentIndex(std::max(0, box->findData(guessed.column[f])));
+        box->setCurrentIndex(f < ImportPlan::FieldCount ? std::max(0, box->findData(guessed.column[f])) : 0);
     }
     m_ui->spbstart->setMaximum(std::max(1, static_cast<int>(rows.size())));
     m_ui->spbstart->setValue(guessed.firstRow + 1);
@@ -256,8 +269,8 @@ void TFmdimport::fillControls()
 void TFmdimport::nameColumns(const ImportPlan::Mapping& map)
 {
     const QStringList header = map.hasHeader() ? m_source.rows().value(map.headerRow) : QStringList();
-    for (int f = 0; f < ImportPlan::FieldCount; ++f) {
-        QComboBox* box = fieldBox(f);
+    for (int f = 0; f < ImportPlan::FieldCount + 2; ++f) {
+        QComboBox* box = columnBox(f);
         for (int i = 1; i < box->count(); ++i) {
             const int c = box->itemData(i).toInt();
             QString label = m_data.CatalogueFormat(QStringLiteral("0201"), {columnName(c)});
@@ -274,6 +287,8 @@ ImportPlan::Mapping TFmdimport::mapping() const
     ImportPlan::Mapping m;
     for (int f = 0; f < ImportPlan::FieldCount; ++f)
         m.column[f] = fieldBox(f)->currentData().isValid() ? fieldBox(f)->currentData().toInt() : -1;
+    m.numberSecond = m_ui->cbcbnum2->currentData().isValid() ? m_ui->cbcbnum2->currentData().toInt() : -1;
+    m.groupColumn = m_ui->cbcbgroupcol->currentData().isValid() ? m_ui->cbcbgroupcol->currentData().toInt() : -1;
     m.firstRow = m_ui->spbstart->value() - 1;
     m.headerRow = m_ui->ckbheader->isChecked() ? ImportPlan::headerAbove(m_source.rows(), m.firstRow) : -1;
     return m;
@@ -372,7 +387,33 @@ void TFmdimport::showCheck()
                                 : QString()) +
         (c.scientific > 0 ? QLatin1Char('\n') + m_data.CatalogueFormat(QStringLiteral("0440"),
                                                                        {c.scientific, c.firstScientific})
-                          : QString()));
+                          : QString()) +
+        groupsText());
+    m_ui->lblboard->setText(c.accepted.isEmpty() ? QString()
+                                                 : m_data.CatalogueFormat(QStringLiteral("0456"),
+                                                                          {c.accepted.constFirst().number}));
+}
+
+QString TFmdimport::groupsText() const
+{
+    if (mapping().groupColumn < 0)
+        return {};
+    QList<ImportPlan::Person> persons = m_check.accepted;
+    QList<ImportPlan::Group> created;
+    if (!ImportPlan::assignGroups(persons, m_groups, targetGroup(), &created)) {
+        QSet<QString> names;
+        for (const ImportPlan::Person& p : persons)
+            names.insert(p.groupName);
+        return QLatin1Char('\n') + m_data.CatalogueFormat(QStringLiteral("0455"),
+                                                          {static_cast<int>(names.size()), ImportPlan::kMaxGroups});
+    }
+    if (created.isEmpty())
+        return {};
+    QStringList names;
+    for (const ImportPlan::Group& g : created)
+        names << g.second;
+    return QLatin1Char('\n') + m_data.CatalogueFormat(QStringLiteral("0454"),
+                                                      {static_cast<int>(created.size()), names.join(QStringLiteral("、"))});
 }
 
 void TFmdimport::btnokClick()
@@ -383,15 +424,24 @@ void TFmdimport::btnokClick()
         m_prompter.message(Prompter::BoxKind::Warning, kCaptionTip, QStringLiteral("0203"));
         return;
     }
+    QList<ImportPlan::Group> created;
+    if (mapping().groupColumn >= 0 && !ImportPlan::assignGroups(m_check.accepted, m_groups, targetGroup(), &created)) {
+        QSet<QString> names;
+        for (const ImportPlan::Person& p : m_check.accepted)
+            names.insert(p.groupName);
+        m_prompter.message(Prompter::BoxKind::Warning, kCaptionTip, QStringLiteral("0455"),
+                           {static_cast<int>(names.size()), ImportPlan::kMaxGroups});
+        return;
+    }
     if (m_check.refused() > 0 &&
         m_prompter.message(Prompter::BoxKind::WarningQuestionNoFirst, kCaptionConfirm, QStringLiteral("0204"),
                            {m_check.refused(), accepted}) != Prompter::Answer::Yes)
         return;
-    writePersons();
+    writePersons(created);
     accept();
 }
 
-void TFmdimport::writePersons()
+void TFmdimport::writePersons(const QList<ImportPlan::Group>& newGroups)
 {
     const int accepted = static_cast<int>(m_check.accepted.size());
     m_ui->pbimport->setRange(0, accepted);
@@ -408,6 +458,8 @@ void TFmdimport::writePersons()
                       [this](int done) {
                           m_ui->pbimport->setValue(done);
                           QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-                      });
+                      },
+                      newGroups);
+    m_createdGroups = newGroups.size();
     m_written = accepted;
 }

@@ -55,6 +55,8 @@ public:
     ImportPlan::Mapping mapping() const;
     QString targetGroup() const;
     int written() const { return m_written; }
+    // How many groups the import created.
+    qsizetype createdGroups() const { return m_createdGroups; }
 
 public slots:
     void btnokClick();
@@ -68,7 +70,9 @@ private:
     void showPreview();
     void showCheck();
     QComboBox* fieldBox(int field) const;
-    void writePersons();
+    void writePersons(const QList<ImportPlan::Group>& newGroups);
+    QComboBox* columnBox(int index) const;
+    QString groupsText() const;
 
     const std::unique_ptr<Ui::TFmdimport> m_ui;
     TFdata& m_data;
@@ -76,7 +80,9 @@ private:
     ImportSource m_source;
     QStringList m_projectNumbers;
     QString m_photoPath;
+    QList<Group> m_groups;
     ImportPlan::Check m_check;
     bool m_filling = false;
     int m_written = 0;
+    qsizetype m_createdGroups = 0;
 };

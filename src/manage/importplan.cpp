@@ -8,6 +8,7 @@
 #include "manage/numbercheck.h"
 #include "manage/pastetext.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -163,6 +164,9 @@ Check check(const ImportFile::Rows& rows, const Mapping& mapping, const QStringL
     const int verifyLength = columnLength("pn_verify");
     const int telLength = columnLength("pn_tel");
     const int photoLength = columnLength("pn_photoname");
+    const int groupLength = Schema::column(QStringLiteral("cj_psnteam"), QLatin1String("ct_team"))
+                                ? Schema::column(QStringLiteral("cj_psnteam"), QLatin1String("ct_team"))->size
+                                : 20;
     const auto refuse = [&result](int& counter, int row, const QString& what, Reason reason) {
         ++counter;
         result.refusedRows.append({row, reason});
@@ -202,6 +206,12 @@ Check check(const ImportFile::Rows& rows, const Mapping& mapping, const QStringL
             ++result.headerRepeats;
             continue;
         }
+        if (mapping.numberSecond >= 0) {
+            const QString second = PasteText::trimmed(cellOf(row, mapping.numberSecond));
+            if (!second.isEmpty())
+                person.number = person.number.isEmpty() ? second : person.number + QLatin1Char(' ') + second;
+        }
+        person.groupName = PasteText::trimmed(cellOf(row, mapping.groupColumn)).left(groupLength);
         ++result.rows;
         person.verify = PasteText::trimmed(cellOf(row, mapping.column[Verify])).left(verifyLength);
         person.telephone = PasteText::trimmed(cellOf(row, mapping.column[Telephone])).left(telLength);
@@ -246,8 +256,35 @@ Check check(const ImportFile::Rows& rows, const Mapping& mapping, const QStringL
     return result;
 }
 
+bool assignGroups(QList<Person>& persons, const QList<Group>& existing, const QString& chosen, QList<Group>* created)
+{
+    created->clear();
+    QHash<QString, QString> codes;
+    int highest = 0;
+    for (const Group& g : existing) {
+        codes.insert(g.second, g.first);
+        highest = std::max(highest, g.first.toInt());
+    }
+    int count = static_cast<int>(existing.size());
+    for (const Person& p : persons) {
+        if (p.groupName.isEmpty() || codes.contains(p.groupName))
+            continue;
+        if (++count > kMaxGroups || highest + 1 > kMaxGroups) {
+            created->clear();
+            return false;
+        }
+        const QString code = QString::number(++highest).rightJustified(2, QLatin1Char('0'));
+        codes.insert(p.groupName, code);
+        created->append({code, p.groupName});
+    }
+    for (Person& p : persons)
+        p.team = p.groupName.isEmpty() ? chosen : codes.value(p.groupName);
+    return true;
+}
+
 void write(TFdata& data, const QString& project, const QString& group, const QString& photoPath,
-           const QList<Person>& persons, int projectTotal, const std::function<void(int)>& progress)
+           const QList<Person>& persons, int projectTotal, const std::function<void(int)>& progress,
+           const QList<Group>& newGroups)
 {
     // Many rows to one statement: a long list spends its time in the database, not in
     // running a statement per person.
@@ -264,6 +301,9 @@ void write(TFdata& data, const QString& project, const QString& group, const QSt
     const QString empty = QString(QLatin1String(""));
 
     Transaction transaction(data);
+    for (const Group& g : newGroups)
+        data.exec(QStringLiteral("insert into cj_psnteam(ct_file, ct_team, ct_index) values(?, ?, ?)"),
+                  {project, g.second, g.first});
     std::unique_ptr<Statement> full;
     QVariantList binds;
     for (qsizetype start = 0; start < persons.size(); start += kRowsPerStatement) {
@@ -281,7 +321,7 @@ void write(TFdata& data, const QString& project, const QString& group, const QSt
         binds.clear();
         for (qsizetype i = start; i < start + rows; ++i) {
             const Person& p = persons.at(i);
-            binds << project << group << p.number << p.verify << p.telephone << p.photoName
+            binds << project << (p.team.isEmpty() ? group : p.team) << p.number << p.verify << p.telephone << p.photoName
                   << (p.photoName.isEmpty() ? empty : photoPath);
         }
         statement->run(binds);

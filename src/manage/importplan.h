@@ -3,6 +3,7 @@
 #include "manage/importfile.h"
 
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +31,11 @@ struct Mapping
     std::array<int, FieldCount> column{{0, -1, -1, -1}};
     int headerRow = -1; // 0-based; -1: none
     int firstRow = 0;   // 0-based; rows above it are not imported
+    // A second column whose text follows the number's after a space ("張偉 0123"), so that
+    // two people of the same name stay apart on the board; -1: none.
+    int numberSecond = -1;
+    // The column naming each person's group; -1: every person goes to the chosen group.
+    int groupColumn = -1;
 
     bool hasHeader() const { return headerRow >= 0; }
 };
@@ -55,7 +61,22 @@ struct Person
     QString verify;
     QString telephone;
     QString photoName;
+    QString groupName; // from the group column; empty: the chosen group
+    QString team;      // the group's code, once the groups are assigned
 };
+
+// The groups of a project: code and name.
+using Group = QPair<QString, QString>;
+
+// How many groups a project may have: their codes run from "01" to "99".
+constexpr int kMaxGroups = 99;
+
+// Gives every person the code of their group: the group of that name when the project has
+// one, otherwise a new group numbered after the highest code; a person without a group name
+// goes to `chosen`. The groups to create are returned in code order; false when they would
+// take the project beyond kMaxGroups (nothing assigned then).
+bool assignGroups(QList<Person>& persons, const QList<Group>& existing, const QString& chosen,
+                  QList<Group>* created);
 
 // Why a row is not imported.
 enum class Reason
@@ -109,10 +130,12 @@ bool isScientific(const QString& number);
 // cut to what their columns hold.
 Check check(const ImportFile::Rows& rows, const Mapping& mapping, const QStringList& projectNumbers, int codePage);
 
-// Adds the persons to the group of the project, with photos in `photoPath`, and stores the
-// project's new person count, all in one transaction: either every person is written or none.
-// `progress` hears the number of persons written so far now and then. Throws DbError.
+// Creates the new groups and adds the persons to their groups of the project (to `group` when
+// a person has no team of its own), with photos in `photoPath`, and stores the project's new
+// person count, all in one transaction: either everything is written or nothing. `progress`
+// hears the number of persons written so far now and then. Throws DbError.
 void write(TFdata& data, const QString& project, const QString& group, const QString& photoPath,
-           const QList<Person>& persons, int projectTotal, const std::function<void(int)>& progress = {});
+           const QList<Person>& persons, int projectTotal, const std::function<void(int)>& progress = {},
+           const QList<Group>& newGroups = {});
 
 } // namespace ImportPlan

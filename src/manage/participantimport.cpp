@@ -56,6 +56,8 @@ void TFmdmana::importFile(const QString& file)
 
     // Show what the database holds now, in the group the persons went to.
     clearSorting();
+    if (preview.createdGroups() > 0)
+        groups().open(Statements::groups, {m_data.currentProject});
     set.open(Statements::persons, {m_data.currentProject});
     Dataset& item = *m_data.qy_cj_item;
     if (item.isOpen())

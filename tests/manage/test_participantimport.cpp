@@ -370,6 +370,9 @@ private slots:
 
     void importThroughPreview();
     void companyListThroughPreview();
+    void groupsAndBoardValueFromColumns();
+    void groupLimit_data();
+    void groupLimit();
     void cancelWritesNothing_data();
     void cancelWritesNothing();
     void writeFailureLeavesDatabaseAsItWas();
@@ -978,6 +981,68 @@ void TestParticipantImport::companyListThroughPreview()
     for (const char* number : {"0011003", "0011005", "0000023"})
         QVERIFY2(stored.contains(QString::fromLatin1(number)), number);
     QVERIFY(!stored.contains(s("編號")));
+}
+
+void TestParticipantImport::groupsAndBoardValueFromColumns()
+{
+    ListFixture f;
+    f.folder().setCatalogueText(QStringLiteral("0454"), QStringLiteral("new groups %d: %s"));
+    f.folder().setCatalogueText(QStringLiteral("0456"), QStringLiteral("board shows %s"));
+    f.prompter().answerPath(fixture("title-rows.xlsx"));
+    QString board;
+    onPreview([&](TFmdimport& p) {
+        // The name, then the employee number: two people called 張偉 stay apart.
+        child<QComboBox>(p, "cbcbnum")->setCurrentIndex(2);
+        child<QComboBox>(p, "cbcbnum2")->setCurrentIndex(1);
+        child<QComboBox>(p, "cbcbverify")->setCurrentIndex(0);
+        child<QComboBox>(p, "cbcbgroupcol")->setCurrentIndex(3);
+        board = child<QLabel>(p, "lblboard")->text();
+        QVERIFY(child<QLabel>(p, "lblcheck")->text().contains(s("業務部")));
+        f.prompter().expect(QStringLiteral("0206"));
+        child<QPushButton>(p, "btnok")->click();
+    });
+    f.click("btnimport");
+    f.prompter().verifyDone();
+    QVERIFY2(board.contains(s("張偉 0011003")), qPrintable(board));
+    // The groups the project lacked were made after its own, and each person went to theirs.
+    QCOMPARE(f.storedGroupName(QStringLiteral("03")), s("業務部"));
+    QCOMPARE(f.storedGroupName(QStringLiteral("04")), s("研發部"));
+    QCOMPARE(f.storedGroupName(QStringLiteral("05")), s("總務部"));
+    QCOMPARE(f.stored(QStringLiteral("03")), list({"張偉 0011003"}));
+    QCOMPARE(f.stored(QStringLiteral("04")), list({"張偉 0011005", "王芳 0011004"}));
+    QCOMPARE(f.stored(QStringLiteral("05")), list({"李娜 0000023"}));
+    QCOMPARE(f.data().qy_psnteam->recordCount(), 5);
+}
+
+void TestParticipantImport::groupLimit_data()
+{
+    QTest::addColumn<int>("existing");
+    QTest::addColumn<bool>("fits");
+    QTest::newRow("the last codes free") << ImportPlan::kMaxGroups - 2 << true;
+    QTest::newRow("one code short") << ImportPlan::kMaxGroups - 1 << false;
+}
+
+void TestParticipantImport::groupLimit()
+{
+    QFETCH(int, existing);
+    QFETCH(bool, fits);
+    QList<ImportPlan::Group> groups;
+    for (int i = 1; i <= existing; ++i)
+        groups.append({QString::number(i).rightJustified(2, QLatin1Char('0')), QStringLiteral("G%1").arg(i)});
+    QList<ImportPlan::Person> persons{{QStringLiteral("1"), {}, {}, {}, QStringLiteral("new A"), {}},
+                                      {QStringLiteral("2"), {}, {}, {}, QStringLiteral("G1"), {}},
+                                      {QStringLiteral("3"), {}, {}, {}, QStringLiteral("new B"), {}},
+                                      {QStringLiteral("4"), {}, {}, {}, {}, {}}};
+    QList<ImportPlan::Group> created;
+    QCOMPARE(ImportPlan::assignGroups(persons, groups, QStringLiteral("01"), &created), fits);
+    if (!fits) {
+        QVERIFY(created.isEmpty());
+        return;
+    }
+    QCOMPARE(created, (QList<ImportPlan::Group>{{QStringLiteral("98"), QStringLiteral("new A")},
+                                                {QStringLiteral("99"), QStringLiteral("new B")}}));
+    QCOMPARE((QStringList{persons[0].team, persons[1].team, persons[2].team, persons[3].team}),
+             (QStringList{QStringLiteral("98"), QStringLiteral("01"), QStringLiteral("99"), QStringLiteral("01")}));
 }
 
 void TestParticipantImport::cancelWritesNothing_data()
