@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QProgressDialog>
+#include <QSaveFile>
 #include <QSet>
 #include <QThread>
 #include <QTimer>
@@ -185,6 +186,7 @@ TFmdimport::TFmdimport(TFdata& data, Prompter& prompter, ImportSource source, co
     for (QComboBox* box : {m_ui->cbcbnum2, m_ui->cbcbgroupcol})
         connect(box, &QComboBox::currentIndexChanged, this, [this] { refresh(); });
     Guarded::connect(m_ui->btnok, &QPushButton::clicked, this, m_prompter, [this] { btnokClick(); });
+    Guarded::connect(m_ui->btnrefused, &QPushButton::clicked, this, m_prompter, [this] { btnrefusedClick(); });
     connect(m_ui->btnno, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -389,6 +391,7 @@ void TFmdimport::showCheck()
                                                                        {c.scientific, c.firstScientific})
                           : QString()) +
         groupsText());
+    m_ui->btnrefused->setEnabled(!c.refusedRows.isEmpty());
     m_ui->lblboard->setText(c.accepted.isEmpty() ? QString()
                                                  : m_data.CatalogueFormat(QStringLiteral("0456"),
                                                                           {c.accepted.constFirst().number}));
@@ -414,6 +417,26 @@ QString TFmdimport::groupsText() const
         names << g.second;
     return QLatin1Char('\n') + m_data.CatalogueFormat(QStringLiteral("0454"),
                                                       {static_cast<int>(created.size()), names.join(QStringLiteral("、"))});
+}
+
+void TFmdimport::btnrefusedClick()
+{
+    if (m_check.refusedRows.isEmpty())
+        return;
+    const QString file = m_prompter.saveFile(m_ui->btnrefused->text().remove(QStringLiteral("…")),
+                                             QStringLiteral("CSV (*.csv)"), QStringLiteral("csv"));
+    if (file.isEmpty())
+        return;
+    const QByteArray bytes = ImportPlan::refusedRowsFile(
+        m_source.rows(), mapping(), m_check, m_data.CatalogueText(QStringLiteral("0457")),
+        [this](ImportPlan::Reason reason) { return reasonText(m_data, reason); });
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
+        m_prompter.message(Prompter::BoxKind::Warning, kCaptionTip, QStringLiteral("0225"), {file});
+        return;
+    }
+    m_prompter.message(Prompter::BoxKind::Information, kCaptionTip, QStringLiteral("0458"),
+                       {static_cast<int>(m_check.refusedRows.size()), file});
 }
 
 void TFmdimport::btnokClick()

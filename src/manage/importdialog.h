@@ -60,6 +60,7 @@ public:
 
 public slots:
     void btnokClick();
+    void btnrefusedClick();
 
 private:
     void fillControls();

@@ -256,6 +256,35 @@ Check check(const ImportFile::Rows& rows, const Mapping& mapping, const QStringL
     return result;
 }
 
+QByteArray refusedRowsFile(const ImportFile::Rows& rows, const Mapping& mapping, const Check& check,
+                           const QString& reasonHeader, const std::function<QString(Reason)>& reasonText)
+{
+    int width = 0;
+    if (mapping.headerRow >= 0 && mapping.headerRow < rows.size())
+        width = static_cast<int>(rows.at(mapping.headerRow).size());
+    for (const RefusedRow& r : check.refusedRows)
+        width = std::max(width, static_cast<int>(rows.value(r.row).size()));
+    const auto quoted = [](const QString& cell) {
+        if (!cell.contains(QLatin1Char(',')) && !cell.contains(QLatin1Char('"')) && !cell.contains(QLatin1Char('\n')) &&
+            !cell.contains(QLatin1Char('\r')))
+            return cell;
+        return QLatin1Char('"') + QString(cell).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    };
+    const auto line = [&](const QStringList& cells, const QString& last) {
+        QStringList out;
+        for (int c = 0; c < width; ++c)
+            out << quoted(cells.value(c));
+        out << quoted(last);
+        return out.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+    };
+    QString text;
+    if (mapping.headerRow >= 0 && mapping.headerRow < rows.size())
+        text += line(rows.at(mapping.headerRow), reasonHeader);
+    for (const RefusedRow& r : check.refusedRows)
+        text += line(rows.value(r.row), reasonText(r.reason));
+    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+}
+
 bool assignGroups(QList<Person>& persons, const QList<Group>& existing, const QString& chosen, QList<Group>* created)
 {
     created->clear();

@@ -130,6 +130,12 @@ bool isScientific(const QString& number);
 // cut to what their columns hold.
 Check check(const ImportFile::Rows& rows, const Mapping& mapping, const QStringList& projectNumbers, int codePage);
 
+// The refused rows as a CSV file to fix and import again: UTF-8 with a byte-order mark (as
+// spreadsheet programs recognise it), the header row first when there is one, then each
+// refused row's cells as read with its reason in a last column headed `reasonHeader`.
+QByteArray refusedRowsFile(const ImportFile::Rows& rows, const Mapping& mapping, const Check& check,
+                           const QString& reasonHeader, const std::function<QString(Reason)>& reasonText);
+
 // Creates the new groups and adds the persons to their groups of the project (to `group` when
 // a person has no team of its own), with photos in `photoPath`, and stores the project's new
 // person count, all in one transaction: either everything is written or nothing. `progress`

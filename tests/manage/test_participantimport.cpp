@@ -874,6 +874,9 @@ void TestParticipantImport::importThroughPreview()
 {
     ListFixture f;
     f.folder().setCatalogueText(QStringLiteral("0207"), QStringLiteral("row %d: %s"));
+    f.folder().setCatalogueText(QStringLiteral("0457"), s("原因"));
+    f.folder().setCatalogueText(QStringLiteral("0447"), s("與專案的號碼重複"));
+    const QString refusedPath = m_dir.filePath(QStringLiteral("refused.csv"));
     const QString path = m_dir.filePath(QStringLiteral("guests.csv"));
     // Big5 as Excel on a Traditional-Chinese system saves it; one row repeats a project number.
     writeBytes(path, CodePage::encode(s("姓名,編號,電話\r\n陳大文,G100,0912\r\n王小明,0001,0913\r\n"
@@ -898,6 +901,10 @@ void TestParticipantImport::importThroughPreview()
         checkText = child<QLabel>(p, "lblcheck")->text();
         QCOMPARE(p.lastCheck().rows, 3);
         QCOMPARE(p.lastCheck().duplicatesInProject, 1);
+        // The refused row saved with its reason, under the header, to fix and import again.
+        f.prompter().answerPath(refusedPath);
+        f.prompter().expect(QStringLiteral("0458"));
+        child<QPushButton>(p, "btnrefused")->click();
         f.prompter().expect(QStringLiteral("0204"), Answer::Yes);
         f.prompter().expect(QStringLiteral("0206"));
         child<QPushButton>(p, "btnok")->click();
@@ -907,6 +914,9 @@ void TestParticipantImport::importThroughPreview()
     f.prompter().verifyDone();
 
     QCOMPARE(previewNumbers, list({"編號", "G100", "0001", "G101"}));
+    QFile refused(refusedPath);
+    QVERIFY(refused.open(QIODevice::ReadOnly));
+    QCOMPARE(refused.readAll(), "\xEF\xBB\xBF" + s("姓名,編號,電話,原因\r\n王小明,0001,0913,與專案的號碼重複\r\n").toUtf8());
     // The label names the first refused row: the third line of the file, a number of the project.
     QVERIFY2(checkText.endsWith(QStringLiteral("row 3: 0001")), qPrintable(checkText));
     QCOMPARE(f.stored(QStringLiteral("02")), list({"G001", "G002", "G003", "G004", "G005", "G100", "G101"}));
