@@ -30,7 +30,7 @@ struct Limits
     int rows = 200000;                        // rows of the sheet or lines of the text
     int cellChars = 4000;                     // characters of one cell
     int lineChars = 1 << 20;                  // characters of one line of a text file
-    qint64 textBytes = 64ll * 1024 * 1024;    // bytes of a text file
+    qint64 textBytes = 32ll * 1024 * 1024;    // bytes of a text file
     qint64 expandedBytes = 256ll * 1024 * 1024; // bytes of a workbook once unpacked
     qint64 cells = 4000000;                   // cells held, the empty ones before a filled cell included
 };
