@@ -2,6 +2,7 @@
 
 #include "app/auditexport.h"
 #include "app/copydb.h"
+#include "app/importcommand.h"
 #include "app/mainwindow.h"
 #include "app/splash.h"
 #include "ui/qtprompter.h"
@@ -25,6 +26,8 @@ int run(int argc, char* argv[])
         return exported;
     if (const int copied = CopyDb::runFromCommandLine(argc, argv); copied >= 0)
         return copied;
+    if (const int imported = ImportCommand::runFromCommandLine(argc, argv); imported >= 0)
+        return imported;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Belmor Lottery"));
     QFont font = QApplication::font();

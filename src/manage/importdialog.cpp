@@ -5,6 +5,7 @@
 #include "data/dberror.h"
 #include "i18n/formtexts.h"
 #include "i18n/windowregistry.h"
+#include "manage/importwrite.h"
 #include "manage/numbercheck.h"
 #include "prompt/prompter.h"
 #include "ui/guardedslot.h"
@@ -477,7 +478,7 @@ void TFmdimport::writePersons(const QList<ImportPlan::Group>& newGroups)
         ~Enable() { dialog->setEnabled(true); }
     } enable{this};
     const int total = static_cast<int>(m_projectNumbers.size()) + accepted;
-    ImportPlan::write(m_data, m_data.currentProject, targetGroup(), m_photoPath, m_check.accepted, total,
+    ImportWrite::write(m_data, m_data.currentProject, targetGroup(), m_photoPath, m_check.accepted, total,
                       [this](int done) {
                           m_ui->pbimport->setValue(done);
                           QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

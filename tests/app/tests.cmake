@@ -10,3 +10,7 @@ target_compile_definitions(test_auditexport PRIVATE VERIFY_AUDIT_SCRIPT="${PROJE
 belmor_add_test(test_verifywindow ${CMAKE_CURRENT_LIST_DIR}/test_verifywindow.cpp ${CMAKE_CURRENT_LIST_DIR}/mainfixture.h LIBS belmor_app)
 target_compile_definitions(test_verifywindow PRIVATE VERIFY_AUDIT_SCRIPT="${PROJECT_SOURCE_DIR}/tools/verify_audit.py")
 belmor_add_test(test_writefaults ${CMAKE_CURRENT_LIST_DIR}/test_writefaults.cpp ${CMAKE_CURRENT_LIST_DIR}/mainfixture.h LIBS belmor_app)
+belmor_add_test(test_importcommand ${CMAKE_CURRENT_LIST_DIR}/test_importcommand.cpp ${CMAKE_CURRENT_LIST_DIR}/mainfixture.h LIBS belmor_app)
+target_compile_definitions(test_importcommand PRIVATE BELMOR_LOTTERY="$<TARGET_FILE:belmor-lottery>"
+                           IMPORT_FILES_DIR="${PROJECT_SOURCE_DIR}/tests/manage/import-files")
+add_dependencies(test_importcommand belmor-lottery)

@@ -1143,7 +1143,7 @@ void TestParticipantImport::writeReportsProgress()
     ListFixture f;
     QList<ImportPlan::Person> persons;
     for (int i = 0; i < 5000; ++i)
-        persons.append({QStringLiteral("W%1").arg(i), {}, {}, {}});
+        persons.append({QStringLiteral("W%1").arg(i), {}, {}, {}, {}, {}});
     QList<int> reported;
     ImportPlan::write(f.data(), f.project(), QStringLiteral("02"), QString(), persons, 5017,
                       [&](int done) { reported << done; });
