@@ -357,7 +357,7 @@ void TFmdimport::showPreview()
                 bold.setBold(true);
                 item->setFont(bold);
                 item->setForeground(grey);
-            } else if (r < map.firstRow) {
+            } else if (r < map.firstRow || m_check.headerRepeatRows.contains(r)) {
                 item->setForeground(grey);
             } else if (reason != refused.cend()) {
                 item->setBackground(refusedBack);

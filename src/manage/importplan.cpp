@@ -204,6 +204,7 @@ Check check(const ImportFile::Rows& rows, const Mapping& mapping, const QStringL
         person.number = PasteText::trimmed(cellOf(row, mapping.column[Number]));
         if (repeatsHeader(row, person.number)) {
             ++result.headerRepeats;
+            result.headerRepeatRows.append(at);
             continue;
         }
         if (mapping.numberSecond >= 0) {

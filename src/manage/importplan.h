@@ -107,6 +107,7 @@ struct Check
     int duplicatesInFile = 0;    // numbers an earlier row of the file already has
     int duplicatesInProject = 0; // numbers a participant of the project already has
     int headerRepeats = 0;       // rows repeating the header's words, never imported
+    QList<int> headerRepeatRows; // their 0-based rows in the file
     QString firstProblem;        // the first refused row's number; without one, its cells joined by commas
     int firstProblemRow = -1;    // its 0-based row in the file
     QList<RefusedRow> refusedRows;

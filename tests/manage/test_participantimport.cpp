@@ -957,6 +957,10 @@ void TestParticipantImport::companyListThroughPreview()
         QCOMPARE(p.lastCheck().headerRepeats, 1);
         auto* grid = child<QTableWidget>(p, "cgdtvpreview");
         QVERIFY(grid->item(2, 0)->font().bold());
+        // The header printed again is greyed as not imported, the data are not.
+        QCOMPARE(p.lastCheck().headerRepeatRows, QList<int>{6});
+        QCOMPARE(grid->item(6, 0)->foreground().color(), grid->item(2, 0)->foreground().color());
+        QVERIFY(grid->item(3, 0)->foreground().color() != grid->item(2, 0)->foreground().color());
         // Starting a row higher makes the title the header, and the header a row that repeats it.
         child<QSpinBox>(p, "spbstart")->setValue(3);
         QCOMPARE(p.mapping().headerRow, 1);
