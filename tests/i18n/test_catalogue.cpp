@@ -94,7 +94,7 @@ void TestCatalogue::lookupIsExactText_data()
     QTest::newRow("three-digit caption") << QStringLiteral("010") << QStringLiteral("系統提示");
     QTest::newRow("caption code with four digits") << QStringLiteral("0010") << QStringLiteral("0010");
     QTest::newRow("surrounding blank") << QStringLiteral(" 0148") << QStringLiteral(" 0148");
-    QTest::newRow("code beyond the table") << QStringLiteral("0301") << QStringLiteral("0301");
+    QTest::newRow("code beyond the table") << QStringLiteral("1000") << QStringLiteral("1000");
 }
 
 void TestCatalogue::lookupIsExactText()
