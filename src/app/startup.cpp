@@ -3,6 +3,7 @@
 #include "app/auditexport.h"
 #include "app/commandline.h"
 #include "app/copydb.h"
+#include "app/importcommand.h"
 #include "app/mainwindow.h"
 #include "app/splash.h"
 #include "ui/qtprompter.h"
@@ -42,6 +43,9 @@ int run(int argc, char* argv[])
 {
     // The options that need no window do their work and end: none of them opens the window,
     // and --help and --version touch no file.
+    // The import reads its own options (sheet, start row, columns ...).
+    if (const int imported = ImportCommand::runFromCommandLine(argc, argv); imported >= 0)
+        return imported;
     const CommandLine::Request request = CommandLine::parse(CommandLine::fromMain(argc, argv));
     switch (request.action) {
     case CommandLine::Action::Help: {

@@ -4,6 +4,8 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace ImportCsv {
 
 namespace {
@@ -69,31 +71,90 @@ QString decode(const QByteArray& bytes, Encoding encoding)
 
 QChar separatorOf(const QString& text)
 {
-    qsizetype end = text.indexOf(QLatin1Char('\n'));
-    const QStringView first = QStringView(text).left(end < 0 ? text.size() : end);
-    return first.contains(QLatin1Char('\t')) && !first.contains(QLatin1Char(',')) ? QLatin1Char('\t')
-                                                                                  : QLatin1Char(',');
+    // The first lines are enough, and a long file is not read twice for this.
+    constexpr int kLines = 30;
+    constexpr qsizetype kChars = 256 * 1024;
+    QChar best = QLatin1Char(',');
+    int bestScore = 0;
+    int bestCount = 0;
+    for (const QChar separator : kSeparators) {
+        QList<int> counts;
+        int count = 0;
+        bool quoted = false;
+        const qsizetype end = std::min(text.size(), kChars);
+        for (qsizetype i = 0; i < end && counts.size() < kLines; ++i) {
+            const QChar c = text.at(i);
+            if (c == QLatin1Char('"'))
+                quoted = !quoted;
+            else if (!quoted && c == separator)
+                ++count;
+            else if (!quoted && (c == QLatin1Char('\n') || c == QLatin1Char('\r'))) {
+                if (count > 0)
+                    counts << count;
+                count = 0;
+            }
+        }
+        if (count > 0 && counts.size() < kLines)
+            counts << count;
+        // The count most lines share, and how many lines share it.
+        int score = 0;
+        int common = 0;
+        for (const int n : counts) {
+            const int lines = static_cast<int>(counts.count(n));
+            if (lines > score || (lines == score && n > common)) {
+                score = lines;
+                common = n;
+            }
+        }
+        if (score > bestScore || (score == bestScore && score > 0 && common > bestCount)) {
+            best = separator;
+            bestScore = score;
+            bestCount = common;
+        }
+    }
+    return best;
 }
 
-ImportFile::Rows parse(const QString& text, QChar separator)
+bool parse(const QString& text, QChar separator, ImportFile::Budget& budget, ImportFile::Rows* out,
+           const ImportFile::Progress& progress)
 {
-    ImportFile::Rows rows;
+    ImportFile::Rows& rows = *out;
+    rows.clear();
     QStringList row;
     QString cell;
     const qsizetype size = text.size();
+    const int cellChars = budget.limits().cellChars;
+    const int lineChars = budget.limits().lineChars;
     qsizetype i = 0;
+    qsizetype rowStart = 0;
+    qsizetype nextReport = 0;
     bool rowStarted = false;
+    const auto lineTooLong = [&](qsizetype at) {
+        return at - rowStart > lineChars && !budget.refuse(QStringLiteral("0433"), {rows.size() + 1, lineChars});
+    };
     const auto endCell = [&] {
+        if (!budget.cell(rows.size(), row.size(), cell.size(), 0))
+            return false;
         row.append(cell);
         cell.clear();
+        return true;
     };
     const auto endRow = [&] {
-        endCell();
+        if (!budget.row(rows.size()) || !endCell())
+            return false;
         rows.append(row);
         row.clear();
         rowStarted = false;
+        return true;
     };
     while (i < size) {
+        if (i >= nextReport) {
+            if (progress && !progress(i, size))
+                return budget.refuse(ImportFile::kCancelled, {});
+            nextReport = i + 64 * 1024;
+        }
+        if (!rowStarted)
+            rowStart = i;
         const QChar c = text.at(i);
         rowStarted = true;
         if (c == QLatin1Char('"') && cell.isEmpty()) {
@@ -110,22 +171,31 @@ ImportFile::Rows parse(const QString& text, QChar separator)
                     ++i;
                     break;
                 }
+                if (cell.size() >= cellChars)
+                    return budget.refuse(QStringLiteral("0432"), {rows.size() + 1, cellChars});
+                if (lineTooLong(i))
+                    return false;
                 cell.append(q);
                 ++i;
             }
             // Anything between the closing quote and the separator is kept as written.
             while (i < size && text.at(i) != separator && text.at(i) != QLatin1Char('\r') &&
-                   text.at(i) != QLatin1Char('\n'))
+                   text.at(i) != QLatin1Char('\n')) {
+                if (cell.size() >= cellChars)
+                    return budget.refuse(QStringLiteral("0432"), {rows.size() + 1, cellChars});
                 cell.append(text.at(i++));
+            }
             continue;
         }
         if (c == separator) {
-            endCell();
+            if (!endCell())
+                return false;
             ++i;
             continue;
         }
         if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            endRow();
+            if (!endRow())
+                return false;
             i += c == QLatin1Char('\r') && i + 1 < size && text.at(i + 1) == QLatin1Char('\n') ? 2 : 1;
             continue;
         }
@@ -137,11 +207,25 @@ ImportFile::Rows parse(const QString& text, QChar separator)
                 break;
             ++j;
         }
+        if (lineTooLong(j))
+            return false;
+        if (cell.size() + (j - i) > cellChars)
+            return budget.refuse(QStringLiteral("0432"), {rows.size() + 1, cellChars});
         cell.append(QStringView(text).mid(i, j - i));
         i = j;
     }
-    if (rowStarted)
-        endRow();
+    if (rowStarted && !endRow())
+        return false;
+    if (progress)
+        progress(size, size);
+    return true;
+}
+
+ImportFile::Rows parse(const QString& text, QChar separator)
+{
+    ImportFile::Budget budget(ImportFile::Limits(), nullptr, QString());
+    ImportFile::Rows rows;
+    parse(text, separator, budget, &rows);
     return rows;
 }
 

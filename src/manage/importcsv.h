@@ -27,12 +27,21 @@ Encoding detect(const QByteArray& bytes);
 // The text of the bytes in the encoding; a byte-order mark is dropped.
 QString decode(const QByteArray& bytes, Encoding encoding);
 
-// The separator of the text: a tab when the first line holds tabs but no comma, else a comma.
+// The separators a text file may use.
+inline const QList<QChar> kSeparators{QLatin1Char(','), QLatin1Char(';'), QLatin1Char('\t')};
+
+// The separator of the text: of comma, semicolon and tab, the one that splits the first lines
+// (outside quotes) into the same number of cells most often; a title line without any does
+// not count. A comma when none splits anything.
 QChar separatorOf(const QString& text);
 
 // Splits the text into rows and cells. Line ends are CR LF, LF or a lone CR; a quoted cell
 // keeps what is inside the quotes, "" standing for one quote. A line end at the very end makes
-// no extra row.
+// no extra row. False with the refusal set when the text goes beyond the budget's bounds or
+// the progress cancels.
+bool parse(const QString& text, QChar separator, ImportFile::Budget& budget, ImportFile::Rows* rows,
+           const ImportFile::Progress& progress = {});
+// The same within the usual bounds, for text already known to be small.
 ImportFile::Rows parse(const QString& text, QChar separator);
 
 } // namespace ImportCsv

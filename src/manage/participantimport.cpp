@@ -26,11 +26,8 @@ void TFmdmana::btnimportClick()
 void TFmdmana::importFile(const QString& file)
 {
     ImportSource source;
-    QString error;
-    if (!source.load(file, &error)) {
-        reportError(error);
+    if (!TFmdimport::load(this, m_data, m_prompter, source, file))
         return;
-    }
     // The import writes at once. Changes made in the list before are saved first, so the checks
     // see them and reloading the list afterwards loses none of them.
     Dataset& set = persons();
@@ -59,6 +56,8 @@ void TFmdmana::importFile(const QString& file)
 
     // Show what the database holds now, in the group the persons went to.
     clearSorting();
+    if (preview.createdGroups() > 0)
+        groups().open(Statements::groups, {m_data.currentProject});
     set.open(Statements::persons, {m_data.currentProject});
     Dataset& item = *m_data.qy_cj_item;
     if (item.isOpen())

@@ -715,8 +715,11 @@ bool TFmdmana::mayClose()
     if (m_building)
         stopBuild();
     m_ui->cgpsn->postEditor();
-    // Every way of closing asks, as the operator expects of this dialog.
+    // Closing asks only when something is unsaved: an import, a group looked at or a save
+    // leaves nothing to ask about.
     if (!persons().isOpen())
+        return true;
+    if (persons().state() == Dataset::State::Browse && !persons().hasPendingChanges())
         return true;
     switch (m_prompter.message(Kind::ThreeWay, kCaptionConfirm, QStringLiteral("0080"))) {
     case Answer::Yes:

@@ -241,7 +241,7 @@ private slots:
         QTest::addColumn<QString>("onClosing"); // asked when the window closes, answered No
         QTest::newRow("prize setup") << "at_jx_addok" << "" << "";
         QTest::newRow("prize management") << "at_jxmanaok" << "" << "";
-        QTest::newRow("participant lists") << "at_md_mana" << "" << "0080";
+        QTest::newRow("participant lists") << "at_md_mana" << "" << "";
         QTest::newRow("new project") << "at_file_itemnew" << "0030" << "";
         QTest::newRow("project properties") << "at_file_itempros" << "" << "";
         QTest::newRow("project manager") << "at_file_itemopen" << "" << "";

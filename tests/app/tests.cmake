@@ -16,3 +16,7 @@ belmor_add_test(test_lastresort ${CMAKE_CURRENT_LIST_DIR}/test_lastresort.cpp ${
 belmor_add_test(test_soundtable ${CMAKE_CURRENT_LIST_DIR}/test_soundtable.cpp ${CMAKE_CURRENT_LIST_DIR}/mainfixture.h LIBS belmor_app)
 belmor_add_test(test_commandline ${CMAKE_CURRENT_LIST_DIR}/test_commandline.cpp LIBS belmor_app)
 add_dependencies(test_commandline belmor-lottery)
+belmor_add_test(test_importcommand ${CMAKE_CURRENT_LIST_DIR}/test_importcommand.cpp ${CMAKE_CURRENT_LIST_DIR}/mainfixture.h LIBS belmor_app)
+target_compile_definitions(test_importcommand PRIVATE BELMOR_LOTTERY="$<TARGET_FILE:belmor-lottery>"
+                           IMPORT_FILES_DIR="${PROJECT_SOURCE_DIR}/tests/manage/import-files")
+add_dependencies(test_importcommand belmor-lottery)

@@ -7,6 +7,7 @@
 #include "manage/importdialog.h"
 #include "manage/importplan.h"
 #include "manage/importsource.h"
+#include "manage/importxlsx.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,9 +20,13 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
+#include <QSpinBox>
+
 #include <xlsxwriter.h>
+#include <zip.h>
 
 using Answer = Prompter::Answer;
 using Rows = ImportFile::Rows;
@@ -276,6 +281,46 @@ QByteArray compoundFile(QByteArray stream)
     return header + fat + directory + stream;
 }
 
+QString fixture(const char* name)
+{
+    return QStringLiteral(IMPORT_FILES_DIR "/") + QString::fromLatin1(name);
+}
+
+// A workbook put together by hand, part by part, for what no spreadsheet program writes.
+void writeZip(const QString& path, const QList<QPair<const char*, QByteArray>>& members)
+{
+    QFile::remove(path);
+    int code = 0;
+    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    QVERIFY(archive);
+    for (const auto& [name, bytes] : members) {
+        zip_source_t* source = zip_source_buffer(archive, bytes.constData(), static_cast<zip_uint64_t>(bytes.size()), 0);
+        QVERIFY(source);
+        QVERIFY(zip_file_add(archive, name, source, ZIP_FL_OVERWRITE) >= 0);
+    }
+    QCOMPARE(zip_close(archive), 0);
+}
+
+// One sheet holding `cells` (the inside of <sheetData>), and shared strings when given.
+void writeSheet(const QString& path, const QByteArray& cells, const QByteArray& shared = {})
+{
+    QList<QPair<const char*, QByteArray>> members{
+        {"xl/workbook.xml",
+         "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+         "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+         "<sheets><sheet name=\"list\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+        {"xl/_rels/workbook.xml.rels",
+         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+         "<Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+        {"xl/worksheets/sheet1.xml",
+         "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>" + cells +
+             "</sheetData></worksheet>"}};
+    if (!shared.isEmpty())
+        members.append({"xl/sharedStrings.xml",
+                        "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">" + shared + "</sst>"});
+    writeZip(path, members);
+}
+
 // Runs `drive` on the import preview as soon as it is shown modally.
 void onPreview(const std::function<void(TFmdimport&)>& drive)
 {
@@ -312,12 +357,25 @@ private slots:
     void xlsCells();
     void unreadableFiles_data();
     void unreadableFiles();
+    void filesFromSpreadsheetPrograms_data();
+    void filesFromSpreadsheetPrograms();
+    void numberFormats_data();
+    void numberFormats();
+    void hostileFilesRefusedWithinBounds_data();
+    void hostileFilesRefusedWithinBounds();
+    void readingCancels();
     void headerGuess_data();
     void headerGuess();
+    void scientificNumbersWarned_data();
+    void scientificNumbersWarned();
     void checks_data();
     void checks();
 
     void importThroughPreview();
+    void companyListThroughPreview();
+    void groupsAndBoardValueFromColumns();
+    void groupLimit_data();
+    void groupLimit();
     void cancelWritesNothing_data();
     void cancelWritesNothing();
     void writeFailureLeavesDatabaseAsItWas();
@@ -501,6 +559,211 @@ void TestParticipantImport::unreadableFiles()
     QVERIFY(error.startsWith(path));
 }
 
+void TestParticipantImport::filesFromSpreadsheetPrograms_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("sheets");
+    QTest::addColumn<int>("sheet");
+    QTest::addColumn<int>("headerRow");
+    QTest::addColumn<QStringList>("accepted");
+    QTest::addColumn<QStringList>("firstPerson"); // the first data row as read
+    QTest::addColumn<int>("headerRepeats");
+    // openpyxl: instructions on the first sheet, the list on the second and active one, below
+    // an empty row and a merged title, numbers shown with zeros, dates, the header again.
+    QTest::newRow("openpyxl, title rows, second sheet") << fixture("title-rows.xlsx") << list({"說明", "名單"}) << 1
+                                                         << 2 << list({"0011003", "0011004", "0011005", "0000023"})
+                                                         << list({"0011003", "張偉", "業務部", "2019-03-01", "0912000001"})
+                                                         << 1;
+    QTest::newRow("gnumeric") << fixture("gnumeric.xlsx") << list({"list"}) << 0 << 0 << list({"A001", "A002", "A003"})
+                              << list({"A001", "Anna Müller", "Sales"}) << 0;
+    // A comma inside a quoted name does not make the comma the separator.
+    QTest::newRow("gnumeric, semicolons") << fixture("semicolon.csv") << QStringList() << 0 << 0
+                                          << list({"A001", "A002", "A003"}) << list({"A001", "Anna Müller", "Sales"})
+                                          << 0;
+}
+
+void TestParticipantImport::filesFromSpreadsheetPrograms()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, sheets);
+    QFETCH(int, sheet);
+    QFETCH(int, headerRow);
+    QFETCH(QStringList, accepted);
+    QFETCH(QStringList, firstPerson);
+    QFETCH(int, headerRepeats);
+    ImportSource source;
+    QString error;
+    QVERIFY2(source.load(file, &error), qPrintable(error));
+    QCOMPARE(source.sheets(), sheets);
+    QCOMPARE(source.sheet(), sheet);
+    const ImportPlan::Mapping m = ImportPlan::guess(source.rows());
+    QCOMPARE(m.headerRow, headerRow);
+    QCOMPARE(m.firstRow, headerRow + 1);
+    QCOMPARE(source.rows().value(m.firstRow), firstPerson);
+    // The numbers only: which names a code page holds is not what this reads.
+    ImportPlan::Mapping numbers = m;
+    numbers.column = {m.column[ImportPlan::Number], -1, -1, -1};
+    const ImportPlan::Check c = ImportPlan::check(source.rows(), numbers, {}, CodePage::Big5);
+    QStringList got;
+    for (const ImportPlan::Person& p : c.accepted)
+        got << p.number;
+    QCOMPARE(got, accepted);
+    QCOMPARE(c.headerRepeats, headerRepeats);
+    QCOMPARE(c.refused(), 0);
+    if (!sheets.isEmpty()) {
+        // The other sheet on request.
+        QVERIFY(source.setSheet(0, &error));
+        QCOMPARE(source.rows().value(0).value(0), sheet == 0 ? QStringLiteral("No") : s("請勿修改本表格式，名單在第二個工作表。"));
+    } else {
+        // The separator can be changed: with commas, the semicolons stay inside the cells.
+        QCOMPARE(source.separator(), QLatin1Char(';'));
+        QVERIFY(source.setSeparator(QLatin1Char(','), &error));
+        QCOMPARE(source.rows().value(2), list({"A002;\"Jean Dupont", " Jr\";R&D"}));
+    }
+}
+
+void TestParticipantImport::numberFormats_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("date1904");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("general") << 0 << QString() << QStringLiteral("12345") << false << QStringLiteral("12345");
+    QTest::newRow("zeros") << 164 << QStringLiteral("0000000") << QStringLiteral("11003") << false
+                           << QStringLiteral("0011003");
+    QTest::newRow("zeros, fraction kept") << 164 << QStringLiteral("0000") << QStringLiteral("1.5") << false
+                                          << QStringLiteral("1.5");
+    QTest::newRow("built-in date") << 14 << QString() << QStringLiteral("43525") << false
+                                   << QStringLiteral("2019-03-01");
+    QTest::newRow("Chinese date, quoted words") << 165 << s("yyyy\"年\"m\"月\"d\"日\"") << QStringLiteral("43525")
+                                                << false << QStringLiteral("2019-03-01");
+    QTest::newRow("date and time") << 166 << QStringLiteral("yyyy/mm/dd hh:mm") << QStringLiteral("43525.75")
+                                   << false << QStringLiteral("2019-03-01 18:00:00");
+    QTest::newRow("time") << 21 << QString() << QStringLiteral("0.5") << false << QStringLiteral("12:00:00");
+    QTest::newRow("1904 dates") << 14 << QString() << QStringLiteral("42063") << true << QStringLiteral("2019-03-01");
+    QTest::newRow("before March 1900") << 14 << QString() << QStringLiteral("1") << false
+                                       << QStringLiteral("1900-01-01");
+    QTest::newRow("colour words are not dates") << 167 << QStringLiteral("[Red]0.00") << QStringLiteral("2.5")
+                                                << false << QStringLiteral("2.5");
+}
+
+void TestParticipantImport::numberFormats()
+{
+    QFETCH(int, id);
+    QFETCH(QString, code);
+    QFETCH(QString, stored);
+    QFETCH(bool, date1904);
+    QFETCH(QString, shown);
+    QCOMPARE(ImportXlsx::formatted(stored, ImportXlsx::formatOf(id, code), date1904), shown);
+}
+
+void TestParticipantImport::hostileFilesRefusedWithinBounds_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content"); // a text file's bytes, or the cells of a sheet
+    QTest::addColumn<QByteArray>("shared");
+    QTest::addColumn<QString>("code");
+    QByteArray xfd;
+    for (int r = 1; r <= 2000; ++r)
+        xfd += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"XFD" + QByteArray::number(r) +
+               "\" t=\"inlineStr\"><is><t>x</t></is></c></row>";
+    QTest::newRow("workbook, cells only in column XFD") << QStringLiteral("xfd.xlsx") << xfd << QByteArray()
+                                                        << QStringLiteral("0430");
+    QTest::newRow("workbook, a row far down") << QStringLiteral("far.xlsx")
+                                              << QByteArray("<row r=\"1048576\"><c r=\"A1048576\"><v>1</v></c></row>")
+                                              << QByteArray() << QStringLiteral("0431");
+    QTest::newRow("workbook, shared string index abc")
+        << QStringLiteral("index.xlsx") << QByteArray("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>abc</v></c></row>")
+        << QByteArray("<si><t>first</t></si>") << QStringLiteral("0437");
+    QTest::newRow("workbook, shared string index past the end")
+        << QStringLiteral("past.xlsx") << QByteArray("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>1</v></c></row>")
+        << QByteArray("<si><t>first</t></si>") << QStringLiteral("0437");
+    QTest::newRow("workbook, a number that is none") << QStringLiteral("nan.xlsx")
+                                                     << QByteArray("<row r=\"1\"><c r=\"A1\"><v>N 01</v></c></row>")
+                                                     << QByteArray() << QStringLiteral("0436");
+    QTest::newRow("workbook, a long cell")
+        << QStringLiteral("cell.xlsx")
+        << "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>" + QByteArray(5000, 'x') + "</t></is></c></row>"
+        << QByteArray() << QStringLiteral("0432");
+    QTest::newRow("workbook, expanding beyond the bound")
+        << QStringLiteral("bomb.xlsx") << "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>" + QByteArray(300000, ' ')
+        << QByteArray() << QStringLiteral("0434");
+    QTest::newRow("text, 20,000 columns") << QStringLiteral("wide.csv") << QByteArray(20000, ',') + "\n"
+                                          << QByteArray() << QStringLiteral("0430");
+    QTest::newRow("text, a long cell") << QStringLiteral("cell.csv") << "1," + QByteArray(5000, 'x') + "\n"
+                                       << QByteArray() << QStringLiteral("0432");
+    QTest::newRow("text, a long quoted cell") << QStringLiteral("quoted.csv") << "\"" + QByteArray(5000, 'x') + "\"\n"
+                                              << QByteArray() << QStringLiteral("0432");
+    QByteArray longLine;
+    for (int c = 0; c < 200; ++c)
+        longLine += QByteArray(3000, 'y') + ',';
+    QTest::newRow("text, a long line") << QStringLiteral("line.csv") << longLine << QByteArray()
+                                       << QStringLiteral("0433");
+    QByteArray manyRows;
+    for (int r = 0; r < 300; ++r)
+        manyRows += "R" + QByteArray::number(r) + "\n";
+    QTest::newRow("text, too many rows") << QStringLiteral("rows.csv") << manyRows << QByteArray()
+                                         << QStringLiteral("0431");
+    QTest::newRow("text, too large") << QStringLiteral("large.csv") << QByteArray(1100000, '1') << QByteArray()
+                                     << QStringLiteral("0434");
+}
+
+void TestParticipantImport::hostileFilesRefusedWithinBounds()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(QByteArray, shared);
+    QFETCH(QString, code);
+    const QString path = m_dir.filePath(name);
+    if (name.endsWith(QLatin1String(".xlsx")))
+        writeSheet(path, content, shared);
+    else
+        writeBytes(path, content);
+    // Bounds small enough for small files to show them.
+    ImportFile::Limits limits;
+    limits.rows = 200;
+    limits.textBytes = 1000000;
+    limits.expandedBytes = 200000;
+    limits.lineChars = 500000;
+    ImportSource source;
+    source.setLimits(limits);
+    QString error;
+    QVERIFY(!source.load(path, &error));
+    QCOMPARE(source.refusal().code, code);
+    QCOMPARE(source.refusal().args.value(0).toString(), path);
+    QVERIFY(source.rows().isEmpty());
+    QVERIFY(error.startsWith(path));
+}
+
+void TestParticipantImport::readingCancels()
+{
+    const QString path = m_dir.filePath(QStringLiteral("cancel.xlsx"));
+    QByteArray cells;
+    for (int r = 1; r <= 20000; ++r)
+        cells += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"A" + QByteArray::number(r) + "\"><v>" +
+                 QByteArray::number(r) + "</v></c></row>";
+    writeSheet(path, cells);
+    const auto cancelAfter = [](int reports) {
+        return [reports, n = 0](qint64, qint64) mutable { return ++n < reports; };
+    };
+    ImportSource source;
+    QString error;
+    QVERIFY(!source.load(path, &error, cancelAfter(2)));
+    QCOMPARE(source.refusal().code, ImportFile::kCancelled);
+    QVERIFY(source.rows().isEmpty());
+
+    // The same off the calling thread: what the read returns comes back.
+    bool offThread = false;
+    QVERIFY(TFmdimport::readWithProgress(nullptr, QString(), [&](const ImportFile::Progress& progress) {
+        offThread = QThread::currentThread() != qApp->thread();
+        return source.load(path, &error, progress);
+    }));
+    QVERIFY(offThread);
+    QCOMPARE(source.rows().size(), 20000);
+    QCOMPARE(source.rows().constLast(), QStringList{QStringLiteral("20000")});
+}
+
 // ---------------------------------------------------------------- mapping and checks
 
 void TestParticipantImport::headerGuess_data()
@@ -520,8 +783,11 @@ void TestParticipantImport::headerGuess()
     QFETCH(QStringList, first);
     QFETCH(bool, header);
     QFETCH(QList<int>, columns);
-    const ImportPlan::Mapping m = ImportPlan::guess(Rows{{}, first, {QStringLiteral("1")}});
-    QCOMPARE(m.header, header);
+    // Below an empty row and a title.
+    const ImportPlan::Mapping m = ImportPlan::guess(Rows{{}, {s("2026 年會抽獎名單")}, first, {QStringLiteral("1")}});
+    QCOMPARE(m.hasHeader(), header);
+    QCOMPARE(m.headerRow, header ? 2 : -1);
+    QCOMPARE(m.firstRow, header ? 3 : 0);
     QCOMPARE((QList<int>{m.column[0], m.column[1], m.column[2], m.column[3]}), columns);
 }
 
@@ -549,8 +815,37 @@ void TestParticipantImport::checks_data()
     QTest::newRow("same first 20 bytes") << R({{"陳陳陳陳陳陳陳陳陳陳A"}, {"陳陳陳陳陳陳陳陳陳陳B"}})
                                          << list({"陳陳陳陳陳陳陳陳陳陳A"}) << QList<int>{0, 0, 0, 1, 0}
                                          << s("陳陳陳陳陳陳陳陳陳陳B");
+    QTest::newRow("a NUL inside a number") << Rows{{QStringLiteral("N") + QChar(0) + QStringLiteral(" 01")}, {QStringLiteral("N01")}}
+                                           << list({"N01"}) << QList<int>{0, 0, 0, 0, 0}
+                                           << QStringLiteral("N") + QChar(0) + QStringLiteral(" 01");
+    QTest::newRow("header words are no participant")
+        << R({{"編號", "姓名"}, {"0100", "王"}, {"No", "Name"}}) << list({"0100"}) << QList<int>{0, 0, 0, 0, 0} << QString();
     QTest::newRow("in the project, case kept")
         << R({{"0001"}, {"g001"}, {"G001"}}) << list({"g001"}) << QList<int>{0, 0, 0, 0, 2} << QStringLiteral("0001");
+}
+
+void TestParticipantImport::scientificNumbersWarned_data()
+{
+    QTest::addColumn<QStringList>("numbers");
+    QTest::addColumn<int>("warned");
+    QTest::addColumn<QString>("first");
+    QTest::newRow("as a spreadsheet shows a long number") << list({"0001", "1.38E+10", "9E+11"}) << 2 << s("1.38E+10");
+    QTest::newRow("numbers that merely hold an E") << list({"E+1", "1E", "A1.38E+10", "1.38E-10x"}) << 0 << QString();
+}
+
+void TestParticipantImport::scientificNumbersWarned()
+{
+    QFETCH(QStringList, numbers);
+    QFETCH(int, warned);
+    QFETCH(QString, first);
+    Rows rows;
+    for (const QString& n : numbers)
+        rows << QStringList{n};
+    const ImportPlan::Check c = ImportPlan::check(rows, ImportPlan::Mapping(), {}, CodePage::Big5);
+    // Warned, and imported as they are: the operator decides.
+    QCOMPARE(c.scientific, warned);
+    QCOMPARE(c.firstScientific, first);
+    QCOMPARE(c.accepted.size(), numbers.size());
 }
 
 void TestParticipantImport::checks()
@@ -571,6 +866,10 @@ void TestParticipantImport::checks()
              refused);
     QCOMPARE(c.rows, static_cast<int>(accepted.size()) + c.refused());
     QCOMPARE(c.firstProblem, firstProblem);
+    // Each refused row is listed with its reason, in file order.
+    QCOMPARE(c.refusedRows.size(), c.refused());
+    if (!c.refusedRows.isEmpty())
+        QCOMPARE(c.refusedRows.constFirst().row, c.firstProblemRow);
 }
 
 // ---------------------------------------------------------------- the dialog
@@ -579,6 +878,9 @@ void TestParticipantImport::importThroughPreview()
 {
     ListFixture f;
     f.folder().setCatalogueText(QStringLiteral("0207"), QStringLiteral("row %d: %s"));
+    f.folder().setCatalogueText(QStringLiteral("0457"), s("原因"));
+    f.folder().setCatalogueText(QStringLiteral("0447"), s("與專案的號碼重複"));
+    const QString refusedPath = m_dir.filePath(QStringLiteral("refused.csv"));
     const QString path = m_dir.filePath(QStringLiteral("guests.csv"));
     // Big5 as Excel on a Traditional-Chinese system saves it; one row repeats a project number.
     writeBytes(path, CodePage::encode(s("姓名,編號,電話\r\n陳大文,G100,0912\r\n王小明,0001,0913\r\n"
@@ -603,6 +905,10 @@ void TestParticipantImport::importThroughPreview()
         checkText = child<QLabel>(p, "lblcheck")->text();
         QCOMPARE(p.lastCheck().rows, 3);
         QCOMPARE(p.lastCheck().duplicatesInProject, 1);
+        // The refused row saved with its reason, under the header, to fix and import again.
+        f.prompter().answerPath(refusedPath);
+        f.prompter().expect(QStringLiteral("0458"));
+        child<QPushButton>(p, "btnrefused")->click();
         f.prompter().expect(QStringLiteral("0204"), Answer::Yes);
         f.prompter().expect(QStringLiteral("0206"));
         child<QPushButton>(p, "btnok")->click();
@@ -612,6 +918,9 @@ void TestParticipantImport::importThroughPreview()
     f.prompter().verifyDone();
 
     QCOMPARE(previewNumbers, list({"編號", "G100", "0001", "G101"}));
+    QFile refused(refusedPath);
+    QVERIFY(refused.open(QIODevice::ReadOnly));
+    QCOMPARE(refused.readAll(), "\xEF\xBB\xBF" + s("姓名,編號,電話,原因\r\n王小明,0001,0913,與專案的號碼重複\r\n").toUtf8());
     // The label names the first refused row: the third line of the file, a number of the project.
     QVERIFY2(checkText.endsWith(QStringLiteral("row 3: 0001")), qPrintable(checkText));
     QCOMPARE(f.stored(QStringLiteral("02")), list({"G001", "G002", "G003", "G004", "G005", "G100", "G101"}));
@@ -633,6 +942,125 @@ void TestParticipantImport::importThroughPreview()
     QVERIFY(!f.data().qy_person->hasPendingChanges());
     QCOMPARE(f.data().qy_person->asString(QStringLiteral("pn_num")), QStringLiteral("G100"));
     QVERIFY(f.dialog().anythingSaved());
+}
+
+void TestParticipantImport::companyListThroughPreview()
+{
+    ListFixture f;
+    f.prompter().answerPath(fixture("title-rows.xlsx"));
+    QStringList marks;
+    onPreview([&](TFmdimport& p) {
+        // The active sheet, the data below the title and the header, the header's words
+        // naming the columns.
+        QCOMPARE(child<QComboBox>(p, "cbcbsheet")->currentIndex(), 1);
+        QVERIFY(child<QComboBox>(p, "cbcbsheet")->isEnabled());
+        QVERIFY(!child<QComboBox>(p, "cbcbseparator")->isEnabled());
+        QCOMPARE(child<QSpinBox>(p, "spbstart")->value(), 4);
+        QVERIFY(child<QCheckBox>(p, "ckbheader")->isChecked());
+        QVERIFY(child<QComboBox>(p, "cbcbverify")->currentText().endsWith(s("姓名")));
+        QCOMPARE(p.lastCheck().headerRepeats, 1);
+        auto* grid = child<QTableWidget>(p, "cgdtvpreview");
+        QVERIFY(grid->item(2, 0)->font().bold());
+        // The header printed again is greyed as not imported, the data are not.
+        QCOMPARE(p.lastCheck().headerRepeatRows, QList<int>{6});
+        QCOMPARE(grid->item(6, 0)->foreground().color(), grid->item(2, 0)->foreground().color());
+        QVERIFY(grid->item(3, 0)->foreground().color() != grid->item(2, 0)->foreground().color());
+        // Starting a row higher makes the title the header, and the header a row that repeats it.
+        child<QSpinBox>(p, "spbstart")->setValue(3);
+        QCOMPARE(p.mapping().headerRow, 1);
+        QCOMPARE(p.lastCheck().headerRepeats, 2);
+        QCOMPARE(p.lastCheck().accepted.size(), 4);
+        // The first sheet holds no list: its sentence is not a number to import.
+        child<QComboBox>(p, "cbcbsheet")->setCurrentIndex(0);
+        QCOMPARE(p.lastCheck().accepted.size(), 1);
+        child<QComboBox>(p, "cbcbsheet")->setCurrentIndex(1);
+        QCOMPARE(child<QSpinBox>(p, "spbstart")->value(), 4);
+        // A number of the project is refused and marked in the preview with its reason.
+        f.data().exec(QStringLiteral("update cj_person set pn_num='0011004' where pn_num='G001'"));
+        p.reject();
+    });
+    f.click("btnimport");
+    f.prompter().verifyDone();
+
+    f.prompter().answerPath(fixture("title-rows.xlsx"));
+    onPreview([&](TFmdimport& p) {
+        auto* grid = child<QTableWidget>(p, "cgdtvpreview");
+        for (int r = 0; r < grid->rowCount(); ++r)
+            if (grid->verticalHeaderItem(r) && !grid->verticalHeaderItem(r)->toolTip().isEmpty())
+                marks << QString::number(r + 1);
+        f.prompter().expect(QStringLiteral("0204"), Answer::Yes);
+        f.prompter().expect(QStringLiteral("0206"));
+        child<QPushButton>(p, "btnok")->click();
+    });
+    f.click("btnimport");
+    f.prompter().verifyDone();
+    QCOMPARE(marks, QStringList{QStringLiteral("5")});
+    const QStringList stored = f.stored(QStringLiteral("01"));
+    for (const char* number : {"0011003", "0011005", "0000023"})
+        QVERIFY2(stored.contains(QString::fromLatin1(number)), number);
+    QVERIFY(!stored.contains(s("編號")));
+}
+
+void TestParticipantImport::groupsAndBoardValueFromColumns()
+{
+    ListFixture f;
+    f.folder().setCatalogueText(QStringLiteral("0454"), QStringLiteral("new groups %d: %s"));
+    f.folder().setCatalogueText(QStringLiteral("0456"), QStringLiteral("board shows %s"));
+    f.prompter().answerPath(fixture("title-rows.xlsx"));
+    QString board;
+    onPreview([&](TFmdimport& p) {
+        // The name, then the employee number: two people called 張偉 stay apart.
+        child<QComboBox>(p, "cbcbnum")->setCurrentIndex(2);
+        child<QComboBox>(p, "cbcbnum2")->setCurrentIndex(1);
+        child<QComboBox>(p, "cbcbverify")->setCurrentIndex(0);
+        child<QComboBox>(p, "cbcbgroupcol")->setCurrentIndex(3);
+        board = child<QLabel>(p, "lblboard")->text();
+        QVERIFY(child<QLabel>(p, "lblcheck")->text().contains(s("業務部")));
+        f.prompter().expect(QStringLiteral("0206"));
+        child<QPushButton>(p, "btnok")->click();
+    });
+    f.click("btnimport");
+    f.prompter().verifyDone();
+    QVERIFY2(board.contains(s("張偉 0011003")), qPrintable(board));
+    // The groups the project lacked were made after its own, and each person went to theirs.
+    QCOMPARE(f.storedGroupName(QStringLiteral("03")), s("業務部"));
+    QCOMPARE(f.storedGroupName(QStringLiteral("04")), s("研發部"));
+    QCOMPARE(f.storedGroupName(QStringLiteral("05")), s("總務部"));
+    QCOMPARE(f.stored(QStringLiteral("03")), list({"張偉 0011003"}));
+    QCOMPARE(f.stored(QStringLiteral("04")), list({"張偉 0011005", "王芳 0011004"}));
+    QCOMPARE(f.stored(QStringLiteral("05")), list({"李娜 0000023"}));
+    QCOMPARE(f.data().qy_psnteam->recordCount(), 5);
+}
+
+void TestParticipantImport::groupLimit_data()
+{
+    QTest::addColumn<int>("existing");
+    QTest::addColumn<bool>("fits");
+    QTest::newRow("the last codes free") << ImportPlan::kMaxGroups - 2 << true;
+    QTest::newRow("one code short") << ImportPlan::kMaxGroups - 1 << false;
+}
+
+void TestParticipantImport::groupLimit()
+{
+    QFETCH(int, existing);
+    QFETCH(bool, fits);
+    QList<ImportPlan::Group> groups;
+    for (int i = 1; i <= existing; ++i)
+        groups.append({QString::number(i).rightJustified(2, QLatin1Char('0')), QStringLiteral("G%1").arg(i)});
+    QList<ImportPlan::Person> persons{{QStringLiteral("1"), {}, {}, {}, QStringLiteral("new A"), {}},
+                                      {QStringLiteral("2"), {}, {}, {}, QStringLiteral("G1"), {}},
+                                      {QStringLiteral("3"), {}, {}, {}, QStringLiteral("new B"), {}},
+                                      {QStringLiteral("4"), {}, {}, {}, {}, {}}};
+    QList<ImportPlan::Group> created;
+    QCOMPARE(ImportPlan::assignGroups(persons, groups, QStringLiteral("01"), &created), fits);
+    if (!fits) {
+        QVERIFY(created.isEmpty());
+        return;
+    }
+    QCOMPARE(created, (QList<ImportPlan::Group>{{QStringLiteral("98"), QStringLiteral("new A")},
+                                                {QStringLiteral("99"), QStringLiteral("new B")}}));
+    QCOMPARE((QStringList{persons[0].team, persons[1].team, persons[2].team, persons[3].team}),
+             (QStringList{QStringLiteral("98"), QStringLiteral("01"), QStringLiteral("99"), QStringLiteral("01")}));
 }
 
 void TestParticipantImport::cancelWritesNothing_data()
@@ -723,7 +1151,7 @@ void TestParticipantImport::writeReportsProgress()
     ListFixture f;
     QList<ImportPlan::Person> persons;
     for (int i = 0; i < 5000; ++i)
-        persons.append({QStringLiteral("W%1").arg(i), {}, {}, {}});
+        persons.append({QStringLiteral("W%1").arg(i), {}, {}, {}, {}, {}});
     QList<int> reported;
     ImportPlan::write(f.data(), f.project(), QStringLiteral("02"), QString(), persons, 5017,
                       [&](int done) { reported << done; });
@@ -793,7 +1221,7 @@ void TestParticipantImport::excelExportImportsBack()
     QVERIFY(f.shown().isEmpty());
     f.prompter().answerPath(path);
     onPreview([&](TFmdimport& p) {
-        QVERIFY(p.mapping().header);
+        QVERIFY(p.mapping().hasHeader());
         QCOMPARE(p.lastCheck().refused(), 0);
         QCOMPARE(p.lastCheck().accepted.size(), ListFixture::Staff);
         child<QPushButton>(p, "btnok")->click();

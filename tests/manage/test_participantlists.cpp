@@ -645,6 +645,19 @@ private slots:
         }
     }
 
+    void closingWithNothingUnsavedAsksNothing()
+    {
+        ListFixture f;
+        // Looking at another group and back, and a save, leave nothing to ask about.
+        f.selectGroup(1);
+        f.selectGroup(0);
+        f.focusPerson(0);
+        f.dialog().close();
+        QVERIFY(!f.dialog().isVisible());
+        f.prompter().verifyDone();
+        QVERIFY(f.prompter().records.isEmpty());
+    }
+
     void closingWithASaveThatFailsStaysOpen()
     {
         ListFixture f;

@@ -12,3 +12,6 @@ belmor_add_test(test_manage_hostiletext ${CMAKE_CURRENT_LIST_DIR}/test_hostilete
 belmor_add_test(test_hostilepaste ${CMAKE_CURRENT_LIST_DIR}/test_hostilepaste.cpp LIBS belmor_manage_logic)
 target_include_directories(test_hostilepaste PRIVATE ${CMAKE_SOURCE_DIR}/fuzz)
 target_compile_definitions(test_hostilepaste PRIVATE HOSTILE_PASTE_DIR="${CMAKE_CURRENT_LIST_DIR}/hostile-paste")
+# Lists written by spreadsheet programs (tests/manage/import-files/make-files.py made them).
+target_compile_definitions(test_participantimport PRIVATE IMPORT_FILES_DIR="${CMAKE_CURRENT_LIST_DIR}/import-files")
+target_link_libraries(test_participantimport PRIVATE PkgConfig::LIBZIP)
