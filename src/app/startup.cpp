@@ -1,30 +1,69 @@
 #include "startup.h"
 
 #include "app/auditexport.h"
+#include "app/commandline.h"
 #include "app/copydb.h"
 #include "app/mainwindow.h"
 #include "app/splash.h"
 #include "ui/qtprompter.h"
+#include "auth/accounts.h"
+#include "auth/lockdialog.h"
 #include "auth/logindialog.h"
 #include "auth/passwords.h"
 #include "data/databasefaults.h"
 #include "data/datamodule.h"
 #include "data/paths.h"
 #include "i18n/messagecatalogue.h"
+#include "i18n/qttranslations.h"
 
 #include <QApplication>
 #include <QFont>
 
+#include <cstdio>
 #include <memory>
 
 namespace Startup {
 
+namespace {
+
+void print(std::FILE* to, const QString& text)
+{
+    std::fputs(text.toLocal8Bit().constData(), to);
+    if (!text.endsWith(QLatin1Char('\n')))
+        std::fputc('\n', to);
+}
+
+} // namespace
+
 int run(int argc, char* argv[])
 {
-    if (const int exported = AuditExport::runFromCommandLine(argc, argv); exported >= 0)
-        return exported;
-    if (const int copied = CopyDb::runFromCommandLine(argc, argv); copied >= 0)
-        return copied;
+    // The options that need no window do their work and end: none of them opens the window,
+    // and --help and --version touch no file.
+    const CommandLine::Request request = CommandLine::parse(CommandLine::fromMain(argc, argv));
+    switch (request.action) {
+    case CommandLine::Action::Help: {
+        QCoreApplication console(argc, argv); // the help's usage line names the program
+        print(stdout, CommandLine::parse(QCoreApplication::arguments()).text);
+        return 0;
+    }
+    case CommandLine::Action::Version:
+        print(stdout, QStringLiteral("Belmor Lottery " BELMOR_VERSION));
+        return 0;
+    case CommandLine::Action::Refused:
+        print(stderr, request.text);
+        return 2;
+    case CommandLine::Action::ExportAudit: {
+        QCoreApplication console(argc, argv);
+        return AuditExport::runFromCommandLine(request.values.at(0), request.values.at(1));
+    }
+    case CommandLine::Action::CopyDb: {
+        QCoreApplication console(argc, argv);
+        return CopyDb::runFromCommandLine(request.values.at(0), request.values.at(1));
+    }
+    case CommandLine::Action::Window:
+        break;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Belmor Lottery"));
     QFont font = QApplication::font();
@@ -43,6 +82,8 @@ int run(int argc, char* argv[])
                         });
     TFdata data(Paths::programFolder(), &prompter, &Passwords::hash);
     LoadCatalogue(data);
+    // Qt's own buttons and dialogs speak the program's language too.
+    QtTranslations::install(data.language);
     dataPtr = &data;
     // A database that is missing, damaged or used by another copy is explained (and a missing
     // one may be created anew); there is nothing to run without a database.
@@ -65,6 +106,10 @@ int run(int argc, char* argv[])
         main.reset();
         return 0;
     }
+    // The screen lock guards nothing while the administrator has no password: the first start
+    // (and every start until there is one) asks for it. It may be put off.
+    if (data.account.trimmed() == Accounts::Admin)
+        TFstop::askForPassword(data, prompter, nullptr);
     main->show();
     return QApplication::exec();
 }

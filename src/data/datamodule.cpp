@@ -23,10 +23,14 @@ int g_connectionCounter = 0;
 const QString kSetup = QStringLiteral("Setup");
 const QString kLogin = QStringLiteral("Login");
 
-// The date separator of the system's short date format ("yyyy/MM/dd" needs the '/').
-QChar systemDateSeparator()
+// The date separator of the short date format of the program's language ("yyyy/MM/dd" needs
+// the '/'): the system's own locale may be an English or C one that writes dates with spaces.
+QChar languageDateSeparator(const QString& language)
 {
-    const QString format = QLocale::system().dateFormat(QLocale::ShortFormat);
+    const QLocale locale = language.compare(QLatin1String("gb"), Qt::CaseInsensitive) == 0
+                               ? QLocale(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China)
+                               : QLocale(QLocale::Chinese, QLocale::TraditionalChineseScript, QLocale::Taiwan);
+    const QString format = locale.dateFormat(QLocale::ShortFormat);
     for (const QChar c : format)
         if (!c.isLetter())
             return c;
@@ -92,18 +96,18 @@ QList<Dataset*> TFdata::datasets() const
 
 void TFdata::DataModuleCreate()
 {
-    // The date format with the system's separator.
-    const QChar sep = systemDateSeparator();
-    dateFormat = QStringLiteral("yyyy") + sep + QStringLiteral("MM") + sep + QStringLiteral("dd");
-
     // cntcj.ini, created with its defaults on the first start.
     const QString settingsPath = programFile(QStringLiteral("cntcj.ini"));
     m_settings = std::make_unique<IniFile>(settingsPath);
     if (!m_settings->exists())
         createSettingsFile();
-    language = m_settings->readString(kSetup, QStringLiteral("Language"), QStringLiteral("GB")).trimmed().left(5);
+    // Traditional Chinese unless the settings choose otherwise.
+    language = m_settings->readString(kSetup, QStringLiteral("Language"), QStringLiteral("big5")).trimmed().left(5);
     if (language.isEmpty())
-        language = QStringLiteral("GB");
+        language = QStringLiteral("big5");
+    // The date format with the separator of the language's dates.
+    const QChar sep = languageDateSeparator(language);
+    dateFormat = QStringLiteral("yyyy") + sep + QStringLiteral("MM") + sep + QStringLiteral("dd");
     // The files of a Simplified-Chinese installation are GBK, those of a Traditional one Big5,
     // unless the settings name the code page.
     const int languagePage = CodePage::forLanguage(language);
@@ -142,7 +146,7 @@ void TFdata::DataModuleCreate()
 
 void TFdata::createSettingsFile()
 {
-    m_settings->writeString(kSetup, QStringLiteral("Language"), QStringLiteral("GB"));
+    m_settings->writeString(kSetup, QStringLiteral("Language"), QStringLiteral("big5"));
     m_settings->writeString(kSetup, QStringLiteral("UDLCJ"), QStringLiteral("lumo.udl"));
     m_settings->writeString(kLogin, QStringLiteral("User"), QStringLiteral("ADMIN"));
     m_settings->writeString(kLogin, QStringLiteral("Account"), QStringLiteral("1"));

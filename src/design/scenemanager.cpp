@@ -178,7 +178,7 @@ void TFdesignmana::buildControls()
         Guarded::connect(a, &QAction::triggered, this, m_prompter, slot);
         return a;
     };
-    menuAction(QStringLiteral("at_newcopy"), QStringLiteral("復制新建"), &TFdesignmana::at_newcopyExecute);
+    menuAction(QStringLiteral("at_newcopy"), QStringLiteral("複製新建"), &TFdesignmana::at_newcopyExecute);
     menuAction(QStringLiteral("at_mbrename"), QStringLiteral("重新命名"), &TFdesignmana::at_mbrenameExecute);
     other->addSeparator();
     menuAction(QStringLiteral("at_leadin"), QStringLiteral("導入模板"), &TFdesignmana::at_leadinExecute);

@@ -351,8 +351,7 @@ void DrawCycle::at_stopExecute()
     const QString file = m_data.programFolder + m_data.currentProject + QStringLiteral("/win/") +
                          QString::number(m_run.drawNumber) + QStringLiteral(".txt");
     if (!m_winnersFiles.write(file, m_run.level, m_run.winners))
-        m_prompter.error(QStringLiteral("The draw is recorded, but its winners file could not be written:\n%1")
-                             .arg(QDir::toNativeSeparators(file)));
+        m_prompter.error(m_data.CatalogueFormat(QStringLiteral("0345"), {QDir::toNativeSeparators(file)}));
 
     m_run.winners.clear();
     if (m_run.supplementaryActive) {

@@ -453,6 +453,9 @@ void DrawCycle::at_nextExecute()
         }
     }
     m_board.restoreWideParts();
+    // The board waits for the next draw: the background music comes back.
+    if (m_soundOn)
+        SwitchSound('1', true);
 }
 
 void DrawCycle::at_lty_succcurrExecute()

@@ -110,8 +110,7 @@ int WinnersFiles::restore()
             failed << QDir::toNativeSeparators(path);
     }
     if (!failed.isEmpty())
-        m_prompter.error(QStringLiteral("The winners files of recorded draws could not be written:\n%1")
-                             .arg(failed.join(QLatin1Char('\n'))));
+        m_prompter.error(m_data.CatalogueFormat(QStringLiteral("0346"), {failed.join(QLatin1Char('\n'))}));
     return written;
 }
 

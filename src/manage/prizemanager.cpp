@@ -107,7 +107,7 @@ TFjxmana::TFjxmana(TFdata& data, Prompter& prompter, QWidget* parent)
     setStyleSheet(QString::fromUtf8(kStyle));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
     m_groups = PrizeChoices::listGroups(m_data);
-    m_sizes = PrizeChoices::fontSizes();
+    m_sizes = PrizeChoices::fontSizes(m_data);
     setupGrid();
     setupPanel();
     connectControls();

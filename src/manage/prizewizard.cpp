@@ -177,7 +177,7 @@ void TFjxaddok::FormCreate()
 {
     m_initials = m_data.CatalogueText(QStringLiteral("0006"));
     m_groups = PrizeChoices::listGroups(m_data);
-    m_sizes = PrizeChoices::fontSizes();
+    m_sizes = PrizeChoices::fontSizes(m_data);
     QStringList names = m_data.prizePictureNames;
     if (names.isEmpty() && !m_data.currentProject.isEmpty()) {
         // Not collected yet (the project was opened by someone else): read the folder now.

@@ -56,7 +56,7 @@ TFjxaddtmp::TFjxaddtmp(TFdata& data, Prompter& prompter, QWidget* parent)
     for (const PrizeChoices::Choice& c : std::as_const(m_groups))
         m_ui->cicbmd->addItem(c.text, c.value);
     m_ui->cicbmd->setCurrentIndex(0);
-    m_sizes = PrizeChoices::fontSizes();
+    m_sizes = PrizeChoices::fontSizes(m_data);
     for (const PrizeChoices::Choice& c : std::as_const(m_sizes))
         m_ui->cicbfontsize->addItem(c.text, c.value);
     m_ui->cicbfontsize->setCurrentIndex(0);

@@ -315,8 +315,7 @@ bool TFsetup::SaveSetupValues()
     const auto ini = DisplaySettings::open(m_data);
     if (m_values.saveSetupValues(*ini, m_data.language))
         return true;
-    m_prompter.error(QStringLiteral("The display settings could not be written:\n%1")
-                         .arg(QDir::toNativeSeparators(ini->path())));
+    m_prompter.error(m_data.CatalogueFormat(QStringLiteral("0347"), {QDir::toNativeSeparators(ini->path())}));
     return false;
 }
 

@@ -397,7 +397,7 @@ QWidget* TFsetup::createSoundPage()
     const Row rows[] = {
         {"1.軟件背景聲音:", "sound_cbbbg", "sound_edt_bg", "btn3select", "btn3test", "btn3stop"},
         {"2.抽獎過程聲音:", "sound_cbbpdr", "sound_edt_pdr", "btn1select", "btn1test", "btn1stop"},
-        {"2.通告背景聲音:", "sound_cbbnt", "sound_edt_nt", "btn4select", "btn4test", "btn4stop"},
+        {"3.通告背景聲音:", "sound_cbbnt", "sound_edt_nt", "btn4select", "btn4test", "btn4stop"},
         {"4.中獎顯示聲音:", "sound_cbbwin", "sound_edt_win", "btn2select", "btn2test", nullptr},
     };
     for (int i = 0; i < 4; ++i) {

@@ -11,3 +11,6 @@ belmor_add_test(test_verifywindow ${CMAKE_CURRENT_LIST_DIR}/test_verifywindow.cp
 target_compile_definitions(test_verifywindow PRIVATE VERIFY_AUDIT_SCRIPT="${PROJECT_SOURCE_DIR}/tools/verify_audit.py")
 belmor_add_test(test_writefaults ${CMAKE_CURRENT_LIST_DIR}/test_writefaults.cpp ${CMAKE_CURRENT_LIST_DIR}/mainfixture.h LIBS belmor_app)
 belmor_add_test(test_boardpicture ${CMAKE_CURRENT_LIST_DIR}/test_boardpicture.cpp ${CMAKE_CURRENT_LIST_DIR}/mainfixture.h LIBS belmor_app)
+belmor_add_test(test_soundtable ${CMAKE_CURRENT_LIST_DIR}/test_soundtable.cpp ${CMAKE_CURRENT_LIST_DIR}/mainfixture.h LIBS belmor_app)
+belmor_add_test(test_commandline ${CMAKE_CURRENT_LIST_DIR}/test_commandline.cpp LIBS belmor_app)
+add_dependencies(test_commandline belmor-lottery)

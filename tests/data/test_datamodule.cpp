@@ -57,11 +57,11 @@ private slots:
         else
             QVERIFY(QFile::exists(folder.file(QStringLiteral("lumo.mdb"))));
         const IniFile ini(folder.file(QStringLiteral("cntcj.ini")));
-        QCOMPARE(ini.readString(QStringLiteral("Setup"), QStringLiteral("Language")), QStringLiteral("GB"));
+        QCOMPARE(ini.readString(QStringLiteral("Setup"), QStringLiteral("Language")), QStringLiteral("big5"));
         QCOMPARE(ini.readString(QStringLiteral("setup"), QStringLiteral("udlcj")), QStringLiteral("lumo.udl"));
         QCOMPARE(ini.readString(QStringLiteral("Login"), QStringLiteral("User")), QStringLiteral("ADMIN"));
         QCOMPARE(ini.readString(QStringLiteral("Login"), QStringLiteral("Account")), QStringLiteral("1"));
-        QCOMPARE(data.language, QStringLiteral("GB"));
+        QCOMPARE(data.language, QStringLiteral("big5"));
 
         // The installer's content: ADMIN with both rights and a demo project ready to draw.
         QSqlQuery admin = data.exec(Statements::userForLogin, {QStringLiteral("ADMIN")});
@@ -123,8 +123,8 @@ private slots:
         TestFolder folder(false);
         folder.writeFile(QStringLiteral("cntcj.ini"), "[Setup]\r\nCodePage=banana\r\n[Other]\r\nx=1\r\n");
         TFdata& data = folder.createData();
-        QCOMPARE(data.language, QStringLiteral("GB"));
-        QCOMPARE(data.codePage(), 936); // "GB": a Simplified installation's files are GBK
+        QCOMPARE(data.language, QStringLiteral("big5"));
+        QCOMPARE(data.codePage(), 950); // a Traditional installation's files are Big5
         QVERIFY(data.isConnected()); // UDLCJ missing: lumo.udl, missing too: lumo.mdb
         // An existing file is not rewritten with the first-start values.
         QVERIFY(!folder.readFile(QStringLiteral("cntcj.ini")).contains("Login"));
@@ -420,7 +420,7 @@ private slots:
         QCOMPARE(data.qy_md_qry->recordCount(), 200);
         QVERIFY(data.qy_md_qry->locate(QStringLiteral("pn_num"), QStringLiteral("G001")));
         QCOMPARE(data.qy_md_qry->asString(QStringLiteral("jw_level")), QStringLiteral("三等獎"));
-        QCOMPARE(data.qy_md_qry->asString(QStringLiteral("ct_team")), QStringLiteral("嘉宾")); // a "GB" install
+        QCOMPARE(data.qy_md_qry->asString(QStringLiteral("ct_team")), QStringLiteral("嘉賓")); // a Traditional install
         data.qy_win_qry->open(Statements::winnerView, {id});
         QCOMPARE(data.qy_win_qry->recordCount(), 1);
         QCOMPARE(data.qy_win_qry->asString(QStringLiteral("sil")), QStringLiteral("A03 三等獎"));

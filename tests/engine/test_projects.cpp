@@ -1,5 +1,6 @@
 #include "app/mainfixture.h"
 
+#include "data/inifile.h"
 #include "data/statements.h"
 #include "manage/projectpanel.h"
 #include "manage/projectmanager.h"
@@ -92,6 +93,28 @@ private slots:
         QCOMPARE(f.data->scalar(QStringLiteral("select lt_name from cj_item where lt_file=?"), id).toString(),
                  QStringLiteral("New"));
         QCOMPARE(f.count(QStringLiteral("select count(*) from win_rut where jw_file=?"), id), 0);
+    }
+
+    // The new project is the current one: marked, and the one the next login selects.
+    void aNewProjectBecomesTheCurrentOne()
+    {
+        MainFixture f;
+        f.load();
+        f.data->exec(QStringLiteral("update cj_item set lt_currflag=1"));
+        f.data->exec(QStringLiteral("insert into cj_item(lt_file,lt_name,lt_title,lt_sort) values('2099009','Later','T','1')"));
+        ProjectActions& actions = f.main->projectActions();
+        actions.panel()->prepareNew(QStringLiteral("2099004"), QStringLiteral("N"), QStringLiteral("T"));
+        QVERIFY(actions.btnokClick());
+        const auto flagged = [&](const QString& id) {
+            return f.data->scalar(QStringLiteral("select lt_currflag from cj_item where lt_file=?"), {id}).toBool();
+        };
+        QVERIFY(flagged(QStringLiteral("2099004")));
+        QVERIFY(!flagged(f.project));
+        QVERIFY(!flagged(QStringLiteral("2099009")));
+        // The login lists the newest first: one project is newer than the new one.
+        QCOMPARE(f.data->settings().readInteger(QStringLiteral("Login"), QStringLiteral("Account"), 0), 2);
+        QVERIFY(f.data->qy_itemmana->locate(QStringLiteral("lt_file"), f.project));
+        QVERIFY(!f.data->qy_itemmana->asBool(QStringLiteral("lt_currflag")));
     }
 
     void withoutCopiesOrModel()

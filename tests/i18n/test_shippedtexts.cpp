@@ -121,6 +121,15 @@ const CodeUse kCodes[] = {
     {"0292", "ss"},               // a typed text, its characters the code page cannot hold
     {"0293", "dd"},               // rows on the clipboard, rows a paste takes
     {"0294", "s"},                // an account the login box cannot take
+    // a password for the screen lock: the account; the second edit, the title, empty, differing
+    {"0340", "s"}, {"0341", ""}, {"0342", ""}, {"0343", ""}, {"0344", ""},
+    // files that could not be written: the winners file, the winners files, cjstp.ini twice
+    {"0345", "s"}, {"0346", "s"}, {"0347", "s"}, {"0348", "s"},
+    {"0349", ""},  // an error nobody foresaw
+    {"0350", "d"}, // lines of a subtitle
+    {"0351", "d"}, // participants shown
+    {"0352", ""},  // the font size of the layout
+    {"0353", "s"}, // the database's own words
 };
 
 const char* const kLanguages[] = {"big5", "gb"};

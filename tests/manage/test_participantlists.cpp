@@ -60,7 +60,7 @@ private slots:
         QCOMPARE(f.dialog().selectedGroupCode(), QStringLiteral("01"));
         QCOMPARE(f.shown().size(), ListFixture::Staff - 2);
         QCOMPARE(f.shown().first(), QStringLiteral("0003"));
-        QCOMPARE(f.widget<QLabel>("lblcount")->text(), QStringLiteral("Count:%1").arg(ListFixture::Staff - 2));
+        QCOMPARE(f.widget<QLabel>("lblcount")->text(), QStringLiteral("人數：%1").arg(ListFixture::Staff - 2));
         f.selectGroup(1);
         QCOMPARE(f.dialog().selectedGroupCode(), QStringLiteral("02"));
         QCOMPARE(f.shown().size(), ListFixture::Guests);

@@ -198,7 +198,7 @@ void TestPrizeManager::classFiltersShowTheirPrizesWithSums()
     QCOMPARE(manager->footerText(6), QStringLiteral("5"));  // drawn
     // The group and size columns show their list texts.
     QCOMPARE(model->data(model->index(0, 7)).toString(), m_data->CatalogueText(QStringLiteral("0122")));
-    QCOMPARE(model->data(model->index(0, 8)).toString(), QStringLiteral("[default]"));
+    QCOMPARE(model->data(model->index(0, 8)).toString(), QStringLiteral("[預設]"));
 
     manager->btnjxtmpClick();
     QCOMPARE(shown(), QStringLiteral("B01"));
