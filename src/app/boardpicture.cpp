@@ -1,6 +1,11 @@
 #include "boardpicture.h"
 
+#include "app/consoleprompter.h"
+#include "auth/passwords.h"
 #include "data/datamodule.h"
+#include "data/dberror.h"
+#include "data/paths.h"
+#include "i18n/messagecatalogue.h"
 #include "data/inifile.h"
 #include "engine/drawcycle.h"
 #include "engine/randomsource.h"
@@ -10,6 +15,8 @@
 #include "screen/drawpanel.h"
 #include "screen/soundplayer.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QWidget>
@@ -116,6 +123,48 @@ QImage render(TFdata& data, const QString& project, QSize size)
         }
     }
     return panmain.grab().toImage();
+}
+
+int runFromCommandLine(int argc, char* argv[], const QString& project, const QString& file, const QString& sizeText)
+{
+    const QSize size = parseSize(sizeText);
+    if (!size.isValid()) {
+        ConsolePrompter::print(QStringLiteral("--size: %1 (320x200 to 7680x4320)").arg(sizeText));
+        return 2;
+    }
+    // No window opens: the board is painted into a picture.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QFont font = QApplication::font();
+    font.setFamilies({QStringLiteral("Noto Sans CJK TC"), QStringLiteral("Noto Sans CJK SC"), font.family()});
+    QApplication::setFont(font);
+    const QString target = QDir::current().absoluteFilePath(file);
+
+    ConsolePrompter prompter;
+    TFdata data(Paths::programFolder(), &prompter, &Passwords::hash);
+    if (!data.isConnected()) {
+        ConsolePrompter::print(data.connectionError());
+        return 1;
+    }
+    try {
+        LoadCatalogue(data);
+        const QString id = project.trimmed();
+        if (data.scalar(QStringLiteral("select count(*) from cj_item where lt_file=?"), {id}).toInt() == 0) {
+            ConsolePrompter::print(data.CatalogueFormat(QStringLiteral("0232"), {id}));
+            return 1;
+        }
+        const QImage picture = render(data, id, size);
+        if (!picture.save(target)) {
+            ConsolePrompter::print(data.CatalogueFormat(QStringLiteral("0480"), {QDir::toNativeSeparators(target)}));
+            return 1;
+        }
+        std::printf("%s\n", QDir::toNativeSeparators(target).toLocal8Bit().constData());
+    } catch (const DbError& e) {
+        ConsolePrompter::print(e.message());
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace BoardPicture

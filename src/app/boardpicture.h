@@ -21,4 +21,8 @@ QImage render(TFdata& data, const QString& project, QSize size);
 // 7680x4320.
 QSize parseSize(const QString& text);
 
+// The command line's board picture: opens the program folder's database, renders and saves.
+// Starts its own application on the offscreen platform. Returns the process's exit code.
+int runFromCommandLine(int argc, char* argv[], const QString& project, const QString& file, const QString& size);
+
 } // namespace BoardPicture
