@@ -7,6 +7,7 @@
 #include "app/mainwindow.h"
 #include "app/splash.h"
 #include "ui/qtprompter.h"
+#include "ui/safeapplication.h"
 #include "auth/accounts.h"
 #include "auth/lockdialog.h"
 #include "auth/logindialog.h"
@@ -19,6 +20,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QPointer>
 
 #include <cstdio>
 #include <memory>
@@ -68,7 +70,7 @@ int run(int argc, char* argv[])
         break;
     }
 
-    QApplication app(argc, argv);
+    SafeApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Belmor Lottery"));
     QFont font = QApplication::font();
     font.setFamilies({QStringLiteral("Noto Sans CJK TC"), QStringLiteral("Noto Sans CJK SC"), font.family()});
@@ -89,6 +91,10 @@ int run(int argc, char* argv[])
     // Qt's own buttons and dialogs speak the program's language too.
     QtTranslations::install(data.language);
     dataPtr = &data;
+    // Whatever escapes a slot or a timer is shown, and the window stays usable.
+    app.reportError = [&](const QString& what) {
+        prompter.error(data.CatalogueFormat(QStringLiteral("0301"), {what}));
+    };
     // A database that is missing, damaged or used by another copy is explained (and a missing
     // one may be created anew); there is nothing to run without a database.
     if (!data.isConnected()) {
@@ -99,6 +105,9 @@ int run(int argc, char* argv[])
 
     auto main = std::make_unique<TFmain>(data, prompter);
     prompter.setParentWindow(main.get());
+    prompter.setParentChooser([window = QPointer<TFmain>(main.get())]() -> QWidget* {
+        return window ? window->dialogParent() : nullptr;
+    });
 
     int loginResult = QDialog::Rejected;
     {
@@ -115,7 +124,9 @@ int run(int argc, char* argv[])
     if (data.account.trimmed() == Accounts::Admin)
         TFstop::askForPassword(data, prompter, nullptr);
     main->show();
-    return QApplication::exec();
+    const int result = QApplication::exec();
+    app.reportError = nullptr; // the data module goes first
+    return result;
 }
 
 } // namespace Startup

@@ -274,6 +274,11 @@ QString TFdata::AbsolutePath(QChar mode, const QString& path) const
     return path;
 }
 
+QString TFdata::ExistingPath(QChar mode, const QString& path) const
+{
+    return Paths::existingNoCase(AbsolutePath(mode, path));
+}
+
 QString TFdata::RelativePath(QChar mode, const QString& path) const
 {
     QString prefix;

@@ -112,6 +112,12 @@ void TFjxaddone::btnaddClick()
         m_prompter.message(Prompter::BoxKind::Information, QStringLiteral("010"), QStringLiteral("0066"));
         return;
     }
+    // The index has room for three digits: a thousandth supplementary prize cannot be stored.
+    if (ExtraPrizes::nextNumber(m_data, QLatin1Char('C')) > ExtraPrizes::highestNumber()) {
+        m_prompter.message(Prompter::BoxKind::Warning, QStringLiteral("010"), QStringLiteral("0463"),
+                           {ExtraPrizes::highestNumber()});
+        return;
+    }
     const int count = m_ui->cse->value();
     if (m_prompter.message(Prompter::BoxKind::QuestionNoFirst, QStringLiteral("011"), QStringLiteral("0127"),
                            {m_ui->cbcbjx->currentData(kLevelRole).toString(), QString::number(count),

@@ -282,7 +282,9 @@ void TFmdwin::btnexpexcelClick()
         m_prompter.error(error);
 }
 
-// Every winner record of the project, whatever the view shows: level, two blanks, number.
+// Every winner record of the project, whatever the view shows: level, two blanks, number; a win
+// declared invalid is marked with two more blanks and the caption of the invalid column, as in
+// the list check's export, so the file never passes it off as a valid win.
 void TFmdwin::btnexpextClick()
 {
     const QString file =
@@ -293,9 +295,15 @@ void TFmdwin::btnexpextClick()
     QSqlQuery records = m_data.exec(Statements::winners, {m_data.currentProject});
     const int level = records.record().indexOf(kLevel);
     const int number = records.record().indexOf(kNum);
+    const int invalid = records.record().indexOf(kInvalid);
+    const QString invalidCaption = winners().displayLabel(kInvalid);
     QStringList lines;
-    while (records.next())
-        lines << records.value(level).toString() + QStringLiteral("  ") + records.value(number).toString();
+    while (records.next()) {
+        QString line = records.value(level).toString() + QStringLiteral("  ") + records.value(number).toString();
+        if (records.value(invalid).toString() == QLatin1String("Y"))
+            line += QStringLiteral("  ") + invalidCaption;
+        lines << line;
+    }
     QString error;
     if (!TableExport::writeLines(file, lines, m_data.codePage(), &error))
         m_prompter.error(error);

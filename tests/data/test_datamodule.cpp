@@ -88,7 +88,8 @@ private slots:
         const QStringList traditional{QStringLiteral("系統管理員"), QStringLiteral("年終晚會幸運大抽獎"),
                                       QStringLiteral("系統管理員"), QStringLiteral("一等獎 二等獎 三等獎"),
                                       QStringLiteral("員工 嘉賓")};
-        QTest::newRow("first start: GB") << QByteArray() << simplified;
+        QTest::newRow("first start: Traditional") << QByteArray() << traditional;
+        QTest::newRow("GB in capitals") << QByteArray("[Setup]\r\nLanguage=GB\r\n") << simplified;
         QTest::newRow("gb in small letters") << QByteArray("[Setup]\r\nLanguage=gb\r\n") << simplified;
         QTest::newRow("big5") << QByteArray("[Setup]\r\nLanguage=big5\r\n") << traditional;
         QTest::newRow("another language") << QByteArray("[Setup]\r\nLanguage=en\r\n") << traditional;
@@ -331,6 +332,38 @@ private slots:
         data.currentProject = QStringLiteral("2026001");
         expected.replace(QStringLiteral("<P>"), folder.path());
         QCOMPARE(data.AbsolutePath(mode.at(0), path), expected);
+    }
+
+    // A file to open is found when its stored name differs only in case from the file on disk;
+    // the exact name wins when both are there, and a missing file keeps the stored name.
+    void existingPathIgnoresCase_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QStringList>("files"); // on disk, under the program folder
+        QTest::addColumn<QString>("expected");  // under the program folder
+        QTest::newRow("folder and name") << "1" << "sound\\x.mp3" << QStringList{QStringLiteral("Sound/X.mp3")} << "Sound/X.mp3";
+        QTest::newRow("exact name wins") << "1" << "sound\\x.mp3" << QStringList{QStringLiteral("Sound/X.mp3"), QStringLiteral("sound/x.mp3")}
+                                         << "sound/x.mp3";
+        QTest::newRow("project picture") << "2" << "\\jianpin\\TV.JPG" << QStringList{QStringLiteral("2026001/JianPin/tv.jpg")}
+                                         << "2026001/JianPin/tv.jpg";
+        QTest::newRow("missing keeps the name") << "1" << "sound\\gone.mp3" << QStringList{QStringLiteral("Sound/X.mp3")}
+                                                << "sound/gone.mp3";
+    }
+    void existingPathIgnoresCase()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, stored);
+        QFETCH(QStringList, files);
+        QFETCH(QString, expected);
+        TestFolder folder(false);
+        TFdata& data = folder.createData();
+        data.currentProject = QStringLiteral("2026001");
+        for (const QString& file : files) {
+            QDir(folder.path()).mkpath(QFileInfo(file).path());
+            folder.writeFile(file, "x");
+        }
+        QCOMPARE(data.ExistingPath(mode.at(0), stored), folder.path() + expected);
     }
 
     void relativePath_data()

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QAbstractButton>
 #include <QtTest>
 
 // Creating, copying, opening and deleting projects, and loading one onto the board.
@@ -186,6 +187,9 @@ private slots:
         f.load();
         ProjectActions& actions = f.main->projectActions();
         actions.panel()->prepareNew(QStringLiteral("2099003"), QStringLiteral("N"), QStringLiteral("T"));
+        // With both copies, so that every write of the creation is there to fail.
+        for (const char* box : {"ckbitemjp", "ckbitemmd"})
+            actions.panel()->findChild<QAbstractButton*>(QLatin1String(box))->setChecked(true);
         WriteFaults faults(f.data->database());
         if (statement.isEmpty())
             faults.failCommit();
@@ -372,6 +376,25 @@ private slots:
         QCOMPARE(f.panel().partText(QStringLiteral("lblltyname")), QStringLiteral("Old"));
         QVERIFY(QFileInfo(f.folder.file(QStringLiteral("2001001/jianpin"))).isDir());
         QVERIFY(QFileInfo(f.folder.file(QStringLiteral("2001001/number"))).isDir());
+    }
+
+    // A new project copies nothing unless asked, and its number is shown, not edited.
+    void aNewProjectStartsEmpty()
+    {
+        MainFixture f;
+        f.load();
+        ProjectActions& actions = f.main->projectActions();
+        actions.panel()->prepareNew(QStringLiteral("2099005"), QStringLiteral("N"), QStringLiteral("T"));
+        for (const char* box : {"ckbitemjp", "ckbitemmd"})
+            QVERIFY2(!actions.panel()->findChild<QAbstractButton*>(QLatin1String(box))->isChecked(), box);
+        auto* number = actions.panel()->findChild<QLineEdit*>(QStringLiteral("edtfile"));
+        QVERIFY(number->isReadOnly());
+        QCOMPARE(number->focusPolicy(), Qt::NoFocus);
+        QVERIFY(!number->hasFrame()); // shown as text, not as a box to type in
+        QVERIFY(actions.btnokClick());
+        const QVariantList id{QStringLiteral("2099005")};
+        QCOMPARE(f.count(QStringLiteral("select count(*) from cj_jianpin where jx_file=?"), id), 0);
+        QCOMPARE(f.count(QStringLiteral("select count(*) from cj_person where pn_file=?"), id), 0);
     }
 
     void newProjectNeedsTheDrawRight()

@@ -323,6 +323,8 @@ public:
     {
         m_data->currentProject = kProject;
         m_cycle = std::make_unique<DrawCycle>(*m_data, m_prompter, m_board, m_sound, m_random);
+        // The driver presses one step after another: time enough passes between them.
+        m_cycle->sasGate().setClock([t = qint64(0)]() mutable { return t += 3600 * 1000; });
         m_cycle->LoadProject();
     }
 
