@@ -14,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 
@@ -42,6 +43,59 @@ static void BM_RollingTick1000(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RollingTick1000)->Unit(benchmark::kMillisecond);
+
+// The same tick on a 3840 x 2160 board: the full-HD scene's number area doubled, the grid and
+// font fitted to the values.
+static void BM_RollingTick1000At4K(benchmark::State& state)
+{
+    benchApplication();
+    const QStringList pool = benchNumbers(100000);
+    SeededRandomSource random(1);
+    NumberCells cells;
+    cells.resize(3840, 2160);
+    const QRect area(460, 696, 2920, 1104);
+    const QString widest = pool.first();
+    const QFontMetricsF fm(cells.templateFont());
+    const qreal aspect = fm.horizontalAdvance(widest) / fm.height();
+    cells.layoutFittedCells(NumberGrid::cellRects(area, NumberGrid::fittedGrid(area.size(), 1000, aspect), 1000), 0,
+                            false, widest);
+    QImage buffer(3840, 2160, QImage::Format_ARGB32_Premultiplied);
+    buffer.fill(Qt::darkRed);
+    std::vector<char> taken;
+    for (auto _ : state) {
+        const QVector<int> picks = distinctPicks(random, static_cast<int>(pool.size()), 1000, taken);
+        for (int i = 0; i < picks.size(); ++i)
+            cells.setCellText(i, pool.at(picks.at(i)));
+        QPainter painter(&buffer);
+        cells.paintCells(painter);
+    }
+}
+BENCHMARK(BM_RollingTick1000At4K)->Unit(benchmark::kMillisecond);
+
+// One frame of the winners settling into 1000 cells at full HD (every cell mid-way).
+static void BM_RevealFrame1000(benchmark::State& state)
+{
+    benchApplication();
+    const QStringList pool = benchNumbers(1000);
+    NumberCells cells;
+    cells.resize(1920, 1080);
+    const QRect area(230, 348, 1460, 552);
+    const QFontMetricsF fm(cells.templateFont());
+    const qreal aspect = fm.horizontalAdvance(pool.first()) / fm.height();
+    cells.layoutFittedCells(NumberGrid::cellRects(area, NumberGrid::fittedGrid(area.size(), 1000, aspect), 1000), 0,
+                            false, pool.first());
+    for (int i = 0; i < 1000; ++i)
+        cells.setCellText(i, pool.at(i));
+    cells.setReveal(true);
+    QImage buffer(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    buffer.fill(Qt::darkRed);
+    for (auto _ : state) {
+        cells.startReveal();
+        QPainter painter(&buffer);
+        cells.paintCells(painter);
+    }
+}
+BENCHMARK(BM_RevealFrame1000)->Unit(benchmark::kMillisecond);
 
 // The eligible pool of a project with 100,000 participants.
 static void BM_BuildPool100k(benchmark::State& state)

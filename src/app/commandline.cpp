@@ -23,11 +23,20 @@ struct Options
                        "each (the target follows the source)."),
         QStringLiteral("FROM TO")};
 
+    QCommandLineOption boardPicture{
+        QStringLiteral("board-picture"),
+        QStringLiteral("Saves the board as it shows the last recorded draw of PROJECT to FILE (PNG or JPEG), "
+                       "without a window."),
+        QStringLiteral("PROJECT FILE")};
+    QCommandLineOption size{QStringLiteral("size"),
+                            QStringLiteral("The size of the board picture, e.g. 1920x1080 (the default) or 3840x2160."),
+                            QStringLiteral("WIDTHxHEIGHT"), QStringLiteral("1920x1080")};
+
     void addTo(QCommandLineParser& parser) const
     {
         parser.setApplicationDescription(
             QStringLiteral("Belmor Lottery: prize draws for company events. Without options it opens its window."));
-        parser.addOptions({help, version, exportAudit, copyDb});
+        parser.addOptions({help, version, exportAudit, copyDb, boardPicture, size});
     }
 };
 
@@ -85,6 +94,11 @@ Request parse(const QStringList& arguments)
         twoValues(options.exportAudit, Action::ExportAudit);
     else if (parser.isSet(options.copyDb))
         twoValues(options.copyDb, Action::CopyDb);
+    else if (parser.isSet(options.boardPicture)) {
+        twoValues(options.boardPicture, Action::BoardPicture);
+        if (request.action == Action::BoardPicture)
+            request.values << parser.value(options.size);
+    }
     return request;
 }
 

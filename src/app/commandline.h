@@ -19,6 +19,7 @@ enum class Action
     Version,
     ExportAudit, // values: PROJECT, FILE
     CopyDb,      // values: FROM, TO
+    BoardPicture, // values: PROJECT, FILE, and the size ("1920x1080" when not given)
     Refused,     // text: why
 };
 

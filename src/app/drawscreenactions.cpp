@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
@@ -51,6 +52,7 @@ void TFmain::connectBoardActions()
                 }); });
     };
     on("at_fullscreen", &TFmain::at_fullscreenExecute);
+    on("at_boardpicture", &TFmain::at_boardpictureExecute);
     on("at_fullexit", &TFmain::at_fullexitExecute);
     on("at_fullclose", &TFmain::at_fullcloseExecute);
     on("at_file_design", &TFmain::at_file_designExecute);
@@ -298,4 +300,19 @@ void TFmain::at_file_designExecute()
         m_drawPanel->PlaceWinnersLine();
     if (newGap != gap)
         m_drawPanel->setLineGap(newGap);
+}
+
+// ---------------------------------------------------------------- a picture of the board
+
+void TFmain::at_boardpictureExecute()
+{
+    // The board as the audience sees it now, at its own size: to print or to post.
+    const QString file = m_prompter.saveFile(action(QStringLiteral("at_boardpicture"))->text(),
+                                             QStringLiteral("PNG (*.png);;JPEG (*.jpg)"), QStringLiteral("png"),
+                                             m_data.currentProject + QStringLiteral("-board.png"));
+    if (file.isEmpty())
+        return;
+    if (!m_panmain->grab().save(file))
+        m_prompter.message(Prompter::BoxKind::Warning, QStringLiteral("012"), QStringLiteral("0480"),
+                           {QDir::toNativeSeparators(file)});
 }

@@ -75,6 +75,7 @@ public:
     // Re-reads the hidden-parts list and applies it with what the scene left present.
     void ApplyHiddenParts();
     void at_fullscreenExecute();
+    void at_boardpictureExecute();
     void at_fullexitExecute();
     void at_fullcloseExecute();
     void at_file_designExecute();

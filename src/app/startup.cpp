@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include "app/auditexport.h"
+#include "app/boardpicture.h"
 #include "app/commandline.h"
 #include "app/copydb.h"
 #include "app/importcommand.h"
@@ -67,6 +68,9 @@ int run(int argc, char* argv[])
         QCoreApplication console(argc, argv);
         return CopyDb::runFromCommandLine(request.values.at(0), request.values.at(1));
     }
+    case CommandLine::Action::BoardPicture:
+        return BoardPicture::runFromCommandLine(argc, argv, request.values.at(0), request.values.at(1),
+                                                request.values.at(2));
     case CommandLine::Action::Window:
         break;
     }

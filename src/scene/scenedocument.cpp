@@ -1,6 +1,7 @@
 #include "scenedocument.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 SceneDocument::SceneDocument()
@@ -51,4 +52,30 @@ void adaptToScreen(ScenePart& part, QSize design, QSize screen)
         part.left = adaptedEdge(part.left, part.width, design.width(), screen.width());
     if (design.height() > 0 && screen.height() > design.height())
         part.top = adaptedEdge(part.top, part.height, design.height(), screen.height());
+}
+
+void fitSceneToScreen(SceneDocument& scene, QSize screen)
+{
+    const QSize design(scene.screenWidth, scene.screenHeight);
+    if (design.width() <= 0 || design.height() <= 0 || screen.width() <= 0 || screen.height() <= 0)
+        return;
+    const double factor = std::min(double(screen.width()) / design.width(), double(screen.height()) / design.height());
+    QSize fitted = design;
+    if (std::abs(factor - 1.0) > 1e-6) {
+        auto scale = [factor](int value) {
+            return static_cast<int>(std::clamp<double>(std::round(value * factor), std::numeric_limits<int>::min(),
+                                                       std::numeric_limits<int>::max()));
+        };
+        for (ScenePart& part : scene.parts) {
+            part.left = scale(part.left);
+            part.top = scale(part.top);
+            part.width = std::max(0, scale(part.width));
+            part.height = std::max(0, scale(part.height));
+            if (part.fontSize > 0)
+                part.fontSize = std::max(1, scale(part.fontSize));
+        }
+        fitted = QSize(scale(design.width()), scale(design.height()));
+    }
+    for (ScenePart& part : scene.parts)
+        adaptToScreen(part, fitted, screen);
 }

@@ -127,3 +127,11 @@ struct SceneDocument
 // (tag 2), smaller or equal screens and a design size of 0 or less leave the part alone.
 // Every reader goes through this (readScene does it when given the screen size).
 void adaptToScreen(ScenePart& part, QSize design, QSize screen);
+
+// Fits a whole scene read without adaptation to a screen of another size, as the draw board
+// shows it: every part's place, size and font grow or shrink by the same factor (the smaller of
+// the two screen-to-design ratios), so that a scene designed at 1920 x 1080 fills a 3840 x 2160
+// screen and still fits a 1280 x 800 one; the room the other direction leaves is shared out by
+// moving the parts on the screen (tag 1) as adaptToScreen does, while the board's own parts
+// keep their places inside it. A scene without a design size is left as stored.
+void fitSceneToScreen(SceneDocument& scene, QSize screen);

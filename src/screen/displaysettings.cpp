@@ -305,6 +305,9 @@ void DisplaySettings::read(const IniFile& ini, const QString& language, const Di
     area.area_picnum = ini.readBool(sArea, key("area_picnum"), d.area.area_picnum);
     area.area_picwin = ini.readBool(sArea, key("area_picwin"), d.area.area_picwin);
     area.area_poolsha = ini.readBool(sArea, key("area_poolsha"), d.area.area_poolsha);
+    area.area_fit = ini.readBool(sArea, key("area_fit"), d.area.area_fit);
+    area.area_card = ini.readBool(sArea, key("area_card"), d.area.area_card);
+    area.area_reveal = SettingRanges::area_reveal.read(ini, sArea, d.area.area_reveal);
     area.area_lvmode = cut(ini.readString(sArea, key("area_lvmode"), d.area.area_lvmode), Area::TitleSuffixLength);
 
     sound.sound_pdr = ini.readString(sSound, key("sound_pdr"), d.sound.sound_pdr);
@@ -462,6 +465,9 @@ bool DisplaySettings::saveArea(IniFile& ini) const
         ok = ini.writeBool(sArea, key("area_picnum"), area.area_picnum) && ok;
         ok = ini.writeBool(sArea, key("area_picwin"), area.area_picwin) && ok;
         ok = ini.writeString(sArea, key("area_lvmode"), area.area_lvmode) && ok;
+        ok = ini.writeBool(sArea, key("area_fit"), area.area_fit) && ok;
+        ok = ini.writeBool(sArea, key("area_card"), area.area_card) && ok;
+        ok = ini.writeInteger(sArea, key("area_reveal"), area.area_reveal) && ok;
         return ok;
     });
 }

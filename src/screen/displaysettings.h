@@ -131,6 +131,13 @@ struct DisplaySettings
         // The pool's fingerprint in small type on the board; set by hand in the file, which the
         // setup dialog leaves as it is.
         bool area_poolsha = false;
+        // The cells take the grid and font that show the values largest (false: the fixed grid
+        // and the number template's font size).
+        bool area_fit = true;
+        // How the winners settle into their cells at the stop: 0 at once, 1 one after another.
+        int area_reveal = 1;
+        // While no numbers are shown, the prize (title, goods, picture, count) fills the number area.
+        bool area_card = true;
         bool operator==(const Area&) const = default;
     };
 

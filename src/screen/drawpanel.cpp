@@ -7,6 +7,7 @@
 #include "screen/fadetext.h"
 #include "screen/hiddenparts.h"
 #include "screen/numbercells.h"
+#include "screen/prizecard.h"
 
 #include <QEvent>
 #include <QFileInfo>
@@ -156,6 +157,8 @@ DrawPanel::DrawPanel(QWidget* panmain)
     lblchainhead->setFont(QFont(QStringLiteral("monospace"), 9));
     lblchainhead->hide();
     m_cells = new NumberCells(panmain);
+    m_card = new PrizeCard(panmain);
+    m_card->hide();
 
     // Fonts and colours of the built-in look.
     lblltyname->setFont(font(34, true));
@@ -192,8 +195,8 @@ DrawPanel::DrawPanel(QWidget* panmain)
     Numshow->setTextColor(QColor(255, 240, 170));
     m_cells->setTemplate(Numshow->font(), Numshow->textColor(), Numshow->effect(), true, QColor(90, 0, 0, 150));
     btnsas->setFont(font(18, true));
-    QFont lineFont = font(16, true);
-    lblwinhint->setFont(lineFont);
+    m_lineFont = font(16, true);
+    lblwinhint->setFont(m_lineFont);
 
     for (QWidget* part : panmain->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         part->installEventFilter(this);
@@ -270,7 +273,9 @@ void DrawPanel::applyDefaultLayout()
     m_cells->setGeometry(QRect(QPoint(0, 0), panel));
     m_cells->raise();
     paintDefaultBoard();
+    applyWinnersLineFont();
     PlaceWinnersLine();
+    updatePrizeCard();
 }
 
 void DrawPanel::paintDefaultBoard()
@@ -288,6 +293,16 @@ void DrawPanel::setBackground(const QString& path)
         picture = festiveBackground(m_panmain->size().expandedTo(QSize(16, 16)));
     imgmain->setPixmap(picture);
     imgmain->lower();
+}
+
+void DrawPanel::applyWinnersLineFont()
+{
+    // The line is read from the back of the hall: never smaller than about 3 % of the screen.
+    QFont font = m_lineFont;
+    const int least = m_panmain->height() * 32 / 1000;
+    if (QFontInfo(font).pixelSize() < least)
+        font.setPixelSize(least);
+    lblwinhint->setFont(font);
 }
 
 void DrawPanel::PlaceWinnersLine()
@@ -361,11 +376,17 @@ void DrawPanel::applySettings(const DisplaySettings& settings, const QString& ba
     Numshow->setFont(settings.fonts.num.toQFont());
     Numshow->setTextColor(settings.fonts.num.qcolor());
     m_cells->setTemplate(Numshow->font(), Numshow->textColor(), Numshow->effect(), true, QColor(90, 0, 0, 150));
-    lblwinhint->setFont(settings.fonts.win.toQFont());
+    m_lineFont = settings.fonts.win.toQFont();
+    applyWinnersLineFont();
     setWinnersLineColour(settings.fonts.win.qcolor());
     for (FadeText* couplet : {fttltyleft, fttltyright})
         couplet->setDelays(settings.speed.fadeDelay(), settings.speed.lineDelay());
     setBackground(backgroundFile);
+    m_fitCells = settings.area.area_fit;
+    m_card->setTextColour(Numshow->textColor());
+    m_card->setFontFamily(Numshow->font().family());
+    setPrizeCardShown(settings.area.area_card);
+    m_cells->setReveal(settings.area.area_reveal != 0);
     m_lineGap = settings.winbutton;
     PlaceWinnersLine();
 }
@@ -413,11 +434,13 @@ void DrawPanel::setCaption(const QString& caption)
 void DrawPanel::setPrizeLevel(const QString& text)
 {
     lblltylevel->setText(text);
+    m_card->setTitle(text);
 }
 
 void DrawPanel::setPrizeGoods(const QString& text)
 {
     lblltyjangpin->setText(text);
+    m_card->setGoods(text);
 }
 
 void DrawPanel::setPrizeGuests(const QString& text)
@@ -428,10 +451,12 @@ void DrawPanel::setPrizeGuests(const QString& text)
 void DrawPanel::setPrizePicture(const QString& file)
 {
     imgltypic->hide();
-    setPicture(imgltypic, file.isEmpty() ? QImage() : QImage(file));
+    const QImage image = file.isEmpty() ? QImage() : QImage(file);
+    setPicture(imgltypic, image);
+    m_card->setPicture(isShownByScene(imgltypic) ? image : QImage());
     if (imgltypic->pixmap().isNull())
         return;
-    imgltypic->setVisible(m_boardOpen && isShownByScene(imgltypic));
+    imgltypic->setVisible(m_boardOpen && isShownByScene(imgltypic) && m_card->isHidden());
 }
 
 void DrawPanel::setStateText(const QString& text)
@@ -442,6 +467,7 @@ void DrawPanel::setStateText(const QString& text)
 void DrawPanel::setProgressText(const QString& text)
 {
     lblltyqinkuan->setText(text);
+    m_card->setProgress(text);
 }
 
 void DrawPanel::setMessage(const QString& text)
@@ -469,6 +495,30 @@ void DrawPanel::showBoard(bool open)
         imgltypic->hide();
     if (!open)
         m_cells->clearCells();
+    updatePrizeCard();
+}
+
+void DrawPanel::setPrizeCardShown(bool on)
+{
+    m_cardOn = on;
+    updatePrizeCard();
+}
+
+void DrawPanel::updatePrizeCard()
+{
+    const bool show = m_cardOn && m_boardOpen && !m_cells->cellsVisible();
+    m_card->setGeometry(Numshow->geometry());
+    const bool wasShown = !m_card->isHidden();
+    m_card->setVisible(show);
+    if (!show && !wasShown)
+        return;
+    // The card shows the goods, their picture and the count large: their own parts step aside
+    // while it is there, and come back as the scene has them when the numbers take the area.
+    for (QWidget* part : {static_cast<QWidget*>(lblltyjangpin), static_cast<QWidget*>(lblltyqinkuan)})
+        part->setVisible(!show && m_boardOpen && isShownByScene(part));
+    imgltypic->setVisible(!show && m_boardOpen && !imgltypic->pixmap().isNull() && isShownByScene(imgltypic));
+    if (show)
+        m_card->raise();
 }
 
 QRect DrawPanel::cellArea(const CellLayout& layout) const
@@ -476,16 +526,36 @@ QRect DrawPanel::cellArea(const CellLayout& layout) const
     return layout.wide ? NumberGrid::wideArea(imgmb->geometry(), Numshow->geometry()) : Numshow->geometry();
 }
 
+QVector<QRect> DrawPanel::cellRects(const CellLayout& layout) const
+{
+    const QRect area = cellArea(layout);
+    const int count = std::max(1, layout.count);
+    if (!m_fitCells)
+        return NumberGrid::cellRects(area, count);
+    return NumberGrid::cellRects(area, NumberGrid::fittedGrid(area.size(), count, textAspect(layout)), count);
+}
+
+qreal DrawPanel::textAspect(const CellLayout& layout) const
+{
+    // A photo cell holds a portrait photo with the name under it.
+    if (layout.photos)
+        return 0.62;
+    const QFontMetricsF fm(Numshow->font());
+    const QString widest = layout.widest.isEmpty() ? QStringLiteral("0000") : layout.widest;
+    return fm.horizontalAdvance(widest) / std::max<qreal>(1, fm.height());
+}
+
 void DrawPanel::preparePhotos(const QStringList& files, const CellLayout& layout)
 {
-    const QVector<QRect> rects = NumberGrid::cellRects(cellArea(layout), std::max(1, layout.count));
-    m_cells->warmPhotos(files, rects.value(0).size());
+    m_cells->warmPhotos(files, cellRects(layout).value(0).size());
 }
 
 void DrawPanel::layoutCells(const CellLayout& layout)
 {
     fitPendingScene();
     const QRect area = cellArea(layout);
+    m_cells->showCells();
+    updatePrizeCard();
     if (layout.wide) {
         if (layout.hideGoods)
             lblltyjangpin->hide();
@@ -494,8 +564,13 @@ void DrawPanel::layoutCells(const CellLayout& layout)
         if (layout.hideGuests)
             lblltyjianbin->hide();
     }
-    const int size = layout.fontSize != 0 ? layout.fontSize : Numshow->font().pointSize();
-    m_cells->layoutCells(NumberGrid::cellRects(area, layout.count), size, layout.photos, layout.widest);
+    if (m_fitCells) {
+        // As large as the cells allow; a font size set on the prize is the most it may take.
+        m_cells->layoutFittedCells(cellRects(layout), layout.fontSize, layout.photos, layout.widest);
+    } else {
+        const int size = layout.fontSize != 0 ? layout.fontSize : Numshow->font().pointSize();
+        m_cells->layoutCells(NumberGrid::cellRects(area, layout.count), size, layout.photos, layout.widest);
+    }
     m_cells->raise();
 }
 
@@ -503,17 +578,22 @@ void DrawPanel::setCell(int index, const QString& text, const QString& photo, bo
 {
     m_cells->setCellPhoto(index, photo, winner);
     m_cells->setCellText(index, text);
+    m_winnersSet = m_winnersSet || winner;
 }
 
 void DrawPanel::flushCells()
 {
     m_cells->flush();
+    if (m_winnersSet)
+        m_cells->startReveal();
+    m_winnersSet = false;
 }
 
 void DrawPanel::clearCells()
 {
     m_cells->clearCells();
     fitPendingScene();
+    updatePrizeCard();
 }
 
 void DrawPanel::restoreWideParts()
@@ -521,8 +601,9 @@ void DrawPanel::restoreWideParts()
     if (!m_boardOpen)
         return;
     lblltyjianbin->setVisible(isShownByScene(lblltyjianbin));
-    lblltyjangpin->setVisible(isShownByScene(lblltyjangpin));
-    imgltypic->setVisible(!imgltypic->pixmap().isNull() && isShownByScene(imgltypic));
+    const bool card = !m_card->isHidden();
+    lblltyjangpin->setVisible(!card && isShownByScene(lblltyjangpin));
+    imgltypic->setVisible(!card && !imgltypic->pixmap().isNull() && isShownByScene(imgltypic));
 }
 
 void DrawPanel::setWinnersLine(const QString& text)

@@ -4,6 +4,7 @@
 #include "screen/fontsetting.h"
 
 #include <QColor>
+#include <QFont>
 #include <QHash>
 #include <QObject>
 #include <QImage>
@@ -19,6 +20,7 @@ struct SceneDocument;
 class EffectLabel;
 class FadeText;
 class NumberCells;
+class PrizeCard;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -122,6 +124,9 @@ public:
     QString partText(const QString& name) const;
     bool isPartVisible(const QString& name) const;
     const NumberCells& cells() const { return *m_cells; }
+    const PrizeCard& prizeCard() const { return *m_card; }
+    // Whether the prize card takes the number area while no numbers are shown (display settings).
+    void setPrizeCardShown(bool on);
     // The colour the winners line is written in.
     QColor winnersLineColour() const { return m_lineColour; }
     // Parts the hidden-parts list keeps off the screen even when the board is open.
@@ -143,16 +148,24 @@ private:
     void paintDefaultBoard();
     void setBackground(const QString& path);
     void setWinnersLineColour(const QColor& colour);
+    // The line's font from the settings, held to a size readable on the screen it is on.
+    void applyWinnersLineFont();
     // The ten parts that open and close with the board, in order.
     QList<QWidget*> boardParts() const;
     bool isShownByScene(QWidget* part) const { return m_shown.value(part, true); }
     QRect cellArea(const CellLayout& layout) const;
+    // The cells of a draw: the grid that shows the values largest, or the fixed grid.
+    QVector<QRect> cellRects(const CellLayout& layout) const;
+    // Width over height of the widest value in the number font (a photo cell: photo and name).
+    qreal textAspect(const CellLayout& layout) const;
     QWidget* part(const QString& name) const;
     void applyPart(QWidget* part, const struct ScenePart& stored, int codePage, bool captions);
     // Shows a picture part's picture as its stretch, proportion and transparency say.
     void showPicture(QLabel* picture);
     void setPicture(QLabel* picture, const QImage& image);
     void restartCouplets();
+    // Shows the prize card when the board is open with no numbers on it, hides it otherwise.
+    void updatePrizeCard();
 
     QWidget* m_panmain;
     QLabel* imgmain = nullptr;
@@ -181,8 +194,13 @@ private:
     QLabel* lblpoolsha = nullptr; // the pool's fingerprint, top right in small type
     QLabel* lblchainhead = nullptr; // the audit log's head, top left in small type
     NumberCells* m_cells = nullptr;
+    PrizeCard* m_card = nullptr; // the prize, large in the number area while no numbers are there
+    bool m_cardOn = false;
 
     bool m_boardOpen = false;
+    bool m_fitCells = true;
+    QFont m_lineFont; // the winners line's font as the settings give it
+    bool m_winnersSet = false; // winners were put on the cells since the last flush
     bool m_sceneApplied = false;
     bool m_pointerHidden = false;
     QString m_sceneFile;

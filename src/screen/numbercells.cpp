@@ -15,6 +15,32 @@ NumberCells::NumberCells(QWidget* parent)
     setAttribute(Qt::WA_TransparentForMouseEvents, true);
     setAttribute(Qt::WA_TranslucentBackground, true);
     m_font = font();
+    m_revealTimer.setInterval(16);
+    connect(&m_revealTimer, &QTimer::timeout, this, [this] {
+        if (m_revealClock.elapsed() >= RevealMilliseconds)
+            m_revealTimer.stop();
+        update();
+    });
+}
+
+void NumberCells::startReveal()
+{
+    if (!m_reveal || m_rects.isEmpty())
+        return;
+    m_revealClock.start();
+    m_revealTimer.start();
+    update();
+}
+
+qreal NumberCells::revealProgress(int i) const
+{
+    if (!m_revealTimer.isActive() || m_rects.isEmpty())
+        return 1.0;
+    // Each cell settles in a fixed time; their starts spread over the rest, in reading order.
+    constexpr int settle = 250;
+    const qreal spread = RevealMilliseconds - settle;
+    const qreal start = m_rects.size() > 1 ? spread * i / (m_rects.size() - 1) : 0;
+    return std::clamp((m_revealClock.elapsed() - start) / settle, 0.0, 1.0);
 }
 
 void NumberCells::setTemplate(const QFont& font, const QColor& textColour, const TextEffect& effect, bool transparent,
@@ -37,6 +63,7 @@ void NumberCells::layoutCells(const QVector<QRect>& rects, int pointSize, bool p
     m_texts = QVector<QString>(rects.size());
     m_photos = QVector<QImage>(rects.size());
     m_photoMode = photoMode;
+    m_nameStrip = 0;
     m_cellFont = m_font;
     if (pointSize > 0)
         m_cellFont.setPointSize(pointSize);
@@ -57,6 +84,55 @@ void NumberCells::layoutCells(const QVector<QRect>& rects, int pointSize, bool p
     m_plates = QImage();
     m_visible = true;
     update();
+}
+
+void NumberCells::layoutFittedCells(const QVector<QRect>& rects, int maxPointSize, bool photoMode,
+                                    const QString& widest)
+{
+    m_rects = rects;
+    m_texts = QVector<QString>(rects.size());
+    m_photos = QVector<QImage>(rects.size());
+    m_photoMode = photoMode;
+    m_cellFont = m_font;
+    m_nameStrip = 0;
+    if (!rects.isEmpty()) {
+        const QRect cell = rects.first();
+        // Room for the text: a margin all round the plate; in a photo cell a strip for the name.
+        const qreal keep = 0.76;
+        const int roomWidth = std::max(1, int(cell.width() * (photoMode ? 0.92 : keep)));
+        const int roomHeight = std::max(1, int(cell.height() * (photoMode ? 0.16 : keep)));
+        const QString sample = widest.isEmpty() ? QStringLiteral("0000") : widest;
+        auto fits = [&](int pixels) {
+            QFont f = m_font;
+            f.setPixelSize(pixels);
+            const QFontMetrics fm(f);
+            return fm.height() <= roomHeight && fm.horizontalAdvance(sample) <= roomWidth;
+        };
+        int low = 6, high = std::max(7, roomHeight + 1);
+        if (maxPointSize > 0) {
+            QFont cap = m_font;
+            cap.setPointSize(maxPointSize);
+            high = std::min(high, std::max(7, QFontInfo(cap).pixelSize() + 1));
+        }
+        // The largest pixel size that fits: fits(low) is assumed, fits(high) not.
+        while (high - low > 1) {
+            const int mid = (low + high) / 2;
+            (fits(mid) ? low : high) = mid;
+        }
+        m_cellFont.setPixelSize(low);
+        if (photoMode)
+            m_nameStrip = QFontMetrics(m_cellFont).height() + std::max(2, cell.height() / 50);
+    }
+    m_glyphs.clear();
+    m_lineHeight = -1;
+    m_plates = QImage();
+    m_visible = true;
+    update();
+}
+
+QRect NumberCells::photoRect(const QRect& cell) const
+{
+    return m_nameStrip > 0 ? cell.adjusted(0, 0, 0, -m_nameStrip) : cell;
 }
 
 void NumberCells::setCellText(int i, const QString& text)
@@ -93,6 +169,7 @@ void NumberCells::clearCellPhoto(int i)
 
 void NumberCells::clearCells()
 {
+    m_revealTimer.stop();
     m_texts.fill(QString());
     m_photos.fill(QImage());
     m_visible = false;
@@ -266,14 +343,40 @@ void NumberCells::paintCells(QPainter& painter) const
             painter.fillRect(r, m_transparent ? QColor(0, 0, 0, 90) : m_background);
             if (const QImage& photo = m_photos[i]; !photo.isNull()) {
                 // Keep the photo's proportions inside the cell.
-                const QSize fitted = photo.size().scaled(r.size(), Qt::KeepAspectRatio);
-                const QRect target(r.left() + (r.width() - fitted.width()) / 2,
-                                   r.top() + (r.height() - fitted.height()) / 2, fitted.width(), fitted.height());
+                const QRect room = photoRect(r);
+                const QSize fitted = photo.size().scaled(room.size(), Qt::KeepAspectRatio);
+                const QRect target(room.left() + (room.width() - fitted.width()) / 2,
+                                   room.top() + (room.height() - fitted.height()) / 2, fitted.width(), fitted.height());
                 painter.drawImage(target, photo);
             }
         }
-        if (!m_texts[i].isEmpty())
+        if (m_texts[i].isEmpty())
+            continue;
+        const qreal settled = revealProgress(i);
+        if (settled >= 1.0) {
             drawCellText(painter, r, m_texts[i]);
+            continue;
+        }
+        // Settling: faint until its turn, then a flash of light on the plate and the value
+        // shrinking from a little larger to its place.
+        painter.save();
+        if (settled <= 0) {
+            painter.setOpacity(0.3);
+        } else {
+            const qreal rest = 1.0 - settled;
+            const int radius = std::min(r.width(), r.height()) / 8;
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(255, 236, 150, int(200 * rest)));
+            painter.drawRoundedRect(QRectF(r), radius, radius);
+            const qreal scale = 1.0 + 0.35 * rest * rest;
+            const QPointF centre = QRectF(r).center();
+            painter.translate(centre);
+            painter.scale(scale, scale);
+            painter.translate(-centre);
+        }
+        drawCellText(painter, r, m_texts[i]);
+        painter.restore();
     }
 }
 

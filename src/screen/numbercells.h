@@ -3,7 +3,9 @@
 #include "screen/photocache.h"
 #include "screen/texteffect.h"
 
+#include <QElapsedTimer>
 #include <QHash>
+#include <QTimer>
 #include <QImage>
 #include <QPixmap>
 #include <QRect>
@@ -29,6 +31,12 @@ public:
     // The font shrinks until a cell holds `widest` (a value as wide as the draw's values usually
     // are); a wider value is drawn smaller in its own cell only.
     void layoutCells(const QVector<QRect>& rects, int pointSize, bool photoMode, const QString& widest = {});
+    // The same, with the font as large as the cells allow for `widest` (margins kept), and no
+    // larger than `maxPointSize` when that is above 0. In photo mode the name takes a strip at
+    // the bottom of the cell and the photo the rest.
+    void layoutFittedCells(const QVector<QRect>& rects, int maxPointSize, bool photoMode, const QString& widest);
+    // Where a photo goes in a cell (above the name strip in a fitted photo layout).
+    QRect photoRect(const QRect& cell) const;
     int cellCount() const { return static_cast<int>(m_rects.size()); }
     QRect cellRect(int i) const { return m_rects.value(i); }
     QString cellText(int i) const { return m_texts.value(i); }
@@ -45,6 +53,19 @@ public:
     // already decoded shows; `now` decodes it at once when needed (the winners of a stop).
     void setCellPhoto(int i, const QString& path, bool now = false);
     void clearCellPhoto(int i);
+    // The winners settle into their cells one after another (a short glow and a scale that
+    // comes to rest) instead of appearing at once. Only the painting changes: the texts are the
+    // winners' from the first frame.
+    void setReveal(bool on) { m_reveal = on; }
+    bool revealEnabled() const { return m_reveal; }
+    // Starts the settling of the cells shown now (when the reveal is on).
+    void startReveal();
+    bool isRevealing() const { return m_revealTimer.isActive(); }
+    // How far cell i has settled, from 0 (not yet) to 1 (at rest); 1 when no reveal runs.
+    qreal revealProgress(int i) const;
+    // The settling of all cells takes this long at most.
+    static constexpr int RevealMilliseconds = 650;
+
     // Clears texts and photos and hides the cells.
     void clearCells();
     void showCells();
@@ -87,6 +108,10 @@ private:
     TextEffect m_effect;
     bool m_transparent = true;
     bool m_photoMode = false;
+    bool m_reveal = false;
+    QElapsedTimer m_revealClock;
+    QTimer m_revealTimer;
+    int m_nameStrip = 0; // height of the name line under a fitted photo; 0: the name lies on the photo
     bool m_visible = false;
     mutable QHash<quint64, Glyph> m_glyphs;
     mutable QImage m_plates;

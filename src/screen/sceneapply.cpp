@@ -77,9 +77,10 @@ bool DrawPanel::ApplyScene(const QString& file, QSize screen, int codePage, bool
     scene.leftLines = {KeepMarker};
     scene.rightLines = {KeepMarker};
     scene.logo.kind = scene.spare1.kind = scene.spare2.kind = KeepMarker;
-    const SceneReadResult read = readSceneFile(file, scene, screen, codePage);
+    const SceneReadResult read = readSceneFile(file, scene, QSize(), codePage);
     if (!read.ok())
         return false;
+    fitSceneToScreen(scene, screen);
     applyScene(scene, codePage, read.missingParts, captions);
     m_sceneFile = file;
     m_sceneScreen = screen;
@@ -147,6 +148,7 @@ void DrawPanel::applyScene(const SceneDocument& scene, int codePage, const QList
         imgltypic->hide();
     m_cells->raise();
     m_sceneApplied = true;
+    updatePrizeCard();
 }
 
 void DrawPanel::applyPart(QWidget* w, const ScenePart& p, int codePage, bool captions)
@@ -248,6 +250,7 @@ void DrawPanel::ApplyHiddenParts(const HiddenParts& hidden, bool lineOpen)
             imgltypic->hide();
     }
     lblwinhint->setVisible(m_shown.value(lblwinhint, true));
+    updatePrizeCard();
 }
 
 bool DrawPanel::isPartPresent(const QString& name) const
@@ -276,5 +279,6 @@ void DrawPanel::fitToPanel()
     imgmain->setGeometry(QRect(QPoint(0, 0), panel));
     setBackground(m_background);
     m_cells->setGeometry(QRect(QPoint(0, 0), panel));
+    applyWinnersLineFont();
     PlaceWinnersLine();
 }

@@ -46,6 +46,7 @@ inline constexpr SettingRange num_result_sum{"num_result_sum", 1, 100, 3};
 
 // [area]
 inline constexpr SettingRange area_max{"area_max", 3, 180, 10};
+inline constexpr SettingRange area_reveal{"area_reveal", 0, 1, 1};
 
 // [win]
 inline constexpr SettingRange height_note{"height_note", 30, 150, 65};

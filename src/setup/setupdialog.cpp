@@ -1,5 +1,7 @@
 #include "setupdialog.h"
 
+#include <algorithm>
+
 #include "colourlist.h"
 #include "data/codepage.h"
 #include "data/datamodule.h"
@@ -126,6 +128,9 @@ void TFsetup::LoadSetupValues()
     m_area_jb->setChecked(v.area.area_jb);
     m_area_picnum->setChecked(v.area.area_picnum);
     m_area_picwin->setChecked(v.area.area_picwin);
+    m_area_fit->setChecked(v.area.area_fit);
+    m_area_card->setChecked(v.area.area_card);
+    m_area_reveal->setCurrentIndex(std::clamp(v.area.area_reveal, 0, m_area_reveal->count() - 1));
     // A suffix typed into the file by hand stays offered, so that OK keeps it.
     int suffix = m_area_lvmode->findText(v.area.area_lvmode, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (suffix < 0) {
@@ -216,6 +221,9 @@ DisplaySettings TFsetup::shownValues() const
     v.area.area_jb = m_area_jb->isChecked();
     v.area.area_picnum = m_area_picnum->isChecked();
     v.area.area_picwin = m_area_picwin->isChecked();
+    v.area.area_fit = m_area_fit->isChecked();
+    v.area.area_card = m_area_card->isChecked();
+    v.area.area_reveal = m_area_reveal->currentIndex();
     v.area.area_lvmode = m_area_lvmode->currentText();
 
     v.sound.sound_pdr = m_sounds[RollingSound].path->text();

@@ -161,6 +161,9 @@ private:
     QCheckBox* m_area_jb = nullptr;
     QCheckBox* m_area_picnum = nullptr;
     QCheckBox* m_area_picwin = nullptr;
+    QCheckBox* m_area_fit = nullptr;
+    QCheckBox* m_area_card = nullptr;
+    QComboBox* m_area_reveal = nullptr;
     QComboBox* m_area_lvmode = nullptr;
     std::array<QLineEdit*, 9> m_words{}; // value_edt_prefix … value_edt_jianbin
     // Page 3

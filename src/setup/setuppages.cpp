@@ -283,6 +283,16 @@ QWidget* TFsetup::createDisplayPage()
     m_words[8] = edit("value_edt_jianbin", "", DisplaySettings::Words::GuestPrefixLength);
     ag->addWidget(caption(area, QStringLiteral("lblvalue_edt_jianbin"), "8.抽獎嘉賓,前綴用詞"), ++r, 0);
     ag->addWidget(m_words[8], ++r, 0, 1, 2);
+    m_area_fit = check("area_fit", "9.號碼依人數自動放到最大", true);
+    m_area_card = check("area_card", "10.抽獎前後,獎項放大顯示於抽獎區域", true);
+    ag->addWidget(m_area_fit, ++r, 0, 1, 2);
+    ag->addWidget(m_area_card, ++r, 0, 1, 2);
+    m_area_reveal = new QComboBox(this);
+    m_area_reveal->setObjectName(QStringLiteral("area_reveal"));
+    m_area_reveal->addItem(QStringLiteral("無"));
+    m_area_reveal->addItem(QStringLiteral("依序定格"));
+    ag->addWidget(caption(area, QStringLiteral("lblarea_reveal"), "11.中獎揭曉動畫"), ++r, 0);
+    ag->addWidget(m_area_reveal, r, 1);
     ag->setRowStretch(++r, 1);
     layout->addWidget(area);
 

@@ -10,6 +10,7 @@ target_compile_definitions(test_auditexport PRIVATE VERIFY_AUDIT_SCRIPT="${PROJE
 belmor_add_test(test_verifywindow ${CMAKE_CURRENT_LIST_DIR}/test_verifywindow.cpp ${CMAKE_CURRENT_LIST_DIR}/mainfixture.h LIBS belmor_app)
 target_compile_definitions(test_verifywindow PRIVATE VERIFY_AUDIT_SCRIPT="${PROJECT_SOURCE_DIR}/tools/verify_audit.py")
 belmor_add_test(test_writefaults ${CMAKE_CURRENT_LIST_DIR}/test_writefaults.cpp ${CMAKE_CURRENT_LIST_DIR}/mainfixture.h LIBS belmor_app)
+belmor_add_test(test_boardpicture ${CMAKE_CURRENT_LIST_DIR}/test_boardpicture.cpp ${CMAKE_CURRENT_LIST_DIR}/mainfixture.h LIBS belmor_app)
 belmor_add_test(test_startstopkeys ${CMAKE_CURRENT_LIST_DIR}/test_startstopkeys.cpp ${CMAKE_CURRENT_LIST_DIR}/mainfixture.h LIBS belmor_app)
 belmor_add_test(test_projector ${CMAKE_CURRENT_LIST_DIR}/test_projector.cpp ${CMAKE_CURRENT_LIST_DIR}/mainfixture.h LIBS belmor_app)
 belmor_add_test(test_lastresort ${CMAKE_CURRENT_LIST_DIR}/test_lastresort.cpp ${CMAKE_CURRENT_LIST_DIR}/mainfixture.h LIBS belmor_app)

@@ -620,7 +620,8 @@ void TestSceneFile::seedScenesLoad_data()
     QTest::addColumn<int>("codePage");
     QTest::addColumn<QString>("title");
 
-    for (const char* file : {"default.sys", "default.qxt"}) {
+    for (const char* file :
+         {"default.sys", "default.qxt", "hd_fireworks.qxt", "hd_winter.qxt", "hd_stage.qxt", "classic1024.qxt"}) {
         QTest::addRow("big5 %s", file) << QStringLiteral("big5") << QString::fromLatin1(file) << CodePage::Big5
                                        << QString::fromUtf8("新春聯歡抽獎晚會");
         QTest::addRow("GB %s", file) << QStringLiteral("GB") << QString::fromLatin1(file) << CodePage::Gbk
@@ -643,7 +644,7 @@ void TestSceneFile::seedScenesLoad()
     const QByteArray bytes = f.readAll();
 
     SceneDocument scene;
-    const SceneReadResult result = readScene(bytes, scene, QSize(1024, 768), codePage);
+    const SceneReadResult result = readScene(bytes, scene, QSize(), codePage);
     QVERIFY2(result.ok(), qPrintable(result.error));
     QVERIFY2(result.warnings.isEmpty(), qPrintable(result.warnings.join(u'\n')));
     QCOMPARE(CodePage::decode(scene.part(u"lblltyname")->caption, codePage), title);
@@ -651,9 +652,10 @@ void TestSceneFile::seedScenesLoad()
     QCOMPARE(QImage::fromData(scene.preview).size(), QSize(205, 168));
     QCOMPARE(writeScene(scene, codePage), bytes);
 
-    // Every visible part lies on the 1024 x 768 screen, board parts inside the board.
+    // Every visible part lies on the screen it was designed for, board parts inside the board.
+    QVERIFY(scene.screenWidth == 1920 || scene.screenWidth == 1024);
     const ScenePart& board = *scene.part(u"panmb");
-    const QRect screen(0, 0, 1024, 768);
+    const QRect screen(0, 0, scene.screenWidth, scene.screenHeight);
     const QRect boardRect(board.left, board.top, board.width, board.height);
     for (const ScenePart& part : scene.parts) {
         if (!part.visible)

@@ -68,21 +68,21 @@ class TestSceneApply : public QObject
     Q_OBJECT
 
 private slots:
-    // The seed is designed on 1024x768. On full HD the decorations keep their size and their
-    // centres move to the same proportional place, one pixel less; board parts keep their
-    // offsets from the template.
+    // The seed is designed on 1024x768. On full HD every part grows by 1080/768 = 1.40625 (the
+    // smaller of the two ratios), then the decorations' centres share out the width that is left
+    // (1920 - 1440), one pixel less; board parts keep their grown offsets from the template.
     void aSmallDesignMovesDecorationCentresOnALargeScreen_data()
     {
         QTest::addColumn<QByteArray>("name");
         QTest::addColumn<QRect>("expected");
-        // lblltyname 112,14 800x84: centre 512 -> 960 - 400 - 1; centre 56 -> 78.75 - 42 -> 36 - 1.
-        QTest::newRow("title") << QByteArray("lblltyname") << QRect(559, 35, 800, 84);
-        // panmb 162,152 700x520: centre 512 -> 960 - 350 - 1; centre 412 -> 579.375 - 260 -> 319 - 1.
-        QTest::newRow("board template") << QByteArray("imgmb") << QRect(609, 318, 700, 520);
-        // Inside the board: 175,8 from the template, not scaled.
-        QTest::newRow("prize title") << QByteArray("lblltylevel") << QRect(609 + 175, 318 + 8, 350, 60);
-        QTest::newRow("number area") << QByteArray("Numshow") << QRect(609 + 30, 318 + 256, 640, 180);
-        QTest::newRow("start button") << QByteArray("btnsas") << QRect(609 + 520, 318 + 446, 150, 44);
+        // lblltyname 112,14 800x84 grows to 158,20 1125x118: centre 720 of 1440 -> 960 - 562 - 1.
+        QTest::newRow("title") << QByteArray("lblltyname") << QRect(397, 20, 1125, 118);
+        // panmb 162,152 700x520 grows to 228,214 984x731: centre 720 -> 960 - 492 - 1.
+        QTest::newRow("board template") << QByteArray("imgmb") << QRect(467, 214, 984, 731);
+        // Inside the board: 175,8 350x60 grown to 246,11 492x84 from the template.
+        QTest::newRow("prize title") << QByteArray("lblltylevel") << QRect(467 + 246, 214 + 11, 492, 84);
+        QTest::newRow("number area") << QByteArray("Numshow") << QRect(467 + 42, 214 + 360, 900, 253);
+        QTest::newRow("start button") << QByteArray("btnsas") << QRect(467 + 731, 214 + 627, 211, 62);
     }
 
     void aSmallDesignMovesDecorationCentresOnALargeScreen()
@@ -106,8 +106,9 @@ private slots:
         QCOMPARE(b.panel->sceneScreen(), QSize(1280, 1024));
         QCOMPARE(b.panel->partText(QStringLiteral("lblltylevel")), QStringLiteral("二等獎"));
         QCOMPARE(b.panel->partText(QStringLiteral("btnsas")), QStringLiteral("停止"));
-        // 200 wide at 100 on 1024 goes to 149 on 1280; here 800 wide at 112: 640 - 400 - 1.
-        QCOMPARE(b.part("lblltyname")->x(), 239);
+        // 1280 x 1024 grows the scene by 1.25 (the width's ratio): 800 wide at 112 becomes 1000 at
+        // 140, and no width is left to share out.
+        QCOMPARE(b.part("lblltyname")->x(), 140);
     }
 
     void numbersOnTheCellsDelayTheNewPlaces()
@@ -125,22 +126,23 @@ private slots:
         b.panel->fitSceneTo(QSize(1280, 1024), false);
         QCOMPARE(b.part("lblltyname")->geometry(), before);
         b.panel->clearCells();
-        QCOMPARE(b.part("lblltyname")->x(), 239);
+        QCOMPARE(b.part("lblltyname")->x(), 140);
         QCOMPARE(b.panel->sceneScreen(), QSize(1280, 1024));
         QVERIFY(!b.shown("lblltymsg"));
         QVERIFY(b.shown("btnsas"));
     }
 
-    void aSmallerScreenLeavesThePartsAsStored()
+    // A screen smaller than the design shrinks the whole scene to fit (here by 800/1024).
+    void aSmallerScreenShrinksTheScene()
     {
         const SceneDocument scene = festiveSeedScene(CodePage::Big5);
         Panel b(scene);
         QVERIFY(b.apply(QSize(800, 600)));
-        QCOMPARE(b.part("lblltyname")->geometry(), stored(scene, "lblltyname"));
-        QCOMPARE(b.part("fttltyright")->geometry(), stored(scene, "fttltyright"));
-        const QPoint board = stored(scene, "panmb").topLeft();
-        QCOMPARE(b.part("lblltylevel")->geometry(), stored(scene, "lblltylevel").translated(board));
-        QCOMPARE(b.part("imgmb")->geometry(), stored(scene, "panmb"));
+        QCOMPARE(b.part("lblltyname")->geometry(), QRect(88, 11, 625, 66));
+        QCOMPARE(b.part("imgmb")->geometry(), QRect(127, 119, 547, 406));
+        QCOMPARE(b.part("lblltylevel")->geometry(), QRect(127 + 137, 119 + 6, 273, 47));
+        for (const char* name : {"lblltyname", "lbltitle", "fttltyleft", "fttltyright", "imgmb", "btnsas", "Numshow"})
+            QVERIFY2(QRect(0, 0, 800, 600).contains(b.part(name)->geometry()), name);
     }
 
     void eachKindTakesItsProperties()
@@ -184,7 +186,7 @@ private slots:
         scene.part("imglogo")->visible = true;
 
         Panel b(scene);
-        QVERIFY(b.apply());
+        QVERIFY(b.apply(QSize(1024, 768))); // the design size: fonts as stored
         auto* label = b.part<EffectLabel>("lblltylevel");
         QCOMPARE(label->text(), QStringLiteral("特別獎 & <驚喜>"));
         QCOMPARE(label->alignment(), Qt::AlignRight | Qt::AlignBottom);

@@ -7,3 +7,4 @@ belmor_add_test(test_settingranges ${CMAKE_CURRENT_LIST_DIR}/test_settingranges.
 belmor_add_test(test_effectlabel ${CMAKE_CURRENT_LIST_DIR}/test_effectlabel.cpp LIBS belmor_board)
 target_compile_definitions(test_effectlabel PRIVATE BELMOR_GOLDEN_DIR="${CMAKE_CURRENT_LIST_DIR}/golden")
 belmor_add_test(test_sceneapply ${CMAKE_CURRENT_LIST_DIR}/test_sceneapply.cpp LIBS belmor_board)
+belmor_add_test(test_boardfit ${CMAKE_CURRENT_LIST_DIR}/test_boardfit.cpp LIBS belmor_board)

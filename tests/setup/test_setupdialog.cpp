@@ -174,7 +174,8 @@ private slots:
               "num_privacy_start", "num_privacy_sum", "num_lottery_open", "num_lottery_start", "num_lottery_sum",
               "num_result_open", "num_result_start", "num_result_sum"});
         keys(QStringLiteral("area"),
-             {"area_max", "area_jpn", "area_jpi", "area_jb", "area_picnum", "area_picwin", "area_lvmode"});
+             {"area_max", "area_jpn", "area_jpi", "area_jb", "area_picnum", "area_picwin", "area_lvmode", "area_fit",
+              "area_card", "area_reveal"});
         keys(QStringLiteral("sound"), {"sound_pdr", "sound_win", "sound_bg", "sound_nt"});
         keys(QStringLiteral("value_") + l,
              {"value_edt_prefix", "value_edt_unit", "value_edt_ok", "value_edt_remain", "value_edt_gongxi",

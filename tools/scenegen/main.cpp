@@ -1,5 +1,6 @@
-// Writes the shipped seed scenes: <out>/skip_big5 and <out>/skip_gb, each with default.sys
-// (the seed of new scenes) and default.qxt (the scene "default"), texts in Big5 and GBK.
+// Writes the shipped scenes: <out>/skip_big5 and <out>/skip_gb, each with default.sys (the seed
+// of new scenes), default.qxt (the scene in use on a fresh install), the other full-HD scenes
+// and the 1024 x 768 classic scene, texts in Big5 and GBK.
 
 #include "data/codepage.h"
 #include "scene/defaultscene.h"
@@ -103,18 +104,24 @@ int main(int argc, char** argv)
         int codePage;
     } languages[] = {{"skip_big5", CodePage::Big5}, {"skip_gb", CodePage::Gbk}};
     for (const auto& language : languages) {
-        SceneDocument scene = festiveSeedScene(language.codePage);
-        scene.preview = renderPreview(scene, language.codePage);
         const QString folder = out + QLatin1Char('/') + QLatin1String(language.folder);
         QDir().mkpath(folder);
-        for (const char* file : {"default.sys", "default.qxt"}) {
+        auto write = [&](const QString& file, SceneDocument scene) {
+            scene.preview = renderPreview(scene, language.codePage);
             QString error;
-            const QString path = folder + QLatin1Char('/') + QLatin1String(file);
-            if (!writeSceneFile(path, scene, language.codePage, &error)) {
-                std::fprintf(stderr, "%s: %s\n", qPrintable(path), qPrintable(error));
+            const QString path = folder + QLatin1Char('/') + file;
+            if (writeSceneFile(path, scene, language.codePage, &error))
+                return true;
+            std::fprintf(stderr, "%s: %s\n", qPrintable(path), qPrintable(error));
+            return false;
+        };
+        // New scenes start from the full-HD scene in use on a fresh install.
+        const QList<ShippedScene> scenes = shippedScenes(language.codePage);
+        if (!write(QStringLiteral("default.sys"), scenes.first().scene))
+            return 1;
+        for (const ShippedScene& shipped : scenes)
+            if (!write(QLatin1String(shipped.name) + QStringLiteral(".qxt"), shipped.scene))
                 return 1;
-            }
-        }
     }
     return 0;
 }
