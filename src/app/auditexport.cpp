@@ -1,12 +1,10 @@
 #include "auditexport.h"
 
 #include "app/consoleprompter.h"
+#include "app/existingdatabase.h"
 
 #include "auth/passwords.h"
-#include "data/codepage.h"
-#include "data/databaselink.h"
 #include "data/datamodule.h"
-#include "data/inifile.h"
 #include "data/dberror.h"
 #include "data/paths.h"
 #include "engine/auditlog.h"
@@ -17,7 +15,6 @@
 #include <QColor>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QFont>
 
 #include <cstdio>
@@ -51,20 +48,9 @@ int runFromCommandLine(const QString& projectArgument, const QString& fileArgume
     const QString project = projectArgument.trimmed();
     const QString file = QDir::current().absoluteFilePath(fileArgument);
 
-    // An export makes nothing: a folder where the program never ran, or whose database is
-    // missing, has no log to export (opening it would make a new database and settings).
-    const QString folder = Paths::withTrailingSlash(Paths::programFolder());
-    const IniFile settings(Paths::findNoCase(folder, QStringLiteral("cntcj.ini")));
-    if (!settings.exists()) {
-        ConsolePrompter::print(QStringLiteral("No database in %1").arg(QDir::toNativeSeparators(folder)));
-        return 1;
-    }
-    const QString linkName = settings.readString(QStringLiteral("Setup"), QStringLiteral("UDLCJ"), QStringLiteral("lumo.udl"))
-                                 .trimmed();
-    const DatabaseLink link = DatabaseLink::read(
-        Paths::findNoCase(folder, linkName.isEmpty() ? QStringLiteral("lumo.udl") : linkName), folder, CodePage::Big5);
-    if (!link.isServer() && QFileInfo(link.file).size() == 0) {
-        ConsolePrompter::print(QStringLiteral("No database: %1").arg(QDir::toNativeSeparators(link.file)));
+    // An export makes nothing: a folder without a database has no log to export.
+    if (const QString missing = ExistingDatabase::missing(); !missing.isEmpty()) {
+        ConsolePrompter::print(missing);
         return 1;
     }
 

@@ -1,6 +1,7 @@
 #include "boardpicture.h"
 
 #include "app/consoleprompter.h"
+#include "app/existingdatabase.h"
 #include "auth/passwords.h"
 #include "data/datamodule.h"
 #include "data/dberror.h"
@@ -140,6 +141,10 @@ int runFromCommandLine(int argc, char* argv[], const QString& project, const QSt
     font.setFamilies({QStringLiteral("Noto Sans CJK TC"), QStringLiteral("Noto Sans CJK SC"), font.family()});
     QApplication::setFont(font);
     const QString target = QDir::current().absoluteFilePath(file);
+    if (const QString missing = ExistingDatabase::missing(); !missing.isEmpty()) {
+        ConsolePrompter::print(missing);
+        return 1;
+    }
 
     ConsolePrompter prompter;
     TFdata data(Paths::programFolder(), &prompter, &Passwords::hash);
