@@ -29,6 +29,7 @@
 #include "screen/displaysettings.h"
 #include "screen/drawpanel.h"
 #include "screen/qtsoundplayer.h"
+#include "scene/scenefile.h"
 #include "setup/setupdialog.h"
 #include "subtitle/subtitledialog.h"
 #include "ui/guardedslot.h"
@@ -482,6 +483,9 @@ void TFmain::LoadDisplaySettings()
     settings.read(*ini, m_data.language);
     m_data.backgroundName = settings.desgin.bg.isEmpty() ? QStringLiteral("default") : settings.desgin.bg;
     m_data.sceneName = settings.desgin.skip.isEmpty() ? QStringLiteral("default") : settings.desgin.skip;
+    if (AdoptOtherLanguageScene(m_data.programFolder, m_data.language, m_data.sceneName) &&
+        !m_data.sceneNames.contains(m_data.sceneName, Qt::CaseInsensitive))
+        m_data.sceneNames.append(m_data.sceneName);
     m_cycle->setSettings(settings);
     m_drawPanel->applySettings(settings, settings.backgroundFile(m_data.programFolder));
 

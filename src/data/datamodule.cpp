@@ -97,19 +97,24 @@ void TFdata::DataModuleCreate()
     dateFormat = QStringLiteral("yyyy") + sep + QStringLiteral("MM") + sep + QStringLiteral("dd");
 
     // cntcj.ini, created with its defaults on the first start.
+    // The language and the code page are plain ASCII in any form of the file: they are read first,
+    // so the file of an older install is read (and written back in UTF-8) in its own code page.
     const QString settingsPath = programFile(QStringLiteral("cntcj.ini"));
-    m_settings = std::make_unique<IniFile>(settingsPath);
+    {
+        const IniFile peek(settingsPath, CodePage::Big5, IniFile::Storage::Legacy);
+        language = peek.readString(kSetup, QStringLiteral("Language"), QStringLiteral("GB")).trimmed().left(5);
+        if (language.isEmpty())
+            language = QStringLiteral("GB");
+        // The files of a Simplified-Chinese installation were GBK, those of a Traditional one Big5,
+        // unless the settings name the code page. Exports offer the same code page.
+        const int languagePage = CodePage::forLanguage(language);
+        m_codePage = peek.readInteger(kSetup, QStringLiteral("CodePage"), languagePage);
+        if (m_codePage != CodePage::Big5 && m_codePage != CodePage::Gbk)
+            m_codePage = languagePage;
+    }
+    m_settings = std::make_unique<IniFile>(settingsPath, m_codePage);
     if (!m_settings->exists())
         createSettingsFile();
-    language = m_settings->readString(kSetup, QStringLiteral("Language"), QStringLiteral("GB")).trimmed().left(5);
-    if (language.isEmpty())
-        language = QStringLiteral("GB");
-    // The files of a Simplified-Chinese installation are GBK, those of a Traditional one Big5,
-    // unless the settings name the code page.
-    const int languagePage = CodePage::forLanguage(language);
-    m_codePage = m_settings->readInteger(kSetup, QStringLiteral("CodePage"), languagePage);
-    if (m_codePage != CodePage::Big5 && m_codePage != CodePage::Gbk)
-        m_codePage = languagePage;
 
     for (Dataset* d : datasets()) {
         d->setConnectionName(m_connectionName);
@@ -131,7 +136,7 @@ void TFdata::DataModuleCreate()
 
     // The localisation pack, kept open for the life of the module.
     m_pack = std::make_unique<IniFile>(programFile(QStringLiteral("cjpk_%1.ini").arg(language)),
-                                       CodePage::forLanguage(language));
+                                       CodePage::forLanguage(language), IniFile::Storage::Legacy);
 
     // Field captions and the display format of the draw times.
     applySchemaLabels();

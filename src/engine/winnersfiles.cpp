@@ -53,7 +53,7 @@ QList<WinnersFiles::Draw> WinnersFiles::recordedDraws() const
     int number = 0;
     auto flush = [&] {
         if (!winners.isEmpty())
-            draws.append({number, content(level, winners, m_data.codePage())});
+            draws.append({number, content(level, winners, CodePage::Utf8)});
         winners.clear();
     };
     while (q.next()) {
@@ -94,7 +94,7 @@ int WinnersFiles::restore()
         if (file.exists()) {
             if (!file.open(QIODevice::ReadOnly))
                 continue;
-            const QByteArray held = file.readAll();
+            const QByteArray held = CodePage::decodeFile(file.readAll(), m_data.codePage()).toUtf8();
             file.close();
             // Up to date, or not ours to replace.
             if (held == it.value() || !known.contains(held))
@@ -123,9 +123,10 @@ bool WinnersFiles::write(const QString& path, const QString& level, const QStrin
     }
     QFile existing(path);
     if (existing.exists() && existing.open(QIODevice::ReadOnly)) {
-        const QByteArray held = existing.readAll();
+        // Winners files are UTF-8; one written before was in the language's code page.
+        const QByteArray held = CodePage::decodeFile(existing.readAll(), m_data.codePage()).toUtf8();
         existing.close();
-        bool ours = held == content(level, winners, m_data.codePage());
+        bool ours = held == content(level, winners, CodePage::Utf8);
         if (!ours) {
             for (const Draw& d : recordedDraws())
                 if (d.bytes == held) {
@@ -144,7 +145,7 @@ bool WinnersFiles::write(const QString& path, const QString& level, const QStrin
             }
         }
     }
-    return DrawRecord::writeWinnersFile(path, level, winners, m_data.codePage());
+    return DrawRecord::writeWinnersFile(path, level, winners, CodePage::Utf8);
 }
 
 bool WinnersFiles::archiveBeforeRestart(const QString& projectFolder, QString* archive)

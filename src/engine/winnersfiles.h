@@ -38,7 +38,8 @@ public:
     // empty.
     static void bringBack(const QString& projectFolder, const QString& archive);
 
-    // The bytes of a winners file: "level pn_num" per winner, CR LF, in the code page.
+    // The bytes of a winners file: "level pn_num" per winner, CR LF, in the code page (UTF-8 for
+    // the files written now; a file written before in the language's code page is read as such).
     static QByteArray content(const QString& level, const QStringList& winners, int codePage);
     // The name a kept file gets: "<n>-yyyyMMdd-HHmmss.txt", unused in its folder.
     static QString keptName(const QString& path);

@@ -285,18 +285,19 @@ void TFmdwin::btnexpexcelClick()
 // Every winner record of the project, whatever the view shows: level, two blanks, number.
 void TFmdwin::btnexpextClick()
 {
-    const QString file =
-        TableExport::askFile(m_prompter, m_ui->btnexpext->text().remove(QLatin1Char('&')),
-                             QStringLiteral("Text File (*.txt)"), QStringLiteral("txt"), QString());
-    if (file.isEmpty())
-        return;
     QSqlQuery records = m_data.exec(Statements::winners, {m_data.currentProject});
     const int level = records.record().indexOf(kLevel);
     const int number = records.record().indexOf(kNum);
     QStringList lines;
     while (records.next())
         lines << records.value(level).toString() + QStringLiteral("  ") + records.value(number).toString();
+    const TableExport::TextTarget target =
+        TableExport::askTextFile(m_prompter, m_ui->btnexpext->text().remove(QLatin1Char('&')),
+                                 QStringLiteral("Text File (*.txt)"), QStringLiteral("txt"), QString(), lines,
+                                 m_data.codePage());
+    if (target.file.isEmpty())
+        return;
     QString error;
-    if (!TableExport::writeLines(file, lines, m_data.codePage(), &error))
+    if (!TableExport::writeLines(target.file, lines, target.codePage, &error))
         m_prompter.error(error);
 }

@@ -129,7 +129,7 @@ QString QtPrompter::openFile(const QString& title, const QString& filter, const 
 }
 
 QString QtPrompter::saveFile(const QString& title, const QString& filter, const QString& defaultSuffix,
-                             const QString& proposedName)
+                             const QString& proposedName, QString* selectedFilter)
 {
     QFileDialog dialog(parent(), title, QString(), filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -140,6 +140,8 @@ QString QtPrompter::saveFile(const QString& title, const QString& filter, const 
         dialog.selectFile(proposedName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
+    if (selectedFilter)
+        *selectedFilter = dialog.selectedNameFilter();
     return dialog.selectedFiles().constFirst();
 }
 

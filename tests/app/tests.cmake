@@ -10,3 +10,4 @@ target_compile_definitions(test_auditexport PRIVATE VERIFY_AUDIT_SCRIPT="${PROJE
 belmor_add_test(test_verifywindow ${CMAKE_CURRENT_LIST_DIR}/test_verifywindow.cpp ${CMAKE_CURRENT_LIST_DIR}/mainfixture.h LIBS belmor_app)
 target_compile_definitions(test_verifywindow PRIVATE VERIFY_AUDIT_SCRIPT="${PROJECT_SOURCE_DIR}/tools/verify_audit.py")
 belmor_add_test(test_writefaults ${CMAKE_CURRENT_LIST_DIR}/test_writefaults.cpp ${CMAKE_CURRENT_LIST_DIR}/mainfixture.h LIBS belmor_app)
+belmor_add_test(test_anynames ${CMAKE_CURRENT_LIST_DIR}/test_anynames.cpp ${CMAKE_CURRENT_LIST_DIR}/mainfixture.h LIBS belmor_app)

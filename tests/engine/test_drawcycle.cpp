@@ -201,11 +201,11 @@ private slots:
         QCOMPARE(f.count(QStringLiteral("select lt_run_count from cj_item")), 1);
         QCOMPARE(f.count(QStringLiteral("select lt_sumwin from cj_item")), 5);
         QCOMPARE(f.count(QStringLiteral("select jx_lvltm from cj_jianpin where jx_index='A03'")), 2);
-        // The first draw of a prize writes 2.txt: level, blank, number, CR LF, in the code page.
+        // The first draw of a prize writes 2.txt: level, blank, number, CR LF, in UTF-8.
         const QByteArray file = f.folder.readFile(f.project + QStringLiteral("/win/2.txt"));
         QVERIFY(file.endsWith("\r\n"));
         QCOMPARE(file.count("\r\n"), 5);
-        QVERIFY(file.startsWith(CodePage::encode(QStringLiteral("三等獎 "), f.data->codePage())));
+        QVERIFY(file.startsWith(QStringLiteral("三等獎 ").toUtf8()));
         // The winners left the pool and the line shows them.
         for (const QString& w : winners) {
             QVERIFY(!f.cycle().state().pool.contains(w));

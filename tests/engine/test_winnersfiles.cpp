@@ -1,5 +1,6 @@
 #include "enginefixture.h"
 
+#include "data/codepage.h"
 #include "engine/winnersfiles.h"
 
 #include <QDir>
@@ -91,6 +92,27 @@ private slots:
         QCOMPARE(files.restore(), 1);
         QCOMPARE(winFile(f, 2), last2);
         QCOMPARE(winFile(f, 3), QByteArray("not from these records\r\n"));
+    }
+
+    // Winners files are UTF-8. One written by an older install in the language's code page holds
+    // the same draw: it is the program's own, brought up to date without a word.
+    void filesAreUtf8AndOlderCodePageFilesAreOurs()
+    {
+        EngineFixture f;
+        f.load();
+        f.drawOnce();
+        const QByteArray firstDraw = winFile(f, 2);
+        QVERIFY(CodePage::isUtf8(firstDraw));
+        f.drawEverything();
+        const QByteArray last2 = winFile(f, 2);
+        QVERIFY(last2 != firstDraw);
+
+        const QByteArray older = CodePage::encode(QString::fromUtf8(firstDraw), f.data->codePage());
+        QVERIFY(older != firstDraw);
+        plant(f, 2, older);
+        f.load();
+        QCOMPARE(winFile(f, 2), last2);
+        QVERIFY(f.prompter().codes().filter(QStringLiteral("0185")).isEmpty());
     }
 };
 

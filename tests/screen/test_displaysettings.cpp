@@ -657,12 +657,14 @@ private slots:
         QVERIFY(saved.saveBoardFonts(*m_ini, language));
         QVERIFY(saved.saveHiddenParts(*m_ini));
 
-        const IniFile again(path(), CodePage::Big5);
-        QCOMPARE(S::load(again, language), saved);
-        // The file holds the 8-bit code page, as the Windows tools expect.
+        // The file is UTF-8: it reads the same in the code page of either language.
+        for (int codePage : {int(CodePage::Big5), int(CodePage::Gbk)}) {
+            const IniFile again(path(), codePage);
+            QCOMPARE(S::load(again, language), saved);
+        }
         QFile f(path());
         QVERIFY(f.open(QIODevice::ReadOnly));
-        QVERIFY(f.readAll().contains(QByteArray("value_edt_notewin=\xa4\xa4\xbc\xfa")));
+        QVERIFY(f.readAll().contains(QByteArray("value_edt_notewin=中獎")));
     }
 
     void aFileThatCannotBeWrittenIsReported()
