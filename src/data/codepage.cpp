@@ -23,7 +23,7 @@ const char* iconvName(int codePage)
 }
 
 // Runs iconv over the whole input, replacing what cannot be converted with `replacement`.
-bool isAscii(const QByteArray& bytes)
+bool isAscii(QByteArrayView bytes)
 {
     for (char c : bytes)
         if (static_cast<unsigned char>(c) >= 0x80)
@@ -86,8 +86,10 @@ namespace CodePage {
 
 bool isUtf8(QByteArrayView bytes)
 {
+    if (isAscii(bytes))
+        return true;
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(bytes);
+    [[maybe_unused]] const QString text = utf8.decode(bytes);
     return !utf8.hasError();
 }
 

@@ -195,7 +195,7 @@ void NumberCells::drawCellText(QPainter& painter, const QRect& r, const QString&
     auto piece = [&](qsizetype i) {
         if (!pairs || i + 1 >= chars.size())
             return chars[i].toString();
-        return chars[i].toString() + chars[i + 1];
+        return chars[i].toString().append(chars[i + 1]);
     };
     int width = 0;
     for (qsizetype i = 0; i < chars.size(); i += step)

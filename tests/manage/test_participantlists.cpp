@@ -203,6 +203,9 @@ private slots:
         QTest::newRow("a01 and A01 are different numbers") << 1 << s("a01\r\nA01") << QString();
         QTest::newRow("names differing within 20 bytes") << 1 << s("一二三四五六七八九甲\r\n一二三四五六七八九乙")
                                                          << QString();
+        // Characters the code page lacks are characters all the same, not one '?'.
+        QTest::newRow("names differing in characters beyond the code page")
+            << 1 << s("凃明\r\n堃明\r\n陈明\r\n张明\r\n😀\r\n😁") << QString();
     }
     void saveRefusesDuplicatesAcrossTheProject()
     {

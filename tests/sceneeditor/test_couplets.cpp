@@ -28,12 +28,12 @@ void TestCouplets::splitting_data()
     QTest::addColumn<QByteArray>("right");
     const QString a = QStringLiteral("一二三四");
     const QString b = QStringLiteral("春夏秋冬");
-    QTest::newRow("halves") << a + u' ' + b << int(CodePage::Big5) << a.toUtf8() << b.toUtf8();
+    QTest::newRow("halves") << a + QStringLiteral(" ") + b << int(CodePage::Big5) << a.toUtf8() << b.toUtf8();
     QTest::newRow("no space") << a + b << int(CodePage::Big5) << QByteArray() << (a + b).toUtf8();
     QTest::newRow("two spaces") << QStringLiteral("AB CD EF") << int(CodePage::Big5) << QByteArray("AB")
                                 << QByteArray("CD EF");
     QTest::newRow("spaces around") << QStringLiteral(" AB\t") << int(CodePage::Big5) << QByteArray() << QByteArray("AB");
-    QTest::newRow("cut to 80 bytes") << QString(40, u'x') + u' ' + QString(60, u'y') << int(CodePage::Big5)
+    QTest::newRow("cut to 80 bytes") << QString(40, u'x') + QStringLiteral(" ") + QString(60, u'y') << int(CodePage::Big5)
                                      << QByteArray(40, 'x') << QByteArray(39, 'y');
     QTest::newRow("space beyond 80 bytes") << QString(85, u'x') + QStringLiteral(" y") << int(CodePage::Big5)
                                            << QByteArray() << QByteArray(80, 'x');
