@@ -105,8 +105,11 @@ QString decode(const QByteArray& bytes, int codePage)
     // Pure ASCII needs no conversion, and most values are.
     if (isAscii(bytes))
         return QString::fromLatin1(bytes);
-    if (codePage == Utf8)
-        return QString::fromUtf8(bytes);
+    if (codePage == Utf8) {
+        // A byte-order mark in front is a character of the text here (a key may start with it).
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        return utf8.decode(bytes);
+    }
     return QString::fromUtf8(convert("UTF-8", iconvName(codePage), bytes, QByteArrayLiteral("?"), singleByte));
 }
 

@@ -140,7 +140,7 @@ private slots:
                 QVERIFY2(CodePage::isUtf8(folder.readFile(QLatin1String(name))), name);
             data.settings().writeString(QStringLiteral("Setup"), QStringLiteral("Language"), QStringLiteral("gb"));
         }
-        QVERIFY(folder.readFile(QStringLiteral("cjstp.ini")).contains(("area_lvmode=" + suffix).toUtf8()));
+        QVERIFY(folder.readFile(QStringLiteral("cjstp.ini")).contains("area_lvmode=" + suffix.toUtf8()));
     }
 
     // The operator designs in one language (a scene with its couplets, a prize title suffix, a

@@ -783,11 +783,12 @@ private slots:
         QCOMPARE(f.folder().readFile(QStringLiteral("list.txt")),
                  "\xef\xbb\xbf" + names.join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
 
-        // Big5 holds 王小明 and B-2 only.
         const int codePage = f.data().codePage();
-        QStringList lacking = names;
-        lacking.removeAll(s("王小明"));
-        lacking.removeAll(QStringLiteral("B-2"));
+        QStringList lacking;
+        for (const QString& name : names)
+            if (!CodePage::lostCharacters(name, codePage).isEmpty())
+                lacking << name;
+        QVERIFY(lacking.contains(s("張😀")));
         f.prompter().clear();
         f.prompter().answerFileType(1);
         f.prompter().answerPath(file);
@@ -843,7 +844,7 @@ private slots:
         if (written.endsWith(QLatin1String(".xlsx")))
             QVERIFY(content.startsWith("PK")); // an Office Open XML package
         else
-            QVERIFY(content.startsWith("0001\r\n0002\r\n"));
+            QVERIFY(content.startsWith("\xef\xbb\xbf0001\r\n0002\r\n"));
         QCOMPARE(QDir(f.folder().path()).entryList({QStringLiteral("*.part")}, QDir::Files), QStringList{});
     }
 };

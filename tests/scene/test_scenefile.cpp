@@ -773,7 +773,8 @@ const QList<RegressionInput>& regressionTable()
 {
     static const QList<RegressionInput> table = {
         {"valid-empty.qxt", "", {}, true},
-        {"valid-lines-pictures.qxt", "", {}, true},
+        // Its caption and a couplet line are Big5, as files were written before: written again in UTF-8.
+        {"valid-lines-pictures.qxt", "", {}, false},
         {"broken-base64.qxt", "", {QStringLiteral("dlleft left as it was: broken base64")}, false},
         {"wrong-part-names.qxt",
          "",
