@@ -332,14 +332,14 @@ private slots:
         QTest::addColumn<int>("numberSize");
         QTest::addColumn<QString>("title");
 
-        const int designSize = S::designNumberFont().size;
-        const QString designTitle = QStringLiteral("中 獎 通 告");
         QTest::newRow("big5") << QStringLiteral("big5") << QStringLiteral("名") << 40 << QStringLiteral("中獎通告");
         QTest::newRow("gb") << QStringLiteral("gb") << QStringLiteral("人") << 30 << QStringLiteral("得獎通告");
         QTest::newRow("names compare without case")
             << QStringLiteral("GB") << QStringLiteral("人") << 30 << QStringLiteral("得獎通告");
-        QTest::newRow("a language without sections takes the defaults")
-            << QStringLiteral("en") << QString() << designSize << designTitle;
+        // The fonts and the notice title are the operator's design: they follow across languages.
+        // The words stay the language's own.
+        QTest::newRow("a language without sections takes the other's design")
+            << QStringLiteral("en") << QString() << 30 << QStringLiteral("得獎通告");
     }
 
     void sectionsFollowTheLanguage()
