@@ -844,7 +844,7 @@ private slots:
         if (written.endsWith(QLatin1String(".xlsx")))
             QVERIFY(content.startsWith("PK")); // an Office Open XML package
         else
-            QVERIFY(content.startsWith("\xef\xbb\xbf0001\r\n0002\r\n"));
+            QVERIFY(content.startsWith("\xef\xbb\xbf" "0001\r\n0002\r\n"));
         QCOMPARE(QDir(f.folder().path()).entryList({QStringLiteral("*.part")}, QDir::Files), QStringList{});
     }
 };
