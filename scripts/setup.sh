@@ -9,7 +9,8 @@ PACKAGES=(
     libqt6sql6-sqlite libqt6sql6-psql postgresql qt6-qpa-plugins
     libsimpleini-dev libicu-dev libpugixml-dev libxlsxwriter-dev libsodium-dev libqrencode-dev
     libzip-dev libfreexl-dev
-    opencc fonts-noto-cjk xvfb xauth
+    opencc fonts-noto-cjk xvfb xauth qt6-translations-l10n
+    python3 xdotool xclip imagemagick x11-utils
     libbenchmark-dev libsqlite3-dev
 )
 

@@ -5,6 +5,7 @@
 #include "data/dberror.h"
 #include "data/paths.h"
 #include "engine/auditlog.h"
+#include "i18n/messagecatalogue.h"
 #include "manage/tableexport.h"
 #include "prompt/prompter.h"
 
@@ -14,7 +15,6 @@
 #include <QFont>
 
 #include <cstdio>
-#include <cstring>
 
 namespace AuditExport {
 
@@ -71,26 +71,24 @@ void fromMenu(TFdata& data, Prompter& prompter)
                      {written, QDir::toNativeSeparators(file)});
 }
 
-int runFromCommandLine(int argc, char* argv[])
+int runFromCommandLine(const QString& projectArgument, const QString& fileArgument)
 {
-    int at = -1;
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--export-audit") == 0)
-            at = i;
-    if (at < 0)
-        return -1;
-    QCoreApplication app(argc, argv);
-    if (at + 2 >= argc) {
-        ConsolePrompter::print(QStringLiteral("usage: belmor-lottery --export-audit PROJECT FILE"));
-        return 2;
-    }
-    const QString project = QString::fromLocal8Bit(argv[at + 1]).trimmed();
-    const QString file = QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[at + 2]));
+    const QString project = projectArgument.trimmed();
+    const QString file = QDir::current().absoluteFilePath(fileArgument);
 
     ConsolePrompter prompter;
     TFdata data(Paths::programFolder(), &prompter, &Passwords::hash);
+    // The catalogue's texts, as the window would show them.
+    LoadCatalogue(data);
     if (!data.isConnected()) {
-        ConsolePrompter::print(QStringLiteral("No database: %1").arg(data.connectionError()));
+        if (data.openFault() == TFdata::OpenFault::Locked) {
+            const TFdata::LockOwner owner = data.lockOwner();
+            ConsolePrompter::print(data.CatalogueFormat(
+                QStringLiteral("0184"),
+                {QDir::toNativeSeparators(data.databaseFile()), owner.application, owner.pid, owner.host}));
+        } else {
+            ConsolePrompter::print(data.CatalogueFormat(QStringLiteral("0353"), {data.connectionError()}));
+        }
         return 1;
     }
     try {

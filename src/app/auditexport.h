@@ -1,8 +1,9 @@
 #pragma once
 
 // `belmor-lottery --export-audit PROJECT FILE`: writes the project's audit log as JSON Lines
-// without opening a window. Returns the process's exit code, or -1 when the command line does not
-// ask for it.
+// without opening a window (inside a QCoreApplication). Returns the process's exit code.
+#include <QString>
+
 class Prompter;
 class TFdata;
 
@@ -12,6 +13,6 @@ namespace AuditExport {
 // DbError.
 void fromMenu(TFdata& data, Prompter& prompter);
 
-int runFromCommandLine(int argc, char* argv[]);
+int runFromCommandLine(const QString& project, const QString& file);
 
 } // namespace AuditExport

@@ -5,11 +5,9 @@
 #include "data/databaselink.h"
 #include "data/dberror.h"
 
-#include <QCoreApplication>
 #include <QDir>
 
 #include <cstdio>
-#include <cstring>
 
 namespace CopyDb {
 
@@ -22,23 +20,11 @@ void print(const QString& text)
 
 } // namespace
 
-int runFromCommandLine(int argc, char* argv[])
+int runFromCommandLine(const QString& fromArgument, const QString& toArgument)
 {
-    int at = -1;
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--copy-db") == 0)
-            at = i;
-    if (at < 0)
-        return -1;
-    QCoreApplication app(argc, argv);
-    if (at + 2 >= argc) {
-        print(QStringLiteral("usage: belmor-lottery --copy-db FROM TO   (a link file .udl or a database file each)"));
-        return 2;
-    }
-    const DatabaseLink from = DatabaseLink::fromArgument(
-        QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[at + 1])), CodePage::Big5);
-    const DatabaseLink to = DatabaseLink::fromArgument(
-        QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[at + 2])), CodePage::Big5);
+    const DatabaseLink from =
+        DatabaseLink::fromArgument(QDir::current().absoluteFilePath(fromArgument), CodePage::Big5);
+    const DatabaseLink to = DatabaseLink::fromArgument(QDir::current().absoluteFilePath(toArgument), CodePage::Big5);
     std::printf("Copying %s to %s\n", from.describe().toLocal8Bit().constData(),
                 to.describe().toLocal8Bit().constData());
     try {

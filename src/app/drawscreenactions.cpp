@@ -87,6 +87,8 @@ void TFmain::ApplyHiddenParts()
     DisplaySettings settings;
     settings.read(*ini, m_data.language);
     m_drawPanel->ApplyHiddenParts(settings.bu_hide, settings.speed.speed_win_open);
+    if (m_full)
+        hideCloseMark();
     // The line scrolls only while it is shown.
     if (m_drawPanel->isPartShownFlag(QStringLiteral("lblwinhint")))
         m_cycle->timerunwth.start();
@@ -176,6 +178,14 @@ void TFmain::at_fullscreenExecute()
     m_drawPanel->restartWinnersLineFromRight();
     m_drawPanel->PlaceWinnersLine();
     m_drawPanel->setPointerHidden(true);
+    hideCloseMark();
+}
+
+void TFmain::hideCloseMark()
+{
+    m_drawPanel->setPartShown(QStringLiteral("lblltyclose"), false);
+    if (auto* mark = m_panmain->findChild<QWidget*>(QStringLiteral("lblltyclose")))
+        mark->hide();
 }
 
 void TFmain::at_fullexitExecute()
@@ -200,11 +210,16 @@ void TFmain::leaveFullScreen()
     m_drawPanel->restartWinnersLineFromRight();
     m_drawPanel->PlaceWinnersLine();
     m_drawPanel->setPointerHidden(false);
+    // The close mark comes back as the scene and the hidden-parts list have it.
+    ApplyHiddenParts();
     activateWindow();
 }
 
 void TFmain::at_fullcloseExecute()
 {
+    // Esc never takes a rolling draw off the audience's screen (the pause key ends a draw).
+    if (m_full && m_cycle->state().rolling)
+        return;
     if (m_full)
         at_fullexitExecute();
     if (m_cycle->noticeIsOpen && m_cycle->noticeIsOpen() && m_cycle->noticeClose)

@@ -28,6 +28,8 @@
 #include "i18n/windowregistry.h"
 #include "screen/displaysettings.h"
 #include "screen/drawpanel.h"
+#include "screen/fullscreenhost.h"
+#include "notice/noticewindow.h"
 #include "screen/qtsoundplayer.h"
 #include "scene/scenefile.h"
 #include "setup/setupdialog.h"
@@ -40,11 +42,13 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QTimer>
 
 namespace {
 TFmain* g_main = nullptr;
@@ -63,10 +67,14 @@ TFmain::TFmain(TFdata& data, Prompter& prompter, QWidget* parent)
     setObjectName(QStringLiteral("Fmain"));
     g_main = this;
     FormCreate();
+    // Every key event of the application passes here first (the full-screen window and the
+    // notice are windows of their own).
+    qApp->installEventFilter(this);
 }
 
 TFmain::~TFmain()
 {
+    qApp->removeEventFilter(this);
     if (g_main == this)
         g_main = nullptr;
 }
@@ -235,9 +243,12 @@ void TFmain::FormShow()
     // The space bar must reach the draw at once, without a click on the window first.
     raise();
     activateWindow();
-    const QString caption = m_data.CatalogueText(QStringLiteral("0001"));
-    setWindowTitle(caption);
-    QApplication::setApplicationDisplayName(caption);
+    // The title names the program once: no display name for the platform to append to it.
+    setWindowTitle(m_data.CatalogueText(QStringLiteral("0001")));
+    // Without cjstp.ini the board would have no words, no winners line and no sound, and the
+    // first stop would store its winners line so for good. A folder that cannot take the file
+    // runs on the defaults.
+    DisplaySettings::createIfMissing(m_data);
     LoadDisplaySettings();
     ApplyScene(false);
     guarded([this] { m_cycle->LoadProject(); });
@@ -255,23 +266,44 @@ void TFmain::createEngine()
             sas->trigger();
     });
     connect(m_drawPanel, &DrawPanel::startEnabledChanged, sas, &QAction::setEnabled);
-    connect(m_drawPanel, &DrawPanel::closeClicked, this, [this] { guarded([this] { m_cycle->lblltycloseClick(); }); });
+    connect(m_drawPanel, &DrawPanel::closeClicked, this, [this] {
+        // The full-screen board offers no close mark.
+        if (!m_full)
+            guarded([this] { m_cycle->lblltycloseClick(); });
+    });
     m_ownSound = std::make_unique<QtSoundPlayer>();
     m_ownRandom = std::make_unique<SystemRandomSource>();
     m_notice = new NoticeActions(m_data, m_prompter, this);
     m_notice->cycle = [this] { return m_cycle; };
     // The notice and full screen never show together: opening it leaves full screen.
     m_notice->isFullScreen = [this] { return isFullScreenOn(); };
-    m_notice->fullScreenOff = [this] { leaveFullScreen(); };
+    // The notice shows where the full-screen board was, and the board comes back there after it.
+    m_notice->fullScreenOff = [this] {
+        if (!m_full)
+            return;
+        m_fullBeforeNotice = true;
+        m_noticeAreaBefore = m_notice->screen;
+        if (const QScreen* display = m_full->screen())
+            m_notice->screen = display->geometry();
+        leaveFullScreen();
+    };
+    m_notice->closed = [this] {
+        if (!m_fullBeforeNotice)
+            return;
+        m_fullBeforeNotice = false;
+        m_notice->screen = m_noticeAreaBefore;
+        // Once the notice has handed the keyboard back.
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible())
+                guarded([this] { at_fullscreenExecute(); });
+        });
+    };
     m_notice->windowActions = {action(QStringLiteral("at_sas")), action(QStringLiteral("at_noticeclose")),
                                action(QStringLiteral("at_fullclose")), action(QStringLiteral("at_soundopen")),
                                action(QStringLiteral("at_soundclose"))};
     buildCycle();
     m_projects = new ProjectActions(m_data, m_prompter, this, this);
-    m_projects->cancelRolling = [this] {
-        if (m_cycle->state().rolling)
-            m_cycle->CancelRolling();
-    };
+    m_projects->cancelRolling = [this] { endRolling(); };
     m_projects->loadProject = [this] { guarded([this] { m_cycle->LoadProject(); }); };
     m_projects->setTitles = [this](const QString& name, const QString& title) {
         m_drawPanel->setProjectTitles(name, title);
@@ -284,12 +316,15 @@ void TFmain::buildCycle()
 {
     // The engine keeps references to its chance and its sound: it is rebuilt when they change.
     DisplaySettings settings;
+    SasGate::Clock clock;
     if (m_cycle) {
         settings = m_cycle->settings();
+        clock = m_cycle->sasGate().clock();
         delete m_cycle;
     }
     m_cycle = new DrawCycle(m_data, m_prompter, *m_drawPanel, *m_ownSound, *m_ownRandom, this);
     m_cycle->setSettings(settings);
+    m_cycle->sasGate().setClock(clock);
     m_cycle->noteCaption = [this] { return action(QStringLiteral("at_note"))->text(); };
     m_cycle->openNotice = [this](int notice) { m_notice->openForNoticeState(notice); };
     m_cycle->noticeClose = [this] { m_notice->at_noticecloseExecute(); };
@@ -371,95 +406,95 @@ void TFmain::connectActions()
     on("at_noticeopen", [this] { m_notice->at_noticeopenExecute(); });
     on("at_noticeclose", [this] { m_notice->at_noticecloseExecute(); });
 
-    // Actions that open a dialog or a panel end a rolling draw first, unrecorded: nothing a
-    // dialog changes may be sent with a draw, and no draw may roll on behind a dialog.
+    // Actions that open a window. A rolling draw rolls on through the action's own checks and
+    // questions: a refused or cancelled action leaves it as it was. A window that changes what
+    // the draw uses (prizes, lists, settings, the project, the database) ends it, unrecorded,
+    // just before it opens; a window that only shows something (help, about, the winner list)
+    // leaves it rolling. Windows open on the operator's display (dialogParent).
     auto dialog = [&on, this](const char* name, std::function<void()> handler) {
         on(name, [this, handler = std::move(handler)] {
-            if (m_cycle->state().rolling)
-                m_cycle->CancelRolling();
             handler();
-            // The space bar must reach the draw again as soon as the dialog is gone.
-            activateWindow();
+            // The start/stop key must reach the draw again as soon as the window is gone.
+            activateBoard();
         });
     };
     // In the verifiable mode a change of the prizes or the list is shown with its new commitment.
     dialog("at_jx_addok", [this] {
         if (m_cycle->beforePrizeSetup()) {
+            endRolling();
             const int logged = TFverify::logPosition(m_data);
-            m_cycle->afterPrizeSetup(TFjxaddok::showWizard(m_data, m_prompter, this));
-            TFverify::showIfChanged(m_data, m_prompter, this, logged);
+            m_cycle->afterPrizeSetup(TFjxaddok::showWizard(m_data, m_prompter, dialogParent()));
+            TFverify::showIfChanged(m_data, m_prompter, dialogParent(), logged);
         }
     });
     dialog("at_jxmanaok", [this] {
         if (m_cycle->beforePrizeManage()) {
             const int logged = TFverify::logPosition(m_data);
-            TFjxmana::showManager(m_data, m_prompter, this, [this](const QString& index, bool locked) {
+            TFjxmana::showManager(m_data, m_prompter, dialogParent(), [this](const QString& index, bool locked) {
                 m_cycle->setPrizeEnabled(index, !locked);
             });
             m_cycle->afterPrizeManage();
-            TFverify::showIfChanged(m_data, m_prompter, this, logged);
+            TFverify::showIfChanged(m_data, m_prompter, dialogParent(), logged);
         }
     });
     dialog("at_md_mana", [this] {
         if (m_cycle->beforeListEdit()) {
             const int logged = TFverify::logPosition(m_data);
-            TFmdmana::showList(m_data, m_prompter, this);
+            TFmdmana::showList(m_data, m_prompter, dialogParent());
             m_cycle->afterListEdit();
-            TFverify::showIfChanged(m_data, m_prompter, this, logged);
+            TFverify::showIfChanged(m_data, m_prompter, dialogParent(), logged);
         }
     });
     dialog("at_md_win", [this] {
-        if (TFmdwin::showWinners(m_data, m_prompter, this))
+        if (TFmdwin::showWinners(m_data, m_prompter, dialogParent()))
             m_cycle->afterWinnersInvalidated();
     });
-    dialog("at_md_all", [this] { TFmdcheck::showAll(m_data, m_prompter, this); });
+    dialog("at_md_all", [this] { TFmdcheck::showAll(m_data, m_prompter, dialogParent()); });
     dialog("at_md_audit", [this] { AuditExport::fromMenu(m_data, m_prompter); });
     // A draw rolling when the mode changes would be recorded under the other mode: it ends first.
     dialog("at_md_verify", [this] {
         if (m_cycle->beforeListEdit())
-            TFverify::showWindow(m_data, m_prompter, this);
+            TFverify::showWindow(m_data, m_prompter, dialogParent());
     });
-    // Prizes added during the draws, restart, pause and the screen lock. Their windows open
-    // above whatever window is in front, a full-screen board included.
-    auto front = [this]() -> QWidget* {
-        QWidget* active = QApplication::activeWindow();
-        return active ? active : this;
-    };
-    // A refused extra prize leaves a rolling draw alone: the engine ends it only once the
-    // dialog may open.
-    on("at_jx_addtmp", [this, front] {
+    // Prizes added during the draws, restart, pause and the screen lock. A refused extra prize
+    // leaves a rolling draw alone: the engine ends it only once the dialog may open.
+    dialog("at_jx_addtmp", [this] {
         if (!m_cycle->beforeExtraPrize(true))
             return;
-        if (const int number = TFjxaddtmp::addTemporaryPrize(m_data, m_prompter, m_lastTemporaryPicture, front()))
+        if (const int number =
+                TFjxaddtmp::addTemporaryPrize(m_data, m_prompter, m_lastTemporaryPicture, dialogParent()))
             m_cycle->afterTemporaryPrize(number);
-        activateWindow();
     });
-    on("at_lty_addone", [this, front] {
+    dialog("at_lty_addone", [this] {
         if (!m_cycle->beforeExtraPrize(false))
             return;
-        if (const int number = TFjxaddone::addSupplementaryPrize(m_data, m_prompter, front()))
+        if (const int number = TFjxaddone::addSupplementaryPrize(m_data, m_prompter, dialogParent()))
             m_cycle->afterSupplementaryPrize(number);
-        activateWindow();
     });
-    on("at_lty_restart", [this] {
-        m_cycle->at_lty_restartExecute();
-        activateWindow();
+    dialog("at_lty_restart", [this] { m_cycle->at_lty_restartExecute(); });
+    dialog("at_run_stop", [this] { m_cycle->at_run_stopExecute(); });
+    dialog("at_run_lock", [this] {
+        endRolling();
+        TFstop::lockScreen(m_data, m_prompter, dialogParent());
     });
-    on("at_run_stop", [this] { m_cycle->at_run_stopExecute(); });
-    dialog("at_run_lock", [this, front] { TFstop::lockScreen(m_data, m_prompter, front()); });
     connectBoardActions();
-    dialog("at_file_language", [this] { TFlanguage::execute(this); });
+    dialog("at_file_language", [this] { TFlanguage::execute(dialogParent()); });
     dialog("at_file_setup", [this] { at_file_setupExecute(); });
     dialog("at_file_user", [this] { at_file_userExecute(); });
     dialog("at_file_itemnew",
            [this] { m_projects->at_file_itemnewExecute(action(QStringLiteral("at_file_itemnew"))->text()); });
     dialog("at_file_itempros", [this] { m_projects->at_file_itemprosExecute(); });
-    dialog("at_file_itemopen", [this] { m_projects->at_file_itemopenExecute(); });
+    // The project manager may change or delete projects: a draw does not roll on behind it.
+    dialog("at_file_itemopen", [this] {
+        if (m_data.drawRight)
+            endRolling();
+        m_projects->at_file_itemopenExecute();
+    });
     on("at_soundopen", [this] { m_cycle->at_soundopenExecute(); });
     on("at_soundclose", [this] { m_cycle->at_soundcloseExecute(); });
     on("at_subtitleopen", [this] { m_cycle->at_subtitleopenExecute(); });
     dialog("at_file_subtitle", [this] {
-        if (TFsubtitle::at_file_subtitleExecute(m_data, m_prompter, this))
+        if (TFsubtitle::at_file_subtitleExecute(m_data, m_prompter, dialogParent()))
             m_cycle->subtitlesSaved();
     });
     dialog("at_help_backup", [this] {
@@ -467,10 +502,92 @@ void TFmain::connectActions()
             m_prompter.message(Prompter::BoxKind::Warning, QStringLiteral("010"), QStringLiteral("0148"));
             return;
         }
-        TFdbbackup::showBackup(m_data, m_prompter, [this] { m_cycle->LoadProject(); }, this);
+        // A compaction connects the database again and reloads the project.
+        endRolling();
+        TFdbbackup::showBackup(m_data, m_prompter, [this] { m_cycle->LoadProject(); }, dialogParent());
     });
     dialog("at_help_use", [this] { at_help_useExecute(); });
-    dialog("at_help_about", [this] { TFsysabout::at_help_aboutExecute(this); });
+    dialog("at_help_about", [this] { TFsysabout::at_help_aboutExecute(dialogParent()); });
+}
+
+void TFmain::endRolling()
+{
+    if (m_cycle->state().rolling)
+        m_cycle->CancelRolling();
+}
+
+QWidget* TFmain::dialogParent() const
+{
+    if (m_full) {
+        // The audience's display shows the board alone.
+        const QScreen* board = m_full->screen();
+        if (board && board != screen())
+            return const_cast<TFmain*>(this);
+        return m_full.data();
+    }
+    return const_cast<TFmain*>(this);
+}
+
+void TFmain::activateBoard()
+{
+    if (m_full) {
+        m_full->raise();
+        m_full->activateWindow();
+    } else {
+        activateWindow();
+    }
+}
+
+bool TFmain::isBoardWindow(const QObject* object) const
+{
+    const auto* widget = qobject_cast<const QWidget*>(object);
+    if (!widget)
+        return false;
+    const QWidget* window = widget->window();
+    return window == this || (m_full && window == m_full.data()) ||
+           (m_notice->window() && window == static_cast<const QWidget*>(m_notice->window()));
+}
+
+bool TFmain::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
+        return QMainWindow::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const int code = key->key();
+    const bool candidate = code == Qt::Key_Space || code == Qt::Key_PageDown || code == Qt::Key_Return ||
+                           code == Qt::Key_Enter;
+    if (!candidate || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || !m_cycle)
+        return QMainWindow::eventFilter(watched, event);
+    const bool chosen = m_cycle->settings().sas.isStartStopKey(code);
+    SasGate& gate = m_cycle->sasGate();
+    // Qt hands a key to the window first and then to its widget: only the widget's copy counts.
+    const bool widget = watched->isWidgetType();
+    const bool board = isBoardWindow(watched) && !QApplication::activeModalWidget();
+    switch (type) {
+    case QEvent::ShortcutOverride:
+        // On the board these keys are never shortcuts: the press below decides.
+        if (!board)
+            return false;
+        event->accept();
+        return true;
+    case QEvent::KeyRelease:
+        if (widget && chosen)
+            gate.keyReleased(code, static_cast<qint64>(key->timestamp()), key->isAutoRepeat());
+        return board && chosen;
+    default:
+        break;
+    }
+    if (!widget || !chosen)
+        return false;
+    // A press anywhere marks the key as down, so that holding it after a dialog closed (Enter
+    // on its button) does not start a draw.
+    const bool counts = gate.keyPressed(code, static_cast<qint64>(key->timestamp()), key->isAutoRepeat());
+    if (!board)
+        return false;
+    if (counts)
+        action(QStringLiteral("at_sas"))->trigger();
+    return true;
 }
 
 void TFmain::LoadDisplaySettings()
@@ -493,7 +610,7 @@ void TFmain::LoadDisplaySettings()
     action(QStringLiteral("at_soundopen"))->setChecked(true);
     action(QStringLiteral("at_soundclose"))->setChecked(false);
     m_cycle->setSoundOn(true);
-    const QString background = m_data.AbsolutePath(QLatin1Char('1'), settings.sound.sound_bg);
+    const QString background = m_data.ExistingPath(QLatin1Char('1'), settings.sound.sound_bg);
     if (!settings.sound.sound_bg.isEmpty() && QFileInfo(background).isFile() && !m_cycle->state().rolling)
         m_cycle->SwitchSound('1', true);
 
@@ -511,12 +628,13 @@ void TFmain::at_file_setupExecute()
 {
     if (!TFsetup::mayOpen(m_data, m_prompter))
         return;
+    endRolling();
     // The dialog tests sounds of its own: the board's sound is silent meanwhile.
     const bool soundWasOn = m_cycle->soundOn();
     m_cycle->SwitchSound('0', false);
     bool confirmed = false;
     {
-        TFsetup setup(m_data, m_prompter, std::make_unique<QtSoundPlayer>(), this);
+        TFsetup setup(m_data, m_prompter, std::make_unique<QtSoundPlayer>(), dialogParent());
         if (setupShown)
             setupShown(setup);
         confirmed = setup.exec() == QDialog::Accepted;
@@ -543,7 +661,7 @@ void TFmain::at_help_useExecute()
 {
     DisplaySettings settings = m_cycle->settings();
     bool hint = settings.hint_help_add;
-    TFcjhelp::at_help_useExecute(m_data, m_prompter, hint, this);
+    TFcjhelp::at_help_useExecute(m_data, m_prompter, hint, dialogParent());
     if (hint != settings.hint_help_add) {
         settings.hint_help_add = hint;
         m_cycle->setSettings(settings);
@@ -570,7 +688,7 @@ void TFmain::at_file_exitExecute()
 
 void TFmain::at_file_userExecute()
 {
-    TFuser::at_file_userExecute(m_data, m_prompter, this);
+    TFuser::at_file_userExecute(m_data, m_prompter, dialogParent());
 }
 
 void TFmain::closeEvent(QCloseEvent* event)

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
+#include <QRect>
 #include <QStringList>
 
 #include <functional>
@@ -89,6 +90,11 @@ public:
     // it leaves. Set by the scene manager's window; unset, the design action only checks.
     std::function<int(int bottomGap)> runSceneManager;
 
+    // Where dialogs and boxes open: over the main window, on the operator's display, while the
+    // board is full screen on a display of its own; over the full-screen board when it shares
+    // the main window's display; else over the main window.
+    QWidget* dialogParent() const;
+
     // Run on the first showing, after the project is loaded.
     std::function<void()> onFirstShow;
 
@@ -104,6 +110,8 @@ public slots:
     void at_help_useExecute();
 
 protected:
+    // The start/stop keys of the board's windows go through the draw's key pacing.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -130,6 +138,14 @@ private:
     void createDisplayMenu();
     // Runs an action handler, turning a database failure into the error box.
     void guarded(const std::function<void()>& handler);
+    // Ends a rolling draw, unrecorded, before a window that changes what the draw uses opens.
+    void endRolling();
+    // Gives the keyboard back to the board (the full-screen window when it is on).
+    void activateBoard();
+    // The main window, the full-screen window and the notice: where the audience looks.
+    bool isBoardWindow(const QObject* object) const;
+    // The board's close mark "X" is not offered on the full-screen board.
+    void hideCloseMark();
 
     TFdata& m_data;
     Prompter& m_prompter;
@@ -148,4 +164,7 @@ private:
     QString m_lastTemporaryPicture; // offered again by the next temporary prize
     QPointer<FullScreenHost> m_full;
     bool m_designerOpen = false;
+    // The notice left full screen: it comes back when the notice closes.
+    bool m_fullBeforeNotice = false;
+    QRect m_noticeAreaBefore;
 };

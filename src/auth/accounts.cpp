@@ -27,4 +27,15 @@ bool verifyPassword(TFdata& data, const QString& account, const QString& typed)
     return true;
 }
 
+bool hasEmptyPassword(TFdata& data, const QString& account)
+{
+    const QVariant stored = data.scalar(Statements::userPassword, {account});
+    return !stored.isValid() || Passwords::verify(stored.toString(), QString());
+}
+
+void setPassword(TFdata& data, const QString& account, const QString& password)
+{
+    data.exec(QStringLiteral("update sys_user set ur_pw=? where ur_no=?"), {Passwords::hash(password), account});
+}
+
 } // namespace Accounts

@@ -17,4 +17,11 @@ QString accountFromBoxText(const QString& text);
 // version is accepted once and replaced by its hash. Throws DbError on database failure.
 bool verifyPassword(TFdata& data, const QString& account, const QString& typed);
 
+// True when the account's password is empty (or the account is unknown): nothing it guards is
+// guarded. Throws DbError.
+bool hasEmptyPassword(TFdata& data, const QString& account);
+
+// Stores a new password for the account. Throws DbError.
+void setPassword(TFdata& data, const QString& account, const QString& password);
+
 } // namespace Accounts

@@ -20,41 +20,96 @@ BELMOR_REGISTER_WINDOW(Fstop, []() -> QWidget* {
     return new TFstop(*data, *data->prompter());
 })
 
-TFstop::TFstop(TFdata& data, Prompter& prompter, QWidget* parent)
+TFstop::TFstop(TFdata& data, Prompter& prompter, QWidget* parent, Mode mode)
     : QDialog(parent)
     , m_ui(std::make_unique<Ui::TFstop>())
     , m_data(data)
     , m_prompter(prompter)
+    , m_mode(mode)
 {
     m_ui->setupUi(this);
     setObjectName(QStringLiteral("Fstop"));
     FormTexts::localise(this, QStringLiteral("Fstop"));
-    // A single border and a title, no buttons on it: the window cannot be closed by its frame.
-    // It stays above every other window of the program, a full-screen draw board included.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
-    setWindowModality(Qt::ApplicationModal);
+    const bool setting = m_mode == Mode::SetPassword;
+    m_ui->Label2->setVisible(setting);
+    m_ui->edtpw2->setVisible(setting);
+    m_ui->btnno->setVisible(setting);
+    if (setting) {
+        setWindowTitle(m_data.CatalogueText(QStringLiteral("0342")));
+        m_ui->lblcaption->setText(windowTitle());
+        m_ui->Label1->setText(m_data.CatalogueFormat(QStringLiteral("0340"), {m_data.account.trimmed()}));
+        m_ui->Label1->setWordWrap(true);
+        m_ui->Label2->setText(m_data.CatalogueText(QStringLiteral("0341")));
+        connect(m_ui->btnno, &QPushButton::clicked, this, &QDialog::reject);
+        setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+        setWindowModality(Qt::ApplicationModal);
+    } else {
+        // A single border and a title, no buttons on it: the window cannot be closed by its
+        // frame. It stays above every other window of the program, a full-screen draw board
+        // included.
+        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
+        setWindowModality(Qt::ApplicationModal);
+    }
     setFixedSize(sizeHint().expandedTo(QSize(380, 170)));
     Guarded::connect(m_ui->btnok, &QPushButton::clicked, this, m_prompter, &TFstop::btnokClick);
     m_ui->edtpw->installEventFilter(this);
+    m_ui->edtpw2->installEventFilter(this);
     m_ui->edtpw->setFocus();
 }
 
 TFstop::~TFstop() = default;
 
-void TFstop::lockScreen(TFdata& data, Prompter& prompter, QWidget* parent)
+namespace {
+
+void centreOnScreen(QWidget& window, QWidget* parent)
 {
-    TFstop lock(data, prompter, parent);
     QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
     if (screen) {
-        QRect frame = lock.frameGeometry();
+        QRect frame = window.frameGeometry();
         frame.moveCenter(screen->geometry().center());
-        lock.move(frame.topLeft());
+        window.move(frame.topLeft());
     }
+}
+
+} // namespace
+
+void TFstop::lockScreen(TFdata& data, Prompter& prompter, QWidget* parent)
+{
+    if (!askForPassword(data, prompter, parent))
+        return;
+    TFstop lock(data, prompter, parent);
+    centreOnScreen(lock, parent);
     lock.exec();
+}
+
+bool TFstop::askForPassword(TFdata& data, Prompter& prompter, QWidget* parent)
+{
+    bool empty = true;
+    if (!Guarded::run(prompter, [&] { empty = Accounts::hasEmptyPassword(data, data.account.trimmed()); }))
+        return false;
+    if (!empty)
+        return true;
+    TFstop ask(data, prompter, parent, Mode::SetPassword);
+    centreOnScreen(ask, parent);
+    return ask.exec() == QDialog::Accepted;
 }
 
 void TFstop::btnokClick()
 {
+    if (m_mode == Mode::SetPassword) {
+        const QString password = m_ui->edtpw->text();
+        if (password.isEmpty() || password != m_ui->edtpw2->text()) {
+            m_prompter.message(Prompter::BoxKind::Warning, QStringLiteral("010"),
+                               password.isEmpty() ? QStringLiteral("0343") : QStringLiteral("0344"));
+            m_ui->edtpw->setFocus();
+            m_ui->edtpw->selectAll();
+            return;
+        }
+        Accounts::setPassword(m_data, m_data.account.trimmed(), password);
+        m_unlocked = true;
+        accept();
+        return;
+    }
     if (Accounts::verifyPassword(m_data, m_data.account.trimmed(), m_ui->edtpw->text())) {
         m_unlocked = true;
         accept();
@@ -67,12 +122,14 @@ void TFstop::btnokClick()
 
 void TFstop::reject()
 {
-    // Escape does not unlock.
+    // Escape does not unlock; asking for a password may be put off.
+    if (m_mode == Mode::SetPassword)
+        QDialog::reject();
 }
 
 void TFstop::closeEvent(QCloseEvent* event)
 {
-    if (m_unlocked)
+    if (m_unlocked || m_mode == Mode::SetPassword)
         QDialog::closeEvent(event);
     else
         event->ignore();
@@ -80,10 +137,14 @@ void TFstop::closeEvent(QCloseEvent* event)
 
 bool TFstop::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_ui->edtpw && event->type() == QEvent::KeyPress) {
+    if ((watched == m_ui->edtpw || watched == m_ui->edtpw2) && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            m_ui->btnok->setFocus();
+            // Enter in the password answers; a new password goes on to its second edit first.
+            if (m_mode == Mode::SetPassword && watched == m_ui->edtpw)
+                m_ui->edtpw2->setFocus();
+            else
+                m_ui->btnok->click();
             return true;
         }
     }

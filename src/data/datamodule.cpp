@@ -23,10 +23,14 @@ int g_connectionCounter = 0;
 const QString kSetup = QStringLiteral("Setup");
 const QString kLogin = QStringLiteral("Login");
 
-// The date separator of the system's short date format ("yyyy/MM/dd" needs the '/').
-QChar systemDateSeparator()
+// The date separator of the short date format of the program's language ("yyyy/MM/dd" needs
+// the '/'): the system's own locale may be an English or C one that writes dates with spaces.
+QChar languageDateSeparator(const QString& language)
 {
-    const QString format = QLocale::system().dateFormat(QLocale::ShortFormat);
+    const QLocale locale = language.compare(QLatin1String("gb"), Qt::CaseInsensitive) == 0
+                               ? QLocale(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China)
+                               : QLocale(QLocale::Chinese, QLocale::TraditionalChineseScript, QLocale::Taiwan);
+    const QString format = locale.dateFormat(QLocale::ShortFormat);
     for (const QChar c : format)
         if (!c.isLetter())
             return c;
@@ -92,19 +96,16 @@ QList<Dataset*> TFdata::datasets() const
 
 void TFdata::DataModuleCreate()
 {
-    // The date format with the system's separator.
-    const QChar sep = systemDateSeparator();
-    dateFormat = QStringLiteral("yyyy") + sep + QStringLiteral("MM") + sep + QStringLiteral("dd");
-
     // cntcj.ini, created with its defaults on the first start.
     // The language and the code page are plain ASCII in any form of the file: they are read first,
     // so the file of an older install is read (and written back in UTF-8) in its own code page.
     const QString settingsPath = programFile(QStringLiteral("cntcj.ini"));
     {
         const IniFile peek(settingsPath, CodePage::Big5, IniFile::Storage::Legacy);
-        language = peek.readString(kSetup, QStringLiteral("Language"), QStringLiteral("GB")).trimmed().left(5);
+        // Traditional Chinese unless the settings choose otherwise.
+        language = peek.readString(kSetup, QStringLiteral("Language"), QStringLiteral("big5")).trimmed().left(5);
         if (language.isEmpty())
-            language = QStringLiteral("GB");
+            language = QStringLiteral("big5");
         // The files of a Simplified-Chinese installation were GBK, those of a Traditional one Big5,
         // unless the settings name the code page. Exports offer the same code page.
         const int languagePage = CodePage::forLanguage(language);
@@ -115,6 +116,9 @@ void TFdata::DataModuleCreate()
     m_settings = std::make_unique<IniFile>(settingsPath, m_codePage);
     if (!m_settings->exists())
         createSettingsFile();
+    // The date format with the separator of the language's dates.
+    const QChar sep = languageDateSeparator(language);
+    dateFormat = QStringLiteral("yyyy") + sep + QStringLiteral("MM") + sep + QStringLiteral("dd");
 
     for (Dataset* d : datasets()) {
         d->setConnectionName(m_connectionName);
@@ -147,7 +151,7 @@ void TFdata::DataModuleCreate()
 
 void TFdata::createSettingsFile()
 {
-    m_settings->writeString(kSetup, QStringLiteral("Language"), QStringLiteral("GB"));
+    m_settings->writeString(kSetup, QStringLiteral("Language"), QStringLiteral("big5"));
     m_settings->writeString(kSetup, QStringLiteral("UDLCJ"), QStringLiteral("lumo.udl"));
     m_settings->writeString(kLogin, QStringLiteral("User"), QStringLiteral("ADMIN"));
     m_settings->writeString(kLogin, QStringLiteral("Account"), QStringLiteral("1"));
@@ -273,6 +277,11 @@ QString TFdata::AbsolutePath(QChar mode, const QString& path) const
         return programFolder + currentProject + rest;
     }
     return path;
+}
+
+QString TFdata::ExistingPath(QChar mode, const QString& path) const
+{
+    return Paths::existingNoCase(AbsolutePath(mode, path));
 }
 
 QString TFdata::RelativePath(QChar mode, const QString& path) const

@@ -137,6 +137,9 @@ public:
     // --- paths (mode '1' program folder, mode '2' current project's folder) ---
     // Stored path -> file-system path. A path with a colon or a leading '/' is already absolute.
     QString AbsolutePath(QChar mode, const QString& path) const;
+    // AbsolutePath of a file to open: when it does not exist as written, the file whose name
+    // differs only in case ("sound\x.mp3" finds "Sound/X.mp3"), as names are matched on Windows.
+    QString ExistingPath(QChar mode, const QString& path) const;
     // File-system path -> stored path: removes the folder prefix (case matters) and stores the
     // rest with backslashes. A path outside the folder is returned unchanged.
     QString RelativePath(QChar mode, const QString& path) const;

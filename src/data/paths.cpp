@@ -64,4 +64,14 @@ QString findNoCase(const QString& folder, const QString& name)
     return current;
 }
 
+QString existingNoCase(const QString& path)
+{
+    if (path.isEmpty() || QFileInfo::exists(path) || !QDir::isAbsolutePath(path))
+        return path;
+    QString found = findNoCase(QStringLiteral("/"), path.mid(1));
+    if (path.endsWith(QLatin1Char('/')) && !found.endsWith(QLatin1Char('/')))
+        found += QLatin1Char('/');
+    return QFileInfo::exists(found) ? found : path;
+}
+
 } // namespace Paths

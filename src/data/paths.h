@@ -20,5 +20,8 @@ QString toStored(const QString& path);
 // The existing entry of `folder` whose name equals `name` without regard to case; when there
 // is none, folder + name as given. `name` may contain sub-folders ("skip_GB/default.qxt").
 QString findNoCase(const QString& folder, const QString& name);
+// `path` (absolute) when it exists; else the existing path that equals it without regard to case
+// in the parts that do not exist as written ("Sound/X.mp3" for ".../sound/x.mp3"); else `path`.
+QString existingNoCase(const QString& path);
 
 } // namespace Paths

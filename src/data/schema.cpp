@@ -54,7 +54,7 @@ const QVector<Table> kTables = {
       {"jx_jiabin", T::Text, 80, "嘉賓", Cut},
       {"jx_qty", T::Short, 0, "獎品數量"},
       {"jx_per", T::Short, 0, "每次抽取"},
-      {"jx_mod", T::Short, 0, "余數"},
+      {"jx_mod", T::Short, 0, "餘數"},
       {"jx_count", T::Short, 0, "抽取次數"},
       {"jx_lvltm", T::Short, 0, "第幾次"},
       {"jx_lvlwin", T::Short, 0, "已抽數量"},

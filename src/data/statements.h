@@ -14,11 +14,13 @@ inline const QString groups = QStringLiteral("select * from cj_psnteam where ct_
 inline const QString persons = QStringLiteral("select * from cj_person where pn_file=? order by pn_num");
 inline const QString winners = QStringLiteral("select * from win_rut where jw_file=? order by jw_idxtime,jw_idxsort");
 inline const QString users = QStringLiteral("select * from sys_user order by ur_no");
-inline const QString winnerView = QStringLiteral("select * from win_qry where jw_file=? order by jw_idxsort");
-inline const QString winnerViewOfPrize =
-    QStringLiteral("select * from win_qry where jw_file=? and jw_lvidx=? order by jw_idxsort");
-inline const QString winnerViewOfDraw =
-    QStringLiteral("select * from win_qry where jw_file=? and jw_idxtime=? order by jw_idxsort");
+// The winner notice announces valid wins only: a win declared invalid is left out.
+inline const QString winnerView = QStringLiteral(
+    "select * from win_qry where jw_file=? and coalesce(jw_invalid,'')<>'Y' order by jw_idxsort");
+inline const QString winnerViewOfPrize = QStringLiteral(
+    "select * from win_qry where jw_file=? and jw_lvidx=? and coalesce(jw_invalid,'')<>'Y' order by jw_idxsort");
+inline const QString winnerViewOfDraw = QStringLiteral(
+    "select * from win_qry where jw_file=? and jw_idxtime=? and coalesce(jw_invalid,'')<>'Y' order by jw_idxsort");
 inline const QString winnerViewByDraw =
     QStringLiteral("select * from win_qry where jw_file=? order by jw_idxtime,jw_idxsort");
 inline const QString personStates = QStringLiteral("select * from psn_state where pn_file=? order by pn_team,pn_num");
@@ -31,8 +33,9 @@ inline const QString lastSerialOfYear =
 inline const QString userForLogin = QStringLiteral(
     "select ur_no,ur_pw,ur_name,ur_flaglty,ur_flagnote,ur_stop from sys_user where ur_no=?");
 inline const QString userPassword = QStringLiteral("select ur_pw from sys_user where ur_no=?");
-inline const QString winnersPerLevelOfDraw = QStringLiteral(
-    "select jw_level,count(*) as tc from win_rut where jw_file=? and jw_idxtime=? group by jw_level");
+inline const QString winnersPerLevelOfDraw =
+    QStringLiteral("select jw_level,count(*) as tc from win_rut where jw_file=? and jw_idxtime=? "
+                   "and coalesce(jw_invalid,'')<>'Y' group by jw_level");
 inline const QString groupCount = QStringLiteral("select count(*) as tc from cj_psnteam where ct_file=?");
 inline const QString maxGroupCode = QStringLiteral("select max(ct_index) as tmax from cj_psnteam where ct_file=?");
 inline const QString personsOfGroup =

@@ -11,20 +11,41 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace {
 
 const QString kNameCaption = QStringLiteral("011");
 
-// Copies `source` over `target`; nothing is reported when it fails.
-bool copyOver(const QString& source, const QString& target)
+// Copies `source` over `target` through a temporary file beside it that replaces the target in
+// one rename, so that a copy that fails half way leaves the target as it was. Empty when the copy
+// went through, else the reason.
+QString copyOver(const QString& source, const QString& target)
 {
     if (QFileInfo(source).absoluteFilePath() == QFileInfo(target).absoluteFilePath())
-        return QFileInfo::exists(source);
-    if (!QFileInfo(source).isFile())
-        return false;
-    QFile::remove(target);
-    return QFile::copy(source, target);
+        return QFileInfo::exists(source) ? QString() : QStringLiteral("%1: not found").arg(source);
+    QFile in(source);
+    if (!QFileInfo(source).isFile() || !in.open(QIODevice::ReadOnly))
+        return in.errorString();
+    QSaveFile out(target);
+    out.setDirectWriteFallback(false);
+    if (!out.open(QIODevice::WriteOnly))
+        return out.errorString();
+    char block[64 * 1024];
+    for (;;) {
+        const qint64 got = in.read(block, sizeof block);
+        if (got < 0) {
+            out.cancelWriting();
+            return in.errorString();
+        }
+        if (got == 0)
+            break;
+        if (out.write(block, got) != got)
+            return out.errorString();
+    }
+    if (!out.commit())
+        return out.errorString();
+    return {};
 }
 
 } // namespace
@@ -87,7 +108,9 @@ QString SceneLibrary::addScene(const QString& name, const QString& source)
 {
     const QString target = filePath(name);
     QDir().mkpath(QFileInfo(target).absolutePath());
-    copyOver(source, target);
+    // A scene without a file would only fail later: the name is listed only with its file.
+    if (!copied(source, target))
+        return {};
     m_data.sceneNames.append(name);
     sceneChanged = true;
     return name;
@@ -132,7 +155,12 @@ QString SceneLibrary::renameScene(const QString& selected)
     }
     const QString oldFile = filePath(selected);
     const QString newFile = QFileInfo(oldFile).absolutePath() + QLatin1Char('/') + name + QStringLiteral(".qxt");
-    QFile::rename(oldFile, newFile);
+    QFile file(oldFile);
+    if (!file.rename(newFile)) {
+        m_prompter.error(m_data.CatalogueFormat(QStringLiteral("0461"), {QDir::toNativeSeparators(oldFile), name,
+                                                                         file.errorString()}));
+        return {};
+    }
     const qsizetype at = m_data.sceneNames.indexOf(selected);
     if (at >= 0)
         m_data.sceneNames[at] = name;
@@ -167,7 +195,8 @@ bool SceneLibrary::importScene(const QString& selected, const QString& title)
     if (m_prompter.message(Prompter::BoxKind::QuestionNoFirst, kNameCaption, QStringLiteral("0152"))
         != Prompter::Answer::Yes)
         return false;
-    copyOver(picked, filePath(selected));
+    if (!copied(picked, filePath(selected)))
+        return false;
     sceneChanged = true;
     return true;
 }
@@ -185,7 +214,17 @@ bool SceneLibrary::exportScene(const QString& selected, const QString& title)
                               {QFileInfo(chosen).fileName()})
                != Prompter::Answer::Yes)
         return false;
-    return copyOver(filePath(selected), chosen);
+    return copied(filePath(selected), chosen);
+}
+
+bool SceneLibrary::copied(const QString& source, const QString& target)
+{
+    const QString why = copyOver(source, target);
+    if (why.isEmpty())
+        return true;
+    m_prompter.error(m_data.CatalogueFormat(QStringLiteral("0460"), {QDir::toNativeSeparators(source),
+                                                                     QDir::toNativeSeparators(target), why}));
+    return false;
 }
 
 SceneLibrary::Preview SceneLibrary::preview(const QString& name) const
@@ -221,10 +260,19 @@ SceneLibrary::Applied SceneLibrary::apply(const Choices& choices)
     const QString inFolder = backgroundPath(result.backgroundName);
     if (!QFileInfo(inFolder).isFile() && picture.isFile()) {
         QDir().mkpath(backgroundFolder());
-        result.backgroundCopied = QFile::copy(picture.absoluteFilePath(), inFolder);
+        const QString why = copyOver(picture.absoluteFilePath(), inFolder);
+        result.backgroundCopied = why.isEmpty();
         if (result.backgroundCopied && !m_data.backgroundNames.contains(result.backgroundName, Qt::CaseInsensitive))
             m_data.backgroundNames.append(result.backgroundName);
+        // A picture that is not in imgbg cannot be named there: the background stays as it was.
+        if (!result.backgroundCopied) {
+            result.error = m_data.CatalogueFormat(QStringLiteral("0462"), {QDir::toNativeSeparators(picture.absoluteFilePath()),
+                                                                           QDir::toNativeSeparators(inFolder), why});
+            result.backgroundName = m_data.backgroundName;
+        }
     }
+    // The next opening of the manager within this session starts from it.
+    m_data.backgroundName = result.backgroundName;
 
     DisplaySettings settings;
     settings.desgin.bg = result.backgroundName;
@@ -236,7 +284,7 @@ SceneLibrary::Applied SceneLibrary::apply(const Choices& choices)
     bool ok = settings.saveDesign(*ini);
     ok = settings.savePosition(*ini) && ok;
     ok = settings.saveBoardFonts(*ini, m_data.language) && ok;
-    if (!ok)
+    if (!ok && result.error.isEmpty())
         result.error = m_data.CatalogueFormat(QStringLiteral("0225"),
                                               {QDir::toNativeSeparators(DisplaySettings::filePath(m_data.programFolder))});
     return result;

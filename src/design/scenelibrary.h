@@ -68,7 +68,7 @@ public:
         bool applyScene = false;   // the main window applies the scene in use again
         QString backgroundName;    // the name stored as [desgin] bg
         bool backgroundCopied = false; // the picture was copied into imgbg
-        QString error;             // the settings file could not be written
+        QString error;             // the picture could not be copied or the settings file written
     };
     // Makes the scene in hand the scene in use when it differs or the mark is set, copies a
     // picture from elsewhere into imgbg (when none of that name is there) and writes [desgin],
@@ -83,6 +83,8 @@ private:
     // Asks for a name; empty when cancelled, empty or taken (0128 shown for a taken name).
     QString askNewName(const QString& promptCode, const QString& initial = {});
     QString addScene(const QString& name, const QString& source);
+    // Copies through a temporary file; a failure is shown and the target stays as it was.
+    bool copied(const QString& source, const QString& target);
 
     TFdata& m_data;
     Prompter& m_prompter;

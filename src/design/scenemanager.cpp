@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
@@ -178,7 +179,7 @@ void TFdesignmana::buildControls()
         Guarded::connect(a, &QAction::triggered, this, m_prompter, slot);
         return a;
     };
-    menuAction(QStringLiteral("at_newcopy"), QStringLiteral("復制新建"), &TFdesignmana::at_newcopyExecute);
+    menuAction(QStringLiteral("at_newcopy"), QStringLiteral("複製新建"), &TFdesignmana::at_newcopyExecute);
     menuAction(QStringLiteral("at_mbrename"), QStringLiteral("重新命名"), &TFdesignmana::at_mbrenameExecute);
     other->addSeparator();
     menuAction(QStringLiteral("at_leadin"), QStringLiteral("導入模板"), &TFdesignmana::at_leadinExecute);
@@ -418,9 +419,10 @@ void TFdesignmana::btnfontwinClick()
 
 void TFdesignmana::btncjedtClick()
 {
-    const QString selected = selectedScene();
+    // With nothing selected (an empty list after deleting) the protected scene is edited.
+    QString selected = selectedScene();
     if (selected.isEmpty())
-        return;
+        selected = SceneLibrary::protectedScene();
     // A saved scene is shown in the preview and reaches the board on Apply or OK.
     if (TFdesignedt::editScene(m_data, m_prompter, m_library.filePath(selected), this)) {
         m_library.sceneInHand = selected;
@@ -534,8 +536,10 @@ void TFdesignmana::btnapplyClick()
     if (!missingInUse && (!QFileInfo(m_backgroundFile).isFile() || !reader.canRead()))
         m_prompter.error(m_data.CatalogueFormat(QStringLiteral("0226"),
                                                 {QDir::toNativeSeparators(m_backgroundFile), reader.errorString()}));
+    // A picture that could not be copied into imgbg is not used: the board keeps the stored one.
     const QString stored = m_library.backgroundPath(applied.backgroundName);
-    m_board.applySettings(settings, QFileInfo(stored).isFile() ? stored : m_backgroundFile);
+    const bool notCopied = !applied.backgroundCopied && QFileInfo(m_backgroundFile).completeBaseName() != applied.backgroundName;
+    m_board.applySettings(settings, QFileInfo(stored).isFile() || notCopied ? stored : m_backgroundFile);
 
     if (applied.backgroundCopied && ccbcjpic->findText(applied.backgroundName) < 0) {
         const QSignalBlocker block(ccbcjpic);
@@ -543,6 +547,29 @@ void TFdesignmana::btnapplyClick()
     }
     if (applied.applyScene && m_hooks.applyScene)
         m_hooks.applyScene();
+}
+
+void TFdesignmana::mousePressEvent(QMouseEvent* event)
+{
+    // The window moves with the mouse held on its background (and on the preview pictures).
+    if (event->button() == Qt::LeftButton) {
+        m_dragging = true;
+        m_dragOffset = event->globalPosition().toPoint() - frameGeometry().topLeft();
+    }
+    QDialog::mousePressEvent(event);
+}
+
+void TFdesignmana::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_dragging && (event->buttons() & Qt::LeftButton))
+        move(event->globalPosition().toPoint() - m_dragOffset);
+    QDialog::mouseMoveEvent(event);
+}
+
+void TFdesignmana::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_dragging = false;
+    QDialog::mouseReleaseEvent(event);
 }
 
 void TFdesignmana::btnokClick()

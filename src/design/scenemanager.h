@@ -65,6 +65,11 @@ public slots:
     void ShowScenePreview();
     void FillHideList();
 
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
 private:
     void buildControls();
     void buildHidePanel();
@@ -84,6 +89,8 @@ private:
     QString m_backgroundInUse; // its file, which need not exist
     FontSetting m_numFont;
     FontSetting m_winFont;
+    QPoint m_dragOffset;
+    bool m_dragging = false;
 
     QComboBox* ccbcjpic = nullptr;
     QComboBox* ccbcjmodel = nullptr;

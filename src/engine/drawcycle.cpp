@@ -18,6 +18,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <exception>
 #include <vector>
 
 DrawCycle::DrawCycle(TFdata& data, Prompter& prompter, Board& board, SoundPlayer& sound, RandomSource& random,
@@ -47,6 +48,7 @@ void DrawCycle::setSettings(const DisplaySettings& settings)
     timelottery.setInterval(m_settings.speed.rollingInterval());
     timeauto.setInterval(m_settings.speed.autoStopInterval());
     timerunwth.setInterval(m_settings.speed.winLineInterval());
+    m_sasGate.setTimes(m_settings.sas.sas_roll, m_settings.sas.sas_show);
     showPoolFingerprint();
 }
 
@@ -177,6 +179,7 @@ void DrawCycle::at_startExecute()
 
     m_run.rolling = true;
     m_run.winnersFixed = false;
+    m_sasGate.rollingStarted();
     // Nobody can stop the draw before its winners are fixed.
     setStartEnabled(false);
     SwitchSound('2', m_soundOn);
@@ -293,8 +296,8 @@ void DrawCycle::at_stopExecute()
     stop.kind = m_run.supplementaryActive ? AuditLog::Kind::Supplementary
                 : m_run.temporaryActive   ? AuditLog::Kind::Temporary
                                           : AuditLog::Kind::Formal;
+    bool finishedNow = false;
     try {
-        bool finishedNow = false;
         for (int attempt = 1;; ++attempt) {
             try {
                 finishedNow = DrawRecord::recordWinners(m_data, stop);
@@ -313,8 +316,6 @@ void DrawCycle::at_stopExecute()
                 stop.round = m_run.round;
             }
         }
-        if (finishedNow && stop.prizeIndex.startsWith(QLatin1Char('A')))
-            setPrizeButton(stop.prizeIndex, false, false);
     } catch (const DbError& e) {
         // Nothing of this stop is in the database, so nobody has won: the counters go back,
         // the drawn numbers stay in the pool and are never shown as winners, and the space bar
@@ -336,25 +337,30 @@ void DrawCycle::at_stopExecute()
         }
         return;
     }
-    timelottery.stop();
-    revealWinners();
-    if (m_soundOn) {
-        SwitchSound('2', false);
-        if (!m_settings.sound.sound_win.isEmpty())
-            m_sound.playOnce(m_data.AbsolutePath(QLatin1Char('1'), m_settings.sound.sound_win));
-    }
-    removeWinnersFromPool();
-    // The winners file comes only now, after the stop's commit. A crash before it leaves the
-    // records without their file (or with an earlier draw's file of the same name), and the next
-    // load writes it from the records (WinnersFiles::restore). Written before the commit, a
-    // crash could leave a file naming winners the database never recorded.
-    const QString file = m_data.programFolder + m_data.currentProject + QStringLiteral("/win/") +
-                         QString::number(m_run.drawNumber) + QStringLiteral(".txt");
-    if (!m_winnersFiles.write(file, m_run.level, m_run.winners))
-        m_prompter.error(QStringLiteral("The draw is recorded, but its winners file could not be written:\n%1")
-                             .arg(QDir::toNativeSeparators(file)));
+    finishStop(stop.prizeIndex);
+    // A formal prize finished now: its menu button is released and disabled.
+    if (finishedNow && stop.prizeIndex.startsWith(QLatin1Char('A')))
+        setPrizeButton(stop.prizeIndex, false, false);
+    emit stopped();
+}
 
+void DrawCycle::finishStop(const QString& prizeIndex)
+{
+    // The stop is in the database. Its state is finished first, in memory alone, so that
+    // nothing shown, played or written afterwards can leave the draw rolling: a press after a
+    // failure there moves on and never records these winners again.
+    timelottery.stop();
+    timeauto.stop();
+    const QStringList winners = m_run.winners;
+    QStringList photos;
+    for (int pick : std::as_const(m_run.winnerPicks))
+        photos << m_run.poolPhotos.value(pick);
+    removeWinnersFromPool();
     m_run.winners.clear();
+    m_run.winnersThisStop = 0;
+    m_run.rolling = false;
+    m_run.winnersFixed = false;
+    m_run.button = RunState::Stopped;
     if (m_run.supplementaryActive) {
         m_run.supplementaryActive = false;
         m_run.extraFinished = true;
@@ -362,46 +368,83 @@ void DrawCycle::at_stopExecute()
         m_run.temporaryActive = false;
         m_run.extraFinished = true;
     }
+    const auto noteMode = m_settings.win.notemode;
+    const bool everyStop = noteMode == DisplaySettings::NoticeTrigger::EveryStop;
+    const bool finished = m_run.finished();
+    const bool prizeNotice = finished && noteMode != DisplaySettings::NoticeTrigger::AllDrawn;
+    if (everyStop) {
+        m_run.button = RunState::NoticePending;
+        m_run.notice = RunState::LastDraw;
+    }
+    if (prizeNotice) {
+        m_run.button = RunState::NoticePending;
+        m_run.notice = RunState::FinishedPrize;
+    }
+    m_sasGate.winnersShown();
+    setStartEnabled(true);
+
+    // What the audience sees and hears.
+    revealWinners(winners, photos);
     m_board.setStateText(text("0024"));
     showProgress();
     if (!m_subtitlesShown) {
         m_board.setWinnersLine(m_data.qy_cj_item->asString(QStringLiteral("lt_run_result")));
         m_board.restartWinnersLine();
     }
-    m_run.winnersThisStop = 0;
-    m_run.rolling = false;
-    m_run.button = RunState::Stopped;
     setButtonCaption(text("0115"));
     m_board.setMessage(text("0119"));
-    const auto noteMode = m_settings.win.notemode;
-    if (noteMode == DisplaySettings::NoticeTrigger::EveryStop) {
-        m_run.button = RunState::NoticePending;
+    if (everyStop) {
         setButtonCaption(noteButtonCaption());
         m_board.setMessage(text("0052"));
-        m_run.notice = RunState::LastDraw;
     }
-    if (m_run.finished()) {
+    if (finished) {
         m_board.setMessage(m_data.CatalogueFormat(QStringLiteral("0120"), {m_run.level}));
         setButtonCaption(text("0117"));
-        if (noteMode != DisplaySettings::NoticeTrigger::AllDrawn) {
-            m_run.button = RunState::NoticePending;
+        if (prizeNotice) {
             setButtonCaption(noteButtonCaption());
             m_board.setMessage(text("0052"));
-            m_run.notice = RunState::FinishedPrize;
         }
     }
-    emit stopped();
+    writeWinnersFile(winners, prizeIndex);
+    if (m_soundOn) {
+        SwitchSound('2', false);
+        if (!m_settings.sound.sound_win.isEmpty())
+            m_sound.playOnce(m_data.ExistingPath(QLatin1Char('1'), m_settings.sound.sound_win));
+    }
 }
 
-void DrawCycle::revealWinners()
+void DrawCycle::writeWinnersFile(const QStringList& winners, const QString& prizeIndex)
+{
+    // The winners file comes only after the stop's commit. A crash before it leaves the records
+    // without their file, and the next load writes it from the records (WinnersFiles::restore).
+    // Written before the commit, a crash could leave a file naming winners the database never
+    // recorded. Whatever fails here is told and leaves the stop as it is.
+    QString file = m_data.currentProject + QStringLiteral("/win/");
+    QString failure;
+    try {
+        file = m_winnersFiles.pathOfStop(m_data.qy_cj_item->asInt(QStringLiteral("lt_run_count")), prizeIndex);
+        const bool written = winnersFileWriter ? winnersFileWriter(file, m_run.level, winners)
+                                               : m_winnersFiles.write(file, m_run.level, winners);
+        if (!written)
+            failure = QDir::toNativeSeparators(file);
+    } catch (const DbError& e) {
+        failure = QDir::toNativeSeparators(file) + QLatin1Char('\n') + e.message();
+    } catch (const std::exception& e) {
+        failure = QDir::toNativeSeparators(file) + QLatin1Char('\n') + QString::fromUtf8(e.what());
+    }
+    if (!failure.isEmpty())
+        m_prompter.error(m_data.CatalogueText(QStringLiteral("0300")) + QLatin1Char('\n') + failure);
+}
+
+void DrawCycle::revealWinners(const QStringList& winners, const QStringList& winnerPhotos)
 {
     const bool photos = isPhotoDraw();
-    for (int i = 0; i < m_run.winners.size(); ++i) {
-        const QString& winner = m_run.winners.at(i);
+    for (int i = 0; i < winners.size(); ++i) {
+        const QString& winner = winners.at(i);
         QString value = m_settings.number.num_lottery_open ? MaskResult(winner) : winner;
         QString photo;
         if (photos) {
-            photo = m_run.poolPhotos.value(m_run.winnerPicks.value(i, -1));
+            photo = winnerPhotos.value(i);
             if (!m_settings.area.area_picwin)
                 value.clear();
         }
@@ -565,5 +608,5 @@ void DrawCycle::SwitchSound(char kind, bool play)
         return;
     }
     if (!path.isEmpty())
-        m_sound.playLooping(m_data.AbsolutePath(QLatin1Char('1'), path));
+        m_sound.playLooping(m_data.ExistingPath(QLatin1Char('1'), path));
 }

@@ -2,6 +2,7 @@
 
 #include "engine/board.h"
 #include "engine/runstate.h"
+#include "engine/sasgate.h"
 #include "engine/winnersfiles.h"
 #include "screen/displaysettings.h"
 
@@ -45,6 +46,13 @@ public:
     int redraws() const { return m_redraws; }
     const DisplaySettings& settings() const { return m_settings; }
     void setSettings(const DisplaySettings& settings);
+
+    // Paces the start/stop key: the main window feeds it the keys, at_sas asks it.
+    SasGate& sasGate() { return m_sasGate; }
+
+    // Writes a stop's winners file (path, level, winners); false when it could not. Unset, the
+    // project's winners files do it.
+    std::function<bool(const QString&, const QString&, const QStringList&)> winnersFileWriter;
 
     // The timers of the draw screen.
     QTimer timelottery; // rolling
@@ -178,8 +186,11 @@ private:
     PrizeButton* prizeButton(const QString& index);
     void copyPrizeRow();
     void setStartEnabled(bool enabled);
-    // The stop shows the winners on the cells and takes them out of the pool.
-    void revealWinners();
+    // The stop once recorded: its state first, then what is shown, played and written.
+    void finishStop(const QString& prizeIndex);
+    void writeWinnersFile(const QStringList& winners, const QString& prizeIndex);
+    // The stop shows the winners (and their photos) on the cells.
+    void revealWinners(const QStringList& winners, const QStringList& photos);
     void removeWinnersFromPool();
     // On a shared server: reads the participants again before the pool is built. A server that
     // cannot be reached is reported (0250) and false returned; the pool then stays as it was.
@@ -205,6 +216,8 @@ private:
     RandomSource& m_random;
     DisplaySettings m_settings;
     RunState m_run;
+    // The prize setup opened on the first prize of the order (not one chosen from the menu).
+    bool m_setupAtStart = false;
     QList<PrizeButton> m_prizeButtons;
     int m_cellCapacity = 0;
     bool m_soundOn = true;
@@ -213,4 +226,5 @@ private:
     std::vector<char> m_taken; // scratch marks for distinct picks
     int m_redraws = 0;
     WinnersFiles m_winnersFiles;
+    SasGate m_sasGate;
 };

@@ -2,6 +2,7 @@
 
 #include "data/datamodule.h"
 #include "data/dberror.h"
+#include "data/schema.h"
 #include "data/statements.h"
 
 #include <QSqlQuery>
@@ -11,6 +12,22 @@ namespace ExtraPrizes {
 namespace {
 
 const QString kIndex = QStringLiteral("jx_index");
+
+qsizetype characters(const QString& text)
+{
+    return text.toUcs4().size();
+}
+
+// The start of a supplementary prize's level: the formal level, cut first when the level, the
+// word and a running number of two digits would not fit the column, so that the number always
+// survives and two supplementary draws of one level never share a name.
+QString supplementaryStem(const QString& level, const QString& word)
+{
+    const qsizetype room = Schema::column(QStringLiteral("cj_jianpin"), QStringLiteral("jx_level"))->size;
+    if (characters(level) + characters(word) + 2 <= room)
+        return level;
+    return Schema::firstCharacters(level, qMax<qsizetype>(0, room - characters(word) - 2));
+}
 
 bool indexTaken(TFdata& data, const QString& index)
 {
@@ -41,6 +58,15 @@ void appendPrize(TFdata& data, Fill fill)
 QString prizeIndex(QChar prizeClass, int number)
 {
     return prizeClass + QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0'));
+}
+
+int highestNumber()
+{
+    // The class letter takes one character of the index.
+    int highest = 1;
+    for (int i = 1; i < Schema::column(QStringLiteral("cj_jianpin"), kIndex)->size; ++i)
+        highest *= 10;
+    return highest - 1;
 }
 
 int nextNumber(TFdata& data, QChar prizeClass)
@@ -101,10 +127,11 @@ int addSupplementaryPrize(TFdata& data, const QString& formalIndex, int count, c
     const QString photoName = prizes.asString(QStringLiteral("jx_photoname"));
     const QString photoPath = prizes.asString(QStringLiteral("jx_photopath"));
     // The running number of this level's supplementary draws, at most two characters.
-    const QString running = QString::number(supplementaryCountOfLevel(data, level) + 1).left(2);
+    const QString stem = supplementaryStem(level, word);
+    const QString running = QString::number(supplementaryCountOfLevel(data, stem) + 1).left(2);
     appendPrize(data, [&](Dataset& row) {
         row.setValue(kIndex, prizeIndex(QLatin1Char('C'), number));
-        row.setValue(QStringLiteral("jx_level"), level + word + running);
+        row.setValue(QStringLiteral("jx_level"), stem + word + running);
         row.setValue(QStringLiteral("jx_caption"), caption);
         row.setValue(QStringLiteral("jx_jiabin"), guest);
         row.setValue(QStringLiteral("jx_photoname"), photoName);

@@ -19,6 +19,8 @@ QString prizeIndex(QChar prizeClass, int number);
 // once a restart has removed the class. Should that index be taken already (a prize of the
 // class was deleted since), the next free number is used.
 int nextNumber(TFdata& data, QChar prizeClass);
+// The highest number a temporary or supplementary prize's index has room for (999).
+int highestNumber();
 
 // What the temporary prize dialog gathered.
 struct TemporaryPrize
@@ -54,7 +56,8 @@ int supplementaryCountOfLevel(TFdata& data, const QString& level);
 
 // Appends the supplementary prize for the finished formal prize `formalIndex`: one draw of
 // `count` winners from `group` with the formal prize's texts and picture, its level followed by
-// `word` (catalogue 0135) and the running number of that level's supplementary draws. Returns
+// `word` (catalogue 0135) and the running number of that level's supplementary draws (the level
+// cut first when the three would not fit the column). Returns
 // the new prize's number. On failure the pending row is dropped and DbError is thrown.
 int addSupplementaryPrize(TFdata& data, const QString& formalIndex, int count, const QString& group, int fontSize,
                           const QString& word);

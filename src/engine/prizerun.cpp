@@ -132,7 +132,10 @@ void DrawCycle::setButtonCaption(const QString& caption)
 
 QString DrawCycle::levelTitle(int drawNumber) const
 {
-    // "%S" followed by the title suffix (such as "(%D/%D)") with the level, draw number and draws.
+    // "%S" followed by the title suffix (such as "(%D/%D)") with the level, draw number and draws;
+    // a prize drawn in one round needs no round number.
+    if (m_run.draws <= 1)
+        return m_run.level;
     return MessageCatalogue::formatPattern(QStringLiteral("%s") + m_settings.area.area_lvmode,
                                            {m_run.level, drawNumber, m_run.draws});
 }
@@ -267,7 +270,7 @@ void DrawCycle::ShowPrize(const QString& index)
     m_board.setPrizeGuests(m_settings.words.value_edt_jianbin + prizes.asString(QStringLiteral("jx_jiabin")));
     m_board.setPrizeLevel(levelTitle(m_run.drawNumber));
 
-    const QString picture = m_data.AbsolutePath(
+    const QString picture = m_data.ExistingPath(
         QLatin1Char('2'), prizes.asString(QStringLiteral("jx_photopath")) + prizes.asString(QStringLiteral("jx_photoname")));
     const QString file = Paths::findNoCase(QFileInfo(picture).path(), QFileInfo(picture).fileName());
     const bool hasPicture = !prizes.asString(QStringLiteral("jx_photoname")).isEmpty() && QFileInfo(file).isFile();
@@ -383,13 +386,18 @@ void DrawCycle::at_sasExecute()
         at_startExecute();
         break;
     case RunState::Rolling:
-        at_stopExecute();
+        // A press right after the start does not stop the draw yet.
+        if (m_sasGate.mayStop())
+            at_stopExecute();
         break;
     case RunState::Stopped:
-        at_nextExecute();
+        // The winners stay on screen a moment whatever is pressed.
+        if (m_sasGate.mayMoveOn())
+            at_nextExecute();
         break;
     case RunState::NoticePending:
-        at_noteExecute();
+        if (m_sasGate.mayMoveOn())
+            at_noteExecute();
         break;
     }
 }
@@ -453,6 +461,9 @@ void DrawCycle::at_nextExecute()
         }
     }
     m_board.restoreWideParts();
+    // The board waits for the next draw: the background music comes back.
+    if (m_soundOn)
+        SwitchSound('1', true);
 }
 
 void DrawCycle::at_lty_succcurrExecute()
@@ -529,6 +540,8 @@ bool DrawCycle::beforePrizeSetup()
         warn("0050");
         return false;
     }
+    const bool upwards = projectValue("lt_sort") == QLatin1String("1");
+    m_setupAtStart = m_run.formalIndex.isEmpty() || m_run.formalIndex == (upwards ? QStringLiteral("A01") : lastFormalIndex());
     return true;
 }
 
@@ -546,10 +559,11 @@ void DrawCycle::afterPrizeSetup(bool saved)
     m_run.temporaryActive = false;
     m_run.supplementaryActive = false;
     m_run.extraIndex.clear();
-    // Before the first draw of the project the order starts again from its first prize, so
-    // that prizes added ahead of the current one are drawn too.
+    // The current prize stays while it exists. Before the first draw, a setup opened on the
+    // first prize of the order starts the order again from its (new) first prize, so that
+    // prizes added ahead of it are drawn too; a prize chosen from the menu stays chosen.
     const bool nothingDrawn = m_data.qy_cj_item->asInt(QStringLiteral("lt_run_count")) == 0;
-    if (nothingDrawn || !m_data.qy_jianpin->locate(QStringLiteral("jx_index"), m_run.formalIndex)) {
+    if ((nothingDrawn && m_setupAtStart) || !m_data.qy_jianpin->locate(QStringLiteral("jx_index"), m_run.formalIndex)) {
         if (!m_run.formalIndex.isEmpty())
             setPrizeButtonChecked(m_run.formalIndex, false);
         m_run.formalIndex.clear();

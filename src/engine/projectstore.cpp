@@ -55,12 +55,15 @@ void createProject(TFdata& data, const QString& id, const ProjectFields& fields,
         projects.setValue(QStringLiteral("lt_sumpsn"), 0);
         projects.setValue(QStringLiteral("lt_sumjx"), 0);
         projects.setValue(QStringLiteral("lt_sumwin"), 0);
-        projects.setValue(QStringLiteral("lt_currflag"), false);
+        // The new project is the current one: the login offers it from now on.
+        projects.setValue(QStringLiteral("lt_currflag"), true);
         projects.setValue(QStringLiteral("lt_run_lvidx"), QString(QLatin1String("")));
         projects.setValue(QStringLiteral("lt_run_count"), 0);
         projects.setValue(QStringLiteral("lt_run_result"), QString(QLatin1String("")));
         projects.post();
         projects.applyUpdates();
+
+        data.exec(QStringLiteral("update cj_item set lt_currflag=0 where lt_file<>?"), {id});
 
         for (const QString* sql : {&Statements::deleteWinners, &Statements::deletePrizes, &Statements::deleteGroups,
                                    &Statements::deletePersons})
@@ -89,6 +92,8 @@ void createProject(TFdata& data, const QString& id, const ProjectFields& fields,
         }
         throw;
     }
+    // The other projects lost their mark: the list reads them again.
+    projects.open(Statements::allProjects);
 }
 
 void deleteProject(TFdata& data, const QString& id)

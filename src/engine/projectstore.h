@@ -25,7 +25,8 @@ QString nextProjectId(TFdata& data, const QDate& day = QDate::currentDate());
 
 // Creates the project row with `id`, clears leftovers of that id, and copies the formal prizes
 // and/or the groups and participants of the current project. A project without a copied group
-// gets the single "default" group. Throws DbError after rolling everything back.
+// gets the single "default" group. The new project is marked current and the others lose the
+// mark. Throws DbError after rolling everything back.
 void createProject(TFdata& data, const QString& id, const ProjectFields& fields, bool copyPrizes, bool copyLists);
 
 // Deletes every row of the project in one transaction; its folder stays on disk.

@@ -99,7 +99,8 @@ void DrawCycle::at_lty_restartExecute()
 
 void DrawCycle::restartRunState()
 {
-    SwitchSound('1', m_soundOn);
+    // As when a project is loaded: the background plays whatever the switch says.
+    SwitchSound('1', true);
     m_run.pool.clear();
     m_run.poolPhotos.clear();
     m_run.poolRows.clear();

@@ -2,6 +2,7 @@
 
 #include "data/codepage.h"
 #include "data/datamodule.h"
+#include "data/dataset.h"
 #include "engine/drawrecord.h"
 #include "prompt/prompter.h"
 
@@ -38,31 +39,51 @@ QString WinnersFiles::keptName(const QString& path)
     return name;
 }
 
+QString WinnersFiles::fileName(int batch, const QString& prize, int round)
+{
+    return QStringLiteral("%1-%2-%3.txt").arg(batch, 3, 10, QLatin1Char('0')).arg(prize).arg(round);
+}
+
+QString WinnersFiles::pathOfStop(int batch, const QString& prize) const
+{
+    // The prize's round is the number of its draws up to this one among the records.
+    const Dataset& win = *m_data.qy_win_rut;
+    const int batchColumn = win.fieldIndex(QStringLiteral("jw_idxtime"));
+    const int prizeColumn = win.fieldIndex(QStringLiteral("jw_lvidx"));
+    QSet<int> batches;
+    for (int row = 0; row < win.recordCount(); ++row) {
+        const int b = win.valueAt(row, batchColumn).toInt();
+        if (b <= batch && win.valueAt(row, prizeColumn).toString() == prize)
+            batches.insert(b);
+    }
+    batches.insert(batch); // counted even when the records in memory are not up to date
+    return m_data.programFolder + m_data.currentProject + QStringLiteral("/win/") +
+           fileName(batch, prize, static_cast<int>(batches.size()));
+}
+
 QList<WinnersFiles::Draw> WinnersFiles::recordedDraws() const
 {
     QList<Draw> draws;
     QSqlQuery q = m_data.exec(QStringLiteral("select jw_idxtime, jw_lvidx, jw_level, jw_num from win_rut "
                                              "where jw_file=? order by jw_idxtime, jw_idxsort"),
                               {m_data.currentProject});
-    // A prize's draws are numbered from 1; its k-th stop leaves draw number k + 1, the name of
-    // the file that stop wrote.
-    QHash<QString, int> stopsOfPrize;
+    QHash<QString, int> roundsOfPrize;
     int current = -1;
+    QString name;
     QString level;
     QStringList winners;
-    int number = 0;
     auto flush = [&] {
         if (!winners.isEmpty())
-            draws.append({number, content(level, winners, CodePage::Utf8)});
+            draws.append({name, content(level, winners, CodePage::Utf8)});
         winners.clear();
     };
     while (q.next()) {
-        const int idxtime = q.value(0).toInt();
-        if (idxtime != current) {
+        const int batch = q.value(0).toInt();
+        if (batch != current) {
             flush();
-            current = idxtime;
+            current = batch;
             const QString prize = q.value(1).toString();
-            number = ++stopsOfPrize[prize] + 1;
+            name = fileName(batch, prize, ++roundsOfPrize[prize]);
             level = q.value(2).toString();
         }
         winners << q.value(3).toString();
@@ -77,42 +98,48 @@ int WinnersFiles::restore()
     m_toldKept = false;
     if (m_project.isEmpty())
         return 0;
-    const QList<Draw> draws = recordedDraws();
-    // The last draw written under each name is what its file should hold.
-    QHash<int, QByteArray> latest;
-    QSet<QByteArray> known;
-    for (const Draw& d : draws) {
-        latest.insert(d.number, d.bytes);
-        known.insert(d.bytes);
-    }
     const QString folder = m_data.programFolder + m_project + QStringLiteral("/win/");
     QStringList failed;
     int written = 0;
-    for (auto it = latest.cbegin(); it != latest.cend(); ++it) {
-        const QString path = folder + QString::number(it.key()) + QStringLiteral(".txt");
+    for (const Draw& d : recordedDraws()) {
+        const QString path = folder + d.name;
         QFile file(path);
         if (file.exists()) {
             if (!file.open(QIODevice::ReadOnly))
                 continue;
             const QByteArray held = CodePage::decodeFile(file.readAll(), m_data.codePage()).toUtf8();
             file.close();
-            // Up to date, or not ours to replace.
-            if (held == it.value() || !known.contains(held))
+            if (held == d.bytes)
                 continue;
+            if (!keepAside(path)) {
+                failed << QDir::toNativeSeparators(path);
+                continue;
+            }
         }
-        // Written aside and renamed over the old file: a crash meanwhile leaves the old file or
-        // the new one, never a part of it that no later load would recognise as ours.
+        // Written aside and renamed over the old file: a crash meanwhile leaves no part of it.
         QDir().mkpath(folder);
         QSaveFile out(path);
-        if (out.open(QIODevice::WriteOnly) && out.write(it.value()) == it.value().size() && out.commit())
+        if (out.open(QIODevice::WriteOnly) && out.write(d.bytes) == d.bytes.size() && out.commit())
             ++written;
         else
             failed << QDir::toNativeSeparators(path);
     }
     if (!failed.isEmpty())
-        m_prompter.error(QStringLiteral("The winners files of recorded draws could not be written:\n%1")
-                             .arg(failed.join(QLatin1Char('\n'))));
+        m_prompter.error(m_data.CatalogueFormat(QStringLiteral("0346"), {failed.join(QLatin1Char('\n'))}));
     return written;
+}
+
+bool WinnersFiles::keepAside(const QString& path)
+{
+    const QString kept = keptName(path);
+    if (!QFile::rename(path, kept))
+        return false;
+    if (!m_toldKept) {
+        m_toldKept = true;
+        m_prompter.message(Prompter::BoxKind::Information, QStringLiteral("010"), QStringLiteral("0185"),
+                           {QDir::toNativeSeparators(path), QFileInfo(kept).fileName()});
+    }
+    return true;
 }
 
 bool WinnersFiles::write(const QString& path, const QString& level, const QStringList& winners)
@@ -121,29 +148,17 @@ bool WinnersFiles::write(const QString& path, const QString& level, const QStrin
         m_project = m_data.currentProject;
         m_toldKept = false;
     }
+    // Each draw has a name of its own, so a file already there with other content is not from
+    // this draw (another database's draw under the same project id). It is kept, never replaced.
     QFile existing(path);
-    if (existing.exists() && existing.open(QIODevice::ReadOnly)) {
+    if (existing.exists()) {
         // Winners files are UTF-8; one written before was in the language's code page.
-        const QByteArray held = CodePage::decodeFile(existing.readAll(), m_data.codePage()).toUtf8();
+        const bool same = existing.open(QIODevice::ReadOnly) &&
+                          CodePage::decodeFile(existing.readAll(), m_data.codePage()).toUtf8() ==
+                              content(level, winners, CodePage::Utf8);
         existing.close();
-        bool ours = held == content(level, winners, CodePage::Utf8);
-        if (!ours) {
-            for (const Draw& d : recordedDraws())
-                if (d.bytes == held) {
-                    ours = true;
-                    break;
-                }
-        }
-        if (!ours) {
-            const QString kept = keptName(path);
-            if (!QFile::rename(path, kept))
-                return false; // the old file stays and the new one is not written
-            if (!m_toldKept) {
-                m_toldKept = true;
-                m_prompter.message(Prompter::BoxKind::Information, QStringLiteral("010"), QStringLiteral("0185"),
-                                   {QDir::toNativeSeparators(path), QFileInfo(kept).fileName()});
-            }
-        }
+        if (!same && !keepAside(path))
+            return false; // the old file stays and the new one is not written
     }
     return DrawRecord::writeWinnersFile(path, level, winners, CodePage::Utf8);
 }

@@ -6,24 +6,33 @@
 class Prompter;
 class TFdata;
 
-// The winners files of the current project (<project>/win/<draw number>.txt), kept in step with
-// the winner records: a file is replaced only when what it holds is also in the records, and a
-// recorded draw whose file is missing is written again.
+// The winners files of the current project, one per recorded draw, kept in step with the winner
+// records: <project>/win/<batch>-<prize>-<round>.txt (fileName()), so no draw's file is ever
+// overwritten by a later draw; a recorded draw whose file is missing is written again under the
+// same name.
 class WinnersFiles final
 {
 public:
     WinnersFiles(TFdata& data, Prompter& prompter);
 
-    // A project was loaded: writes the file of every recorded draw whose file is missing, or
-    // holds an earlier draw of these records under the same name. A file that matches no
-    // recorded draw is left alone. Shows one error box when files could not be written.
+    // A project was loaded: writes the file of every recorded draw whose file is missing. A file
+    // under a draw's name that holds something else is kept aside first, as write() does. Files
+    // of other names are left alone. Shows one error box when files could not be written.
     // Returns the number of files written.
     int restore();
 
-    // Writes the winners file of the stop just recorded. A file already at `path` that holds no
-    // draw of this project's records (another database's, or one from before a restart) is
-    // kept under a name with a time stamp; the first time after a project load the operator is
-    // told so. Returns false when the file cannot be written.
+    // The file name of a recorded draw: the project's draw sequence (jw_idxtime, at least three
+    // digits), the prize index and the prize's own draw count (1 for its first draw), as in
+    // "003-A02-1.txt". Unique within the project until a restart, which moves the files away.
+    static QString fileName(int batch, const QString& prize, int round);
+    // The path of the stop just recorded (batch `batch`, prize `prize`), from the winner records
+    // held in memory: no database read.
+    QString pathOfStop(int batch, const QString& prize) const;
+
+    // Writes the winners file of the stop just recorded at `path` (pathOfStop()). A file already
+    // there with other content (another database's draw) is kept under a name with a time stamp;
+    // the first time after a project load the operator is told so. Returns false when the file
+    // cannot be written.
     bool write(const QString& path, const QString& level, const QStringList& winners);
 
     // A restart begins the project's draws again: the winners files of the draws before it are
@@ -47,11 +56,13 @@ public:
 private:
     struct Draw
     {
-        int number = 0;    // the prize's draw number after the stop: the file's name
-        QByteArray bytes;  // what the file holds
+        QString name;     // fileName() of the draw
+        QByteArray bytes; // what the file holds
     };
     // The recorded draws of the current project, in the order they were made.
     QList<Draw> recordedDraws() const;
+    // Renames the file at `path` to keptName() and tells the operator the first time.
+    bool keepAside(const QString& path);
 
     TFdata& m_data;
     Prompter& m_prompter;

@@ -3,11 +3,9 @@
 #include "i18n/formtexts.h"
 #include "i18n/windowregistry.h"
 
-#include <QDesktopServices>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -77,13 +75,8 @@ TFsysabout::TFsysabout(QWidget* parent)
     texts->addWidget(line(this, "lblversion", u("版本 ") + QStringLiteral(BELMOR_VERSION), 9));
     texts->addSpacing(10);
     texts->addWidget(line(this, "lbldesc", u("公司年會及慶典的抽獎軟件:號碼或照片抽獎,場景設計,中獎通告."), 9));
-    texts->addWidget(line(this, "lblmail", u("電郵: support@belmor-lottery.example.org"), 9));
-    m_lblweb = line(this, "lblweb", u("網站: ") + webSite().toString(), 9);
-    m_lblweb->setCursor(Qt::PointingHandCursor);
-    m_lblweb->setStyleSheet(QStringLiteral("color: #1a4fb0; text-decoration: underline;"));
-    m_lblweb->installEventFilter(this);
-    texts->addWidget(m_lblweb);
-
+    // No contact lines: the program has no address of its own to give, and a made-up one on
+    // a reserved domain only sends people nowhere. The help window (F1) is where to turn.
     auto* top = new QHBoxLayout;
     top->setSpacing(18);
     top->addWidget(imglogo, 0, Qt::AlignTop);
@@ -113,19 +106,4 @@ void TFsysabout::at_help_aboutExecute(QWidget* parent)
 {
     TFsysabout window(parent);
     window.exec();
-}
-
-QUrl TFsysabout::webSite()
-{
-    return QUrl(QStringLiteral("https://belmor-lottery.example.org/"));
-}
-
-bool TFsysabout::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_lblweb && event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        QDesktopServices::openUrl(webSite());
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }

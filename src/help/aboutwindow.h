@@ -1,13 +1,11 @@
 #pragma once
 
 #include <QDialog>
-#include <QUrl>
 
 class QLabel;
 class QPushButton;
 
-// The about window: the program, its makers, the version and how to reach them. The web-site
-// line opens the site in the default browser.
+// The about window: the program, its makers and the version.
 class TFsysabout final : public QDialog
 {
     Q_OBJECT
@@ -20,13 +18,6 @@ public:
     // What at_help_about runs: the window, modally.
     static void at_help_aboutExecute(QWidget* parent);
 
-    static QUrl webSite();
-    QLabel* lblweb() const { return m_lblweb; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
-    QLabel* m_lblweb = nullptr;
     QPushButton* m_btnCancel = nullptr;
 };

@@ -114,8 +114,8 @@ void TFcjhelp::at_help_useExecute(TFdata& data, Prompter& prompter, bool& hintHe
     DisplaySettings settings;
     settings.hint_help_add = wanted;
     if (!settings.saveHint(*DisplaySettings::open(data)))
-        prompter.error(QStringLiteral("The setting could not be written to %1")
-                           .arg(QDir::toNativeSeparators(DisplaySettings::filePath(data.programFolder))));
+        prompter.error(data.CatalogueFormat(QStringLiteral("0348"),
+                                            {QDir::toNativeSeparators(DisplaySettings::filePath(data.programFolder))}));
 }
 
 void TFcjhelp::paintEvent(QPaintEvent* event)

@@ -61,7 +61,7 @@ void MessageCatalogue::load(const QString& programFolder, const QString& languag
     m_texts.clear();
     m_rejected.clear();
 
-    // The catalogue: box captions 001-020, messages 0001-0300.
+    // The catalogue: box captions 001-020, messages 0001-0999.
     reopenEmpty(messages);
     if (messages)
         messages->beginBulk();
@@ -87,7 +87,7 @@ void MessageCatalogue::load(const QString& programFolder, const QString& languag
             }
         };
         readSection(QStringLiteral("dialogue"), 20, 3);
-        readSection(QStringLiteral("msg"), 300, 4);
+        readSection(QStringLiteral("msg"), 999, 4);
     }
     if (messages) {
         messages->endBulk();

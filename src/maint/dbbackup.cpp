@@ -92,6 +92,11 @@ void TFdbbackup::btnbackupClick()
 
 void TFdbbackup::btnpriorClick()
 {
+    // A database on a server is compacted by the server itself (VACUUM runs there).
+    if (m_data.isOnServer()) {
+        m_prompter.message(Prompter::BoxKind::Information, QStringLiteral("010"), QStringLiteral("0465"));
+        return;
+    }
     if (m_prompter.message(Prompter::BoxKind::Question, QStringLiteral("011"), QStringLiteral("0145")) !=
         Prompter::Answer::Yes)
         return;
@@ -104,7 +109,8 @@ void TFdbbackup::btnpriorClick()
     setBusy(false);
     if (!result.ok) {
         qCWarning(lcMaint) << "compaction failed:" << result.error;
-        m_prompter.message(Prompter::BoxKind::Warning, QStringLiteral("010"), QStringLiteral("0144"));
+        // What stopped it, so that the operator can mend it (a leftover copy, a full disk).
+        m_prompter.message(Prompter::BoxKind::Warning, QStringLiteral("010"), QStringLiteral("0144"), {result.error});
         return;
     }
     m_prompter.message(Prompter::BoxKind::Information, QStringLiteral("010"), QStringLiteral("0143"));

@@ -428,7 +428,7 @@ void TFmdmana::focusNumberColumn()
 void TFmdmana::updateCount()
 {
     const int count = persons().isOpen() ? persons().recordCount() : 0;
-    m_ui->lblcount->setText(QStringLiteral("Count:%1").arg(count));
+    m_ui->lblcount->setText(m_data.CatalogueFormat(QStringLiteral("0351"), {count}));
 }
 
 void TFmdmana::personButtonClicked(int gridRow, int column)

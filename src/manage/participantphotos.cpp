@@ -16,7 +16,7 @@ QString TFmdmana::photoFileOfRow(int datasetRow) const
     if (name.isEmpty())
         return {};
     const QString folder = persons().valueAt(datasetRow, kPhotoPath).toString();
-    const QString file = m_data.AbsolutePath(QLatin1Char('2'), folder + name);
+    const QString file = m_data.ExistingPath(QLatin1Char('2'), folder + name);
     if (QFileInfo(file).isFile())
         return file;
     // Lists made on Windows do not always spell the file as it is on disk.

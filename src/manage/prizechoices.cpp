@@ -7,11 +7,11 @@
 
 namespace PrizeChoices {
 
-QList<Choice> fontSizes()
+QList<Choice> fontSizes(const TFdata& data)
 {
     QList<Choice> sizes;
     sizes.reserve(58);
-    sizes.append({QStringLiteral("[default]"), 0});
+    sizes.append({data.CatalogueText(QStringLiteral("0352")), 0});
     // 11 and 19 came late to the old list and stayed behind 22; operators find them there.
     for (const int size : {5, 6, 7, 8, 9, 10, 12, 13, 14, 15, 16, 17, 18, 20, 22, 11, 19})
         sizes.append({QString::number(size), size});

@@ -23,9 +23,9 @@ constexpr int MaxQuantity = 32767;
 // draw refuses a larger one when it starts (NumberGrid::MaxCells, checked where both are known).
 constexpr int MaxPerDraw = 1000;
 
-// "[default]" (0, the size of the display layout) first, then the sizes in the order the
-// operators know from the old lists: 58 items.
-QList<Choice> fontSizes();
+// Catalogue 0352, "[預設]" (0, the size of the display layout) first, then the sizes in the order
+// the operators know from the old lists: 58 items.
+QList<Choice> fontSizes(const TFdata& data);
 
 // Catalogue 0122 with value "00" (all groups) first, then the groups of the project's group
 // dataset in ct_index order (text ct_team, value ct_index). A closed dataset gives the first item only.

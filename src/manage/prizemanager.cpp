@@ -13,6 +13,7 @@
 #include "i18n/windowregistry.h"
 #include "manage/tableexport.h"
 #include "manage/prizegrid.h"
+#include "manage/prizepicture.h"
 #include "prompt/prompter.h"
 #include "ui/guardedslot.h"
 #include "ui/panelhost.h"
@@ -107,7 +108,7 @@ TFjxmana::TFjxmana(TFdata& data, Prompter& prompter, QWidget* parent)
     setStyleSheet(QString::fromUtf8(kStyle));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
     m_groups = PrizeChoices::listGroups(m_data);
-    m_sizes = PrizeChoices::fontSizes();
+    m_sizes = PrizeChoices::fontSizes(m_data);
     setupGrid();
     setupPanel();
     connectControls();
@@ -549,7 +550,7 @@ void TFjxmana::showPrizePicture()
     const QString name = prizes().asString(kPhotoName);
     if (name.isEmpty())
         return;
-    const QFileInfo stored(m_data.AbsolutePath(QLatin1Char('2'), prizes().asString(kPhotoPath) + name));
+    const QFileInfo stored(m_data.ExistingPath(QLatin1Char('2'), prizes().asString(kPhotoPath) + name));
     const QString file = Paths::findNoCase(stored.path(), stored.fileName());
     if (!QFileInfo(file).isFile())
         return;
@@ -574,8 +575,13 @@ void TFjxmana::addPicture()
                                                pictureFolder());
     if (chosen.isEmpty())
         return;
-    // The picture is used where it lies: relative to the project when inside it, else by its full path.
-    const QFileInfo picture(chosen);
+    // A picture from outside the project is copied into it first; it is stored relative to it.
+    const PrizePicture::Stored stored = PrizePicture::bringIn(m_data, chosen);
+    if (!stored.error.isEmpty()) {
+        m_prompter.error(stored.error);
+        return;
+    }
+    const QFileInfo picture(stored.file);
     Dataset& p = prizes();
     p.setValue(kPhotoName, picture.fileName());
     p.setValue(kPhotoPath, m_data.RelativePath(QLatin1Char('2'), picture.absolutePath() + QLatin1Char('/')));

@@ -11,8 +11,11 @@
 #include "i18n/formtexts.h"
 #include "i18n/windowregistry.h"
 #include "manage/prizegrid.h"
+#include "manage/prizepicture.h"
 #include "engine/auditlog.h"
 #include "ui/guardedslot.h"
+
+#include <algorithm>
 
 #include <QDir>
 #include <QFile>
@@ -177,7 +180,7 @@ void TFjxaddok::FormCreate()
 {
     m_initials = m_data.CatalogueText(QStringLiteral("0006"));
     m_groups = PrizeChoices::listGroups(m_data);
-    m_sizes = PrizeChoices::fontSizes();
+    m_sizes = PrizeChoices::fontSizes(m_data);
     QStringList names = m_data.prizePictureNames;
     if (names.isEmpty() && !m_data.currentProject.isEmpty()) {
         // Not collected yet (the project was opened by someone else): read the folder now.
@@ -701,7 +704,7 @@ void TFjxaddok::ShowPrizePicture(int row)
     if (name.isEmpty())
         return;
     const QString stored = prizes.valueAt(row, kPhotoPath).toString() + name;
-    const QFileInfo file(m_data.AbsolutePath(QLatin1Char('2'), stored));
+    const QFileInfo file(m_data.ExistingPath(QLatin1Char('2'), stored));
     showPictureFile(Paths::findNoCase(file.path(), file.fileName()));
 }
 
@@ -736,17 +739,21 @@ void TFjxaddok::addPicture(int row)
         windowTitle(), QStringLiteral("Pictures (*.jpg *.jpeg *.png *.bmp);;All files (*)"), pictureFolder());
     if (chosen.isEmpty())
         return;
-    // The picture stays where it is: a file of the project folder is stored relative to it,
-    // any other by its full path.
-    const QFileInfo picture(chosen);
-    const QString name = picture.fileName();
+    // A picture from outside the project is copied into it first; one inside stays where it is
+    // and is stored relative to the project.
+    const PrizePicture::Stored stored = PrizePicture::bringIn(m_data, chosen);
+    if (!stored.error.isEmpty()) {
+        m_prompter.error(stored.error);
+        return;
+    }
+    const QFileInfo picture(stored.file);
+    const QString name = stored.name;
     const QString folder = picture.absolutePath() + QLatin1Char('/');
     const bool inPictureFolder =
         QFileInfo(folder).canonicalFilePath() == QFileInfo(pictureFolder()).canonicalFilePath();
-    if (inPictureFolder && !m_data.prizePictureNames.contains(name)) {
-        if (m_data.prizePictureNames.isEmpty())
-            m_data.prizePictureNames << QString();
-        m_data.prizePictureNames << name;
+    const bool listed = std::any_of(m_pictures.cbegin(), m_pictures.cend(),
+                                    [&name](const PrizeChoices::Choice& c) { return c.text == name; });
+    if (inPictureFolder && !listed) {
         m_pictures.append({name, name});
         m_models[1]->setChoices(m_models[1]->columnOf(kPhotoName), m_pictures);
     }

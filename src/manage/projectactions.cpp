@@ -4,6 +4,7 @@
 #include "prompt/prompter.h"
 #include "data/datamodule.h"
 #include "data/dberror.h"
+#include "data/inifile.h"
 #include "data/statements.h"
 #include "manage/projectpanel.h"
 #include "manage/projectmanager.h"
@@ -116,6 +117,12 @@ bool ProjectActions::applyPanel()
         if (auto* host = qobject_cast<TFtemp*>(m_host))
             host->accept();
         m_data.currentProject = id;
+        // The next login selects it: its place in the login's list, newest first.
+        Guarded::run(m_prompter, [&] {
+            const int newer =
+                m_data.scalar(QStringLiteral("select count(*) from cj_item where lt_file>?"), {id}).toInt();
+            m_data.settings().writeInteger(QStringLiteral("Login"), QStringLiteral("Account"), newer + 1);
+        });
         if (loadProject)
             loadProject();
         if (openHelp && helpAfterNewProject && helpAfterNewProject())

@@ -7,6 +7,15 @@ ProjectPanel::ProjectPanel(QWidget* parent)
 {
     m_ui->setupUi(this);
     setAttribute(Qt::WA_StyledBackground, true);
+    // A new project starts empty: copying the current project's prizes and lists into it is
+    // what the operator asks for, not what happens unnoticed.
+    m_ui->ckbitemjp->setChecked(false);
+    m_ui->ckbitemmd->setChecked(false);
+    // The project number is made by the program: shown, never typed, and looking so.
+    m_ui->edtfile->setReadOnly(true);
+    m_ui->edtfile->setFocusPolicy(Qt::NoFocus);
+    m_ui->edtfile->setFrame(false);
+    m_ui->edtfile->setStyleSheet(QStringLiteral("background: transparent;"));
     connect(m_ui->btnok, &QPushButton::clicked, this, &ProjectPanel::okClicked);
     connect(m_ui->btnsave, &QPushButton::clicked, this, &ProjectPanel::cancelClicked);
     hide();
@@ -17,11 +26,10 @@ ProjectPanel::~ProjectPanel() = default;
 void ProjectPanel::prepareNew(const QString& id, const QString& defaultName, const QString& defaultTitle)
 {
     m_tag = NewProject;
-    m_ui->edtfile->setEnabled(true);
     m_ui->edtfile->setText(id);
     m_ui->rbmode1->setChecked(true);
     m_ui->rbsort2->setChecked(true);
-    // The copy boxes keep whatever the operator chose last time.
+    // The copy boxes keep whatever the operator chose last time (none at first).
     m_ui->ckbitemjp->setVisible(true);
     m_ui->ckbitemmd->setVisible(true);
     m_ui->edtname->setText(defaultName);
@@ -32,7 +40,6 @@ void ProjectPanel::prepareNew(const QString& id, const QString& defaultName, con
 void ProjectPanel::prepareProperties(const QString& id, const ProjectStore::ProjectFields& fields)
 {
     m_tag = Properties;
-    m_ui->edtfile->setEnabled(false);
     m_ui->edtfile->setText(id);
     m_ui->ckbitemjp->setVisible(false);
     m_ui->ckbitemmd->setVisible(false);

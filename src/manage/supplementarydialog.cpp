@@ -15,6 +15,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 
+namespace {
+
+// The prize list's items carry the prize's name beside its index.
+constexpr int kLevelRole = Qt::UserRole + 1;
+
+} // namespace
+
 BELMOR_REGISTER_WINDOW(Fjxaddone, []() -> QWidget* {
     TFdata* data = TFdata::instance();
     if (!data || !data->prompter())
@@ -37,7 +44,7 @@ TFjxaddone::TFjxaddone(TFdata& data, Prompter& prompter, QWidget* parent)
     m_groups = PrizeChoices::listGroups(m_data);
     for (const PrizeChoices::Choice& c : std::as_const(m_groups))
         m_ui->cicbmd->addItem(c.text, c.value);
-    m_sizes = PrizeChoices::fontSizes();
+    m_sizes = PrizeChoices::fontSizes(m_data);
     for (const PrizeChoices::Choice& c : std::as_const(m_sizes))
         m_ui->cicbfontsize->addItem(c.text, c.value);
     m_ui->cicbmd->setCurrentIndex(0);
@@ -46,8 +53,10 @@ TFjxaddone::TFjxaddone(TFdata& data, Prompter& prompter, QWidget* parent)
     // The finished formal prizes: "<level>," and the draws made of the draws.
     const QString pattern = QStringLiteral("%s,") + m_data.CatalogueText(QStringLiteral("0023"));
     Guarded::run(m_prompter, [&] {
-        for (const ExtraPrizes::FinishedPrize& p : ExtraPrizes::finishedFormalPrizes(m_data))
+        for (const ExtraPrizes::FinishedPrize& p : ExtraPrizes::finishedFormalPrizes(m_data)) {
             m_ui->cbcbjx->addItem(MessageCatalogue::formatPattern(pattern, {p.level, p.draws, p.done}), p.index);
+            m_ui->cbcbjx->setItemData(m_ui->cbcbjx->count() - 1, p.level, kLevelRole);
+        }
     });
     connect(m_ui->cbcbjx, &QComboBox::currentIndexChanged, this, &TFjxaddone::cbcbjxSelect);
     // The first finished prize comes with its own group and size.
@@ -103,9 +112,16 @@ void TFjxaddone::btnaddClick()
         m_prompter.message(Prompter::BoxKind::Information, QStringLiteral("010"), QStringLiteral("0066"));
         return;
     }
+    // The index has room for three digits: a thousandth supplementary prize cannot be stored.
+    if (ExtraPrizes::nextNumber(m_data, QLatin1Char('C')) > ExtraPrizes::highestNumber()) {
+        m_prompter.message(Prompter::BoxKind::Warning, QStringLiteral("010"), QStringLiteral("0463"),
+                           {ExtraPrizes::highestNumber()});
+        return;
+    }
     const int count = m_ui->cse->value();
     if (m_prompter.message(Prompter::BoxKind::QuestionNoFirst, QStringLiteral("011"), QStringLiteral("0127"),
-                           {m_ui->cbcbjx->currentText(), QString::number(count), m_ui->cicbmd->currentText()}) !=
+                           {m_ui->cbcbjx->currentData(kLevelRole).toString(), QString::number(count),
+                            m_ui->cicbmd->currentText()}) !=
         Prompter::Answer::Yes)
         return;
     const int number = ExtraPrizes::addSupplementaryPrize(

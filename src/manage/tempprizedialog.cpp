@@ -8,6 +8,7 @@
 #include "i18n/formtexts.h"
 #include "i18n/windowregistry.h"
 #include "manage/extradialoglook.h"
+#include "manage/prizepicture.h"
 #include "prompt/prompter.h"
 #include "ui/guardedslot.h"
 
@@ -56,7 +57,7 @@ TFjxaddtmp::TFjxaddtmp(TFdata& data, Prompter& prompter, QWidget* parent)
     for (const PrizeChoices::Choice& c : std::as_const(m_groups))
         m_ui->cicbmd->addItem(c.text, c.value);
     m_ui->cicbmd->setCurrentIndex(0);
-    m_sizes = PrizeChoices::fontSizes();
+    m_sizes = PrizeChoices::fontSizes(m_data);
     for (const PrizeChoices::Choice& c : std::as_const(m_sizes))
         m_ui->cicbfontsize->addItem(c.text, c.value);
     m_ui->cicbfontsize->setCurrentIndex(0);
@@ -108,7 +109,7 @@ void TFjxaddtmp::setProjectSummary(const QString& summary)
 void TFjxaddtmp::offerPicture(const QString& storedPath)
 {
     const auto [folder, name] = splitPath(storedPath);
-    if (name.isEmpty() || !QFileInfo(m_data.AbsolutePath(QLatin1Char('2'), storedPath)).isFile())
+    if (name.isEmpty() || !QFileInfo(m_data.ExistingPath(QLatin1Char('2'), storedPath)).isFile())
         return;
     m_ui->ccbjxpic->setEditText(name);
     m_ui->ccbjxpic->setToolTip(folder);
@@ -150,7 +151,7 @@ QString TFjxaddtmp::pictureFile() const
     const QString name = m_ui->ccbjxpic->currentText();
     if (name.isEmpty())
         return {};
-    const QString path = m_data.AbsolutePath(QLatin1Char('2'), m_ui->ccbjxpic->toolTip() + name);
+    const QString path = m_data.ExistingPath(QLatin1Char('2'), m_ui->ccbjxpic->toolTip() + name);
     const QFileInfo info(path);
     return Paths::findNoCase(info.path(), info.fileName());
 }
@@ -179,11 +180,17 @@ void TFjxaddtmp::btnaddpicClick()
                                              pictureFolder());
     if (file.isEmpty())
         return;
-    const QFileInfo info(file);
+    // A picture from outside the project is copied into it, so that the project keeps it.
+    const PrizePicture::Stored stored = PrizePicture::bringIn(m_data, file);
+    if (!stored.error.isEmpty()) {
+        m_prompter.error(stored.error);
+        return;
+    }
+    const QFileInfo info(stored.file);
     m_ui->ccbjxpic->setCurrentIndex(-1);
     m_ui->ccbjxpic->setEditText(info.fileName());
     m_ui->ccbjxpic->setToolTip(info.absolutePath() + QLatin1Char('/'));
-    showPicture(file);
+    showPicture(stored.file);
 }
 
 bool TFjxaddtmp::accepts()
@@ -218,6 +225,12 @@ void TFjxaddtmp::btnjxtmpokClick()
 {
     if (newNumber() == 0)
         prepareNumber();
+    // The index has room for three digits: a thousandth temporary prize cannot be stored.
+    if (newNumber() > ExtraPrizes::highestNumber()) {
+        m_prompter.message(Prompter::BoxKind::Warning, QStringLiteral("010"), QStringLiteral("0463"),
+                           {ExtraPrizes::highestNumber()});
+        return;
+    }
     if (!accepts())
         return;
     ExtraPrizes::TemporaryPrize prize;

@@ -282,15 +282,23 @@ void TFmdwin::btnexpexcelClick()
         m_prompter.error(error);
 }
 
-// Every winner record of the project, whatever the view shows: level, two blanks, number.
+// Every winner record of the project, whatever the view shows: level, two blanks, number; a win
+// declared invalid is marked with two more blanks and the caption of the invalid column, as in
+// the list check's export, so the file never passes it off as a valid win.
 void TFmdwin::btnexpextClick()
 {
     QSqlQuery records = m_data.exec(Statements::winners, {m_data.currentProject});
     const int level = records.record().indexOf(kLevel);
     const int number = records.record().indexOf(kNum);
+    const int invalid = records.record().indexOf(kInvalid);
+    const QString invalidCaption = winners().displayLabel(kInvalid);
     QStringList lines;
-    while (records.next())
-        lines << records.value(level).toString() + QStringLiteral("  ") + records.value(number).toString();
+    while (records.next()) {
+        QString line = records.value(level).toString() + QStringLiteral("  ") + records.value(number).toString();
+        if (records.value(invalid).toString() == QLatin1String("Y"))
+            line += QStringLiteral("  ") + invalidCaption;
+        lines << line;
+    }
     const TableExport::TextTarget target =
         TableExport::askTextFile(m_prompter, m_ui->btnexpext->text().remove(QLatin1Char('&')),
                                  QStringLiteral("Text File (*.txt)"), QStringLiteral("txt"), QString(), lines,

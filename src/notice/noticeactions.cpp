@@ -137,4 +137,6 @@ void NoticeActions::windowGone()
         QApplication::restoreOverrideCursor();
         m_pointerHidden = false;
     }
+    if (closed)
+        closed();
 }

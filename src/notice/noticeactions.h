@@ -33,6 +33,8 @@ public:
     // The full-screen board; unset means it is never full screen.
     std::function<bool()> isFullScreen;
     std::function<void()> fullScreenOff;
+    // Called when the notice has gone, however it went.
+    std::function<void()> closed;
     // The filter dialog; tests answer in its place.
     std::function<std::optional<TFnoticefilter::Choice>()> chooseFilter;
     // Actions whose shortcuts must work over the notice too (space bar, Esc, Ctrl+PgDn).

@@ -27,8 +27,34 @@ QString cellText(const QString& num, int order, const Params& params)
     return text;
 }
 
-Sheet build(const QVector<Winner>& winners, const QHash<QString, Prize>& prizes, const Params& params)
+namespace {
+
+// The winners prize by prize, in the order the prizes were first met, each prize's in query order.
+QVector<Winner> groupedByPrize(const QVector<Winner>& winners)
 {
+    QHash<QString, int> groupOf;
+    QVector<QVector<Winner>> groups;
+    for (const Winner& w : winners) {
+        const QString key = w.lvidx.left(PrizeKeyLength);
+        auto found = groupOf.constFind(key);
+        if (found == groupOf.constEnd()) {
+            found = groupOf.insert(key, static_cast<int>(groups.size()));
+            groups.append(QVector<Winner>());
+        }
+        groups[*found].append(w);
+    }
+    QVector<Winner> out;
+    out.reserve(winners.size());
+    for (const QVector<Winner>& g : std::as_const(groups))
+        out += g;
+    return out;
+}
+
+} // namespace
+
+Sheet build(const QVector<Winner>& queried, const QHash<QString, Prize>& prizes, const Params& params)
+{
+    const QVector<Winner> winners = groupedByPrize(queried);
     Sheet sheet;
     sheet.cells.reserve(winners.size());
     const int w = params.slotWidth();

@@ -8,9 +8,10 @@
 #include <QVector>
 
 // Where every heading and number cell of the winner notice goes on its sheet, worked out without
-// any widget: the sheet is as wide as the screen, winners are grouped under a heading per prize
-// (a new group starts whenever the prize changes in query order), and each group's rows hold as
-// many cells as the prize draws at a time, up to the cells per row, centred when fewer.
+// any widget: the sheet is as wide as the screen, winners are grouped under one heading per prize
+// (prizes in the order they were first drawn, a prize whose draws were split by others' still
+// under one heading), and each group's rows hold as many cells as the prize draws at a time, up
+// to the cells per row, centred when fewer.
 namespace NoticeLayout {
 
 // One row of the winners query, in query order.
@@ -94,12 +95,12 @@ QString headingText(const Prize& prize, const Params& params);
 QString cellText(const QString& num, int order, const Params& params);
 Sheet build(const QVector<Winner>& winners, const QHash<QString, Prize>& prizes, const Params& params);
 
-// The moving sheet: it starts 100 pixels below the area, rises 8 pixels a tick and, once it
-// has left the top completely, comes back in at the area's bottom edge.
+// The moving sheet: it starts at the top of the area, so the first winners are seen as the
+// notice opens, rises 8 pixels a tick and, once it has left the top completely, comes back in at
+// the area's bottom edge.
 struct Scroll
 {
     static constexpr int Step = 8;
-    static constexpr int StartBelow = 100;
 
     int top = 0;
     int areaHeight = 0;
@@ -109,7 +110,7 @@ struct Scroll
     {
         areaHeight = area;
         sheetHeight = sheet;
-        top = area + StartBelow;
+        top = 0;
     }
     // One tick; true when the sheet has just wrapped round to the bottom edge.
     bool tick()

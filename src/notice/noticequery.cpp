@@ -60,7 +60,7 @@ QVector<NoticeLayout::Winner> winners(const TFdata& data, bool photos)
         if (photos) {
             const QString stored = view.valueAt(row, path).toString() + view.valueAt(row, name).toString();
             if (!stored.trimmed().isEmpty()) {
-                const QString file = data.AbsolutePath(QLatin1Char('2'), stored);
+                const QString file = data.ExistingPath(QLatin1Char('2'), stored);
                 if (QFileInfo(file).isFile())
                     w.photo = file;
             }

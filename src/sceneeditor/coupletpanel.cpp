@@ -11,15 +11,43 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 using Couplets::Row;
 
 namespace {
+
+bool isEnter(const QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<const QKeyEvent*>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+// In the line grid Enter moves on to the next cell as Tab does, in the cell editor too.
+class NextCellOnEnter final : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (auto* editor = qobject_cast<QWidget*>(object); editor && isEnter(event)) {
+            emit commitData(editor);
+            emit closeEditor(editor, QAbstractItemDelegate::EditNextItem);
+            return true;
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+};
 
 QPushButton* makeButton(const char* name, const QString& caption)
 {
@@ -56,6 +84,8 @@ CoupletPanel::CoupletPanel(SceneEdit& edit, TFdata& data, Prompter& prompter, QW
     m_grid->verticalHeader()->hide();
     m_grid->horizontalHeader()->setDefaultSectionSize(250);
     m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_grid->setItemDelegate(new NextCellOnEnter(m_grid));
+    m_grid->installEventFilter(this);
 
     auto* buttons = new QHBoxLayout;
     const std::pair<const char*, QString> names[] = {
@@ -89,6 +119,22 @@ CoupletPanel::CoupletPanel(SceneEdit& edit, TFdata& data, Prompter& prompter, QW
 }
 
 CoupletPanel::~CoupletPanel() = default;
+
+bool CoupletPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    // Enter on a cell that is not being edited (the cell editor keeps its own): the next cell,
+    // ready for typing.
+    if (watched == m_grid && isEnter(event)) {
+        const int cells = m_grid->rowCount() * m_grid->columnCount();
+        const int at = qMax(0, m_grid->currentRow() * m_grid->columnCount() + m_grid->currentColumn());
+        if (at + 1 < cells) {
+            m_grid->setCurrentCell((at + 1) / m_grid->columnCount(), (at + 1) % m_grid->columnCount());
+            m_grid->editItem(m_grid->currentItem());
+        }
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
 
 QPushButton* CoupletPanel::button(const char* name) const
 {

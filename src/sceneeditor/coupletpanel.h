@@ -40,6 +40,9 @@ public:
     void placeBothSides(); // 置兩邊
     void editEffect(); // 特效字體
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     // The panel is done (確定 or 退出): the host window closes.
     void finished();

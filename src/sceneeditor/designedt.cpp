@@ -29,6 +29,7 @@
 #include <QImageReader>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QPainter>
 #include <QScreen>
@@ -280,7 +281,7 @@ void TFdesignedt::buildActions()
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
-    add("at_stp_cj", QStringLiteral("工具->>"), {}, [] {});
+    add("at_stp_cj", QStringLiteral("工具->>"), {}, [this] { showToolsMenu(); });
     add("at_stp_dl", QStringLiteral("對聯設置"), {}, [this] { openCouplets(); });
     add("at_stp_bu", QStringLiteral("部件設置"), {}, [this] { openInspector(); });
     add("at_objtop", QStringLiteral("上對齊"), {}, [this] { runAlign(int(SceneEdit::Align::Top)); });
@@ -303,6 +304,39 @@ void TFdesignedt::buildActions()
     add("at_size_down", {}, QKeySequence(Qt::SHIFT | Qt::Key_Down), [this] { m_edit->resizeBy(0, 1); });
     add("at_undo", {}, QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { m_edit->undoStack()->undo(); });
     add("at_redo", {}, QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { m_edit->undoStack()->redo(); });
+}
+
+void TFdesignedt::showToolsMenu()
+{
+    // Every command of the toolbar in one list, with its keys, at the caption's place.
+    if (!m_tools) {
+        m_tools = new QMenu(this);
+        m_tools->setObjectName(QStringLiteral("toolsmenu"));
+        for (const char* name : {"at_stp_dl", "at_stp_bu", "", "at_objtop", "at_objleft", "at_objright", "at_objsh",
+                                 "at_objsw", "", "at_fullleft", "at_fullcenter", "at_fullright", "", "at_move_left",
+                                 "at_move_right", "at_move_up", "at_move_down", "at_size_left", "at_size_right",
+                                 "at_size_up", "at_size_down", "", "at_save", "at_exit"}) {
+            if (!*name) {
+                m_tools->addSeparator();
+                continue;
+            }
+            QAction* a = action(QLatin1String(name));
+            if (!a->text().isEmpty()) {
+                m_tools->addAction(a);
+                continue;
+            }
+            // The key commands have no caption: their keys name them.
+            QAction* entry = m_tools->addAction(a->shortcut().toString(QKeySequence::NativeText));
+            entry->setObjectName(a->objectName() + QStringLiteral("_menu"));
+            entry->setProperty("localise", false);
+            connect(entry, &QAction::triggered, a, &QAction::trigger);
+        }
+    }
+    QWidget* caption = nullptr;
+    if (auto* bar = findChild<QToolBar*>())
+        caption = bar->widgetForAction(action(QStringLiteral("at_stp_cj")));
+    m_tools->popup(caption ? caption->mapToGlobal(QPoint(0, 0)) - QPoint(0, m_tools->sizeHint().height())
+                           : QCursor::pos());
 }
 
 void TFdesignedt::runAlign(int how)
@@ -420,10 +454,14 @@ void TFdesignedt::openInspector()
 void TFdesignedt::openCouplets()
 {
     SelectPart(0);
+    // The right column's outline shows exactly when the left one's does.
+    partView(Couplets::RightColumn)->setOutlined(partView(Couplets::LeftColumn)->isOutlined());
     m_couplets->prepare();
     TFtemp host(this);
     host.hostPanel(m_couplets, action(QStringLiteral("at_stp_dl"))->text());
     host.resize(m_couplets->width() + 9, m_couplets->height() + 34);
+    // The stock of texts is where the operator starts.
+    m_couplets->texts()->setFocus();
     connect(m_couplets, &CoupletPanel::finished, &host, &QDialog::accept);
     host.exec();
     host.releasePanel();

@@ -13,6 +13,7 @@ class PartView;
 class Prompter;
 class QAction;
 class QComboBox;
+class QMenu;
 class QToolButton;
 class SceneEdit;
 class SelectionFrame;
@@ -43,6 +44,7 @@ public:
     QAction* action(const QString& name) const;
     QComboBox* comparisonList() const { return m_compare; }
     bool saved() const { return m_saved; }
+    QString sceneFile() const { return m_file; }
     // The background picture file the editor shows (the main window's; may not exist).
     QString backgroundFile() const { return m_background; }
 
@@ -64,6 +66,8 @@ protected:
 
 private:
     void buildActions();
+    // 工具->>: the toolbar's commands as a menu.
+    void showToolsMenu();
     void showPart(int index);
     void runAlign(int how);
     void editEffect(int index);
@@ -84,6 +88,7 @@ private:
     CoupletPanel* m_couplets = nullptr;
     QComboBox* m_compare = nullptr;
     QToolButton* m_objmode = nullptr;
+    QMenu* m_tools = nullptr;
     std::array<QImage, ScenePartCount> m_placeholders;
     std::array<bool, ScenePartCount> m_unnamed{}; // stored without a name: no outline frame
     bool m_saved = false;

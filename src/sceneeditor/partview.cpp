@@ -1,5 +1,7 @@
 #include "partview.h"
 
+#include "sceneedit.h"
+
 #include "data/codepage.h"
 #include "screen/boardlook.h"
 #include "screen/drawpanel.h"
@@ -201,7 +203,8 @@ void PartView::mouseMoveEvent(QMouseEvent* event)
     if (m_drag == Drag::Move)
         g.translate(delta);
     else
-        g.setSize(QSize(qMax(1, g.width() + delta.x()), qMax(1, g.height() + delta.y())));
+        g.setSize(QSize(qMax(qMin(SceneEdit::MinimumSize, m_startGeometry.width()), g.width() + delta.x()),
+                        qMax(qMin(SceneEdit::MinimumSize, m_startGeometry.height()), g.height() + delta.y())));
     setGeometry(g);
     emit moving(m_index);
 }

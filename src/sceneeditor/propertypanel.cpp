@@ -251,7 +251,8 @@ void PropertyPanel::refresh()
     m_border->setValue(p.border);
     m_borderColor->setColour(p.borderColor);
     m_backColor->setColour(p.backColor);
-    m_transparent->setChecked(p.transparent);
+    // Pictures keep their own transparency (the colour of their corner is left out).
+    m_transparent->setChecked(info && info->isPicture() ? p.pictureTransparent : p.transparent);
     const QString face = QString::fromUtf8(p.fontName);
     m_font->setText(face.isEmpty() ? QStringLiteral("...") : face);
     showCharset(m_charset, p.fontCharset);
@@ -270,8 +271,9 @@ void PropertyPanel::refresh()
         w->setEnabled(any);
     m_caption->setEnabled(info && info->hasCaption());
     for (QWidget* w : std::initializer_list<QWidget*>{m_alignment, m_layout, m_quality, m_orientation, m_border,
-                                                      m_borderColor, m_backColor, m_transparent})
+                                                      m_borderColor, m_backColor})
         w->setEnabled(info && info->hasTextLook());
+    m_transparent->setEnabled(info && (info->hasTextLook() || info->isPicture()));
     for (QWidget* w : std::initializer_list<QWidget*>{m_font, m_charset, m_fontColor, m_size, m_bold, m_italic,
                                                       m_underline, m_strikeOut})
         w->setEnabled(info && info->hasFont());
@@ -320,6 +322,7 @@ void PropertyPanel::commit()
     if (info.isPicture()) {
         p.stretch = m_stretch->isChecked();
         p.proportional = m_proportional->isChecked();
+        p.pictureTransparent = m_transparent->isChecked();
     }
     m_edit.changePart(index, p, tr("Property"));
 }

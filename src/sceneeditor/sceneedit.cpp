@@ -131,6 +131,9 @@ bool SceneEdit::resizeBy(int dw, int dh)
     if (m_selected < 0)
         return false;
     ScenePart p = part(m_selected);
+    // Shrinking stops at the smallest size a part can still be found and grabbed at.
+    if ((dw < 0 && p.width + dw < MinimumSize) || (dh < 0 && p.height + dh < MinimumSize))
+        return false;
     p.width += dw;
     p.height += dh;
     return changeSelected(p, tr("Resize"));

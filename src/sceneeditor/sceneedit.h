@@ -55,6 +55,9 @@ public:
     void setReference(int index);
     Align lastAlign() const { return m_lastAlign; }
 
+    // The smallest width and height the keyboard and the mouse shrink a part to.
+    static constexpr int MinimumSize = 4;
+
     // Keyboard: 1 pixel moves and size changes of the selected part (locked or not).
     bool moveBy(int dx, int dy);
     bool resizeBy(int dw, int dh);

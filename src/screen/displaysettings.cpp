@@ -8,6 +8,10 @@
 #include "settingranges.h"
 #include "wincolor.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
 #include <algorithm>
 #include <limits>
 
@@ -15,6 +19,7 @@ namespace {
 
 const QString sDesign = QStringLiteral("desgin");
 const QString sSpeed = QStringLiteral("speed");
+const QString sSas = QStringLiteral("sas");
 const QString sNumber = QStringLiteral("number");
 const QString sArea = QStringLiteral("area");
 const QString sSound = QStringLiteral("sound");
@@ -98,7 +103,7 @@ QString DisplaySettings::Words::statisticsLine(const QString& level, int quantit
 
 int DisplaySettings::Speed::rollingInterval() const
 {
-    return interval(speed_number, 1);
+    return interval(speed_number, SettingRanges::speed_number.low);
 }
 
 int DisplaySettings::Speed::winLineInterval() const
@@ -126,6 +131,23 @@ int DisplaySettings::Speed::lineDelay() const
     return interval(speed_dlline, 1, 60000);
 }
 
+// --- Sas ---
+
+bool DisplaySettings::Sas::isStartStopKey(int key) const
+{
+    switch (key) {
+    case Qt::Key_Space:
+        return sas_space || (!sas_pagedown && !sas_enter);
+    case Qt::Key_PageDown:
+        return sas_pagedown;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return sas_enter;
+    default:
+        return false;
+    }
+}
+
 // --- Number ---
 
 void DisplaySettings::Number::deriveMaskTexts()
@@ -147,7 +169,7 @@ DisplaySettings::DisplaySettings()
     fonts.num = designNumberFont();
     fonts.win = designWinLineFont();
     noticeFonts.note = designNoticeTitleFont();
-    noticeFonts.level = designNoticeFont();
+    noticeFonts.level = designNoticeLevelFont();
     noticeFonts.num = designNoticeFont();
     // The sounds shipped in the program folder's Sound folder; an empty value in the file means silence.
     sound.sound_bg = QStringLiteral("Sound\\music.wav");
@@ -171,10 +193,16 @@ FontSetting DisplaySettings::designNoticeTitleFont()
     return font(designFace, FontSetting::DefaultCharset, FontSetting::Bold, WinColor::fromRgb(255, 0, 0), 36);
 }
 
+// The notice's headings and numbers in the notice window's own face, black on its light sheet,
+// large enough to be read on a projector.
+FontSetting DisplaySettings::designNoticeLevelFont()
+{
+    return font(designFace, 0, FontSetting::Bold, 0, 28);
+}
+
 FontSetting DisplaySettings::designNoticeFont()
 {
-    // The notice window's own face, with the notice's fixed defaults for the rest.
-    return font(designFace, 0, 0, 0, 11);
+    return font(designFace, 0, 0, 0, 24);
 }
 
 QString DisplaySettings::filePath(const QString& programFolder)
@@ -185,6 +213,23 @@ QString DisplaySettings::filePath(const QString& programFolder)
 std::unique_ptr<IniFile> DisplaySettings::open(const TFdata& data)
 {
     return std::make_unique<IniFile>(filePath(data.programFolder), data.codePage());
+}
+
+bool DisplaySettings::createIfMissing(const TFdata& data)
+{
+    const QString path = filePath(data.programFolder);
+    if (QFileInfo::exists(path))
+        return true;
+    QFile shipped(QStringLiteral(":/shipped/cjstp.ini"));
+    const QByteArray bytes = shipped.open(QIODevice::ReadOnly) ? shipped.readAll() : QByteArray();
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+        return false;
+    const auto ini = open(data);
+    DisplaySettings s;
+    s.read(*ini, data.language);
+    s.number.deriveMaskTexts();
+    return s.saveDesign(*ini) && s.saveSetupValues(*ini, data.language) && s.savePosition(*ini) && s.saveHint(*ini);
 }
 
 DisplaySettings DisplaySettings::load(const IniFile& ini, const QString& language)
@@ -237,6 +282,12 @@ void DisplaySettings::read(const IniFile& ini, const QString& language, const Di
     speed.speed_notice = SettingRanges::speed_notice.read(ini, sSpeed, d.speed.speed_notice);
     speed.speed_dlfade = SettingRanges::speed_dlfade.read(ini, sSpeed, d.speed.speed_dlfade);
     speed.speed_dlline = SettingRanges::speed_dlline.read(ini, sSpeed, d.speed.speed_dlline);
+
+    sas.sas_space = ini.readBool(sSas, key("sas_space"), d.sas.sas_space);
+    sas.sas_pagedown = ini.readBool(sSas, key("sas_pagedown"), d.sas.sas_pagedown);
+    sas.sas_enter = ini.readBool(sSas, key("sas_enter"), d.sas.sas_enter);
+    sas.sas_roll = SettingRanges::sas_roll.read(ini, sSas, d.sas.sas_roll);
+    sas.sas_show = SettingRanges::sas_show.read(ini, sSas, d.sas.sas_show);
 
     const auto mask = [&](const char* name, const QString& fallback) {
         return cut(ini.readString(sNumber, key(name), fallback), Number::MaskTextLength);
@@ -379,6 +430,18 @@ bool DisplaySettings::saveSpeed(IniFile& ini) const
     });
 }
 
+bool DisplaySettings::saveSas(IniFile& ini) const
+{
+    return writeBatch(ini, [&] {
+        bool ok = ini.writeBool(sSas, key("sas_space"), sas.sas_space);
+        ok = ini.writeBool(sSas, key("sas_pagedown"), sas.sas_pagedown) && ok;
+        ok = ini.writeBool(sSas, key("sas_enter"), sas.sas_enter) && ok;
+        ok = ini.writeInteger(sSas, key("sas_roll"), sas.sas_roll) && ok;
+        ok = ini.writeInteger(sSas, key("sas_show"), sas.sas_show) && ok;
+        return ok;
+    });
+}
+
 bool DisplaySettings::saveNumber(IniFile& ini) const
 {
     return writeBatch(ini, [&] {
@@ -494,6 +557,7 @@ bool DisplaySettings::saveSetupValues(IniFile& ini, const QString& language) con
 {
     return writeBatch(ini, [&] {
         bool ok = saveSpeed(ini);
+        ok = saveSas(ini) && ok;
         ok = saveNumber(ini) && ok;
         ok = saveArea(ini) && ok;
         ok = saveSound(ini) && ok;

@@ -75,6 +75,22 @@ struct DisplaySettings
         bool operator==(const Speed&) const = default;
     };
 
+    // [sas], the start/stop keys and their pacing, written by the setup dialog. Space is the key
+    // when none is chosen. A stop counts only after the draw rolled sas_roll ms, the next press
+    // after a stop only after the winners were shown sas_show ms.
+    struct Sas
+    {
+        bool sas_space = true;
+        bool sas_pagedown = false; // what presenter remotes send
+        bool sas_enter = false;
+        int sas_roll = 1000;
+        int sas_show = 1500;
+
+        // Whether a key without modifiers (Qt::Key) starts and stops the draw.
+        bool isStartStopKey(int key) const;
+        bool operator==(const Sas&) const = default;
+    };
+
     // [number], the privacy masks, written by the setup dialog.
     struct Number
     {
@@ -179,8 +195,9 @@ struct DisplaySettings
     // [win], the notice layout and trigger, written by the setup dialog.
     struct Notice
     {
+        // Sized for a projector: headings and numbers readable from the back of the hall.
         int height_note = 65;
-        int height_level = 50;
+        int height_level = 60;
         int height_num = 50;
         int height_img = 50;
         bool lvl_lv = true;
@@ -205,6 +222,7 @@ struct DisplaySettings
     Design desgin;
     Words words;
     Speed speed;
+    Sas sas;
     Number number;
     Area area;
     Sound sound;
@@ -223,6 +241,10 @@ struct DisplaySettings
     static QString filePath(const QString& programFolder);
     // The settings file of the data module's program folder, in its code page.
     static std::unique_ptr<IniFile> open(const TFdata& data);
+    // A program folder without cjstp.ini gets the shipped one, completed with every key the
+    // program reads for the current language (its defaults where the shipped file has none), so
+    // the board has its words, winners line and sounds. False when it could not be written.
+    static bool createIfMissing(const TFdata& data);
     static QString wordsSection(const QString& language) { return QStringLiteral("value_") + language; }
     static QString noticeFontSection(const QString& language) { return QStringLiteral("win_") + language; }
     static QString boardFontSection(const QString& language) { return QStringLiteral("Font_") + language; }
@@ -231,6 +253,7 @@ struct DisplaySettings
     static FontSetting designNumberFont();
     static FontSetting designWinLineFont();
     static FontSetting designNoticeTitleFont();
+    static FontSetting designNoticeLevelFont();
     static FontSetting designNoticeFont();
 
     // --- reading ---
@@ -246,6 +269,7 @@ struct DisplaySettings
     bool saveDesign(IniFile& ini) const;
     bool saveWords(IniFile& ini, const QString& language) const;
     bool saveSpeed(IniFile& ini) const;
+    bool saveSas(IniFile& ini) const;
     bool saveNumber(IniFile& ini) const;
     bool saveArea(IniFile& ini) const;
     bool saveSound(IniFile& ini) const;

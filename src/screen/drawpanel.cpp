@@ -165,6 +165,9 @@ DrawPanel::DrawPanel(QWidget* panmain)
         l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
     lblltymsg->setTextColor(Qt::white);
+    // Titles are read whole: a long one is drawn smaller rather than cut.
+    for (EffectLabel* title : {lblltyname, lbltitle, lblltylevel})
+        title->setShrinkToFit(true);
     lblltylevel->setFont(font(26, true));
     lblltylevel->setTextColor(Gold);
     lblltylevel->setEffect(goldEffect(false));

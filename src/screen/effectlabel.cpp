@@ -2,6 +2,8 @@
 
 #include "screen/wincolor.h"
 
+#include <cmath>
+
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
@@ -78,6 +80,40 @@ void EffectLabel::setVertical(bool vertical)
     changed();
 }
 
+void EffectLabel::setShrinkToFit(bool shrink)
+{
+    m_shrinkToFit = shrink;
+    changed();
+}
+
+QFont EffectLabel::drawnFont() const
+{
+    QFont drawn = font();
+    if (!m_shrinkToFit || m_look.wordWrap || m_look.vertical || m_text.isEmpty())
+        return drawn;
+    const int inset = m_borderColor.isValid() ? m_borderWidth : 0;
+    const int room = width() - 4 - 2 * inset;
+    const qreal needed = QFontMetricsF(drawn).horizontalAdvance(m_text);
+    if (room <= 0 || needed <= room)
+        return drawn;
+    // Whole steps down until the line fits, at most to a third of the size.
+    const bool pixels = drawn.pixelSize() > 0;
+    const qreal size = pixels ? drawn.pixelSize() : drawn.pointSizeF();
+    const qreal smallest = std::max<qreal>(1, std::ceil(size / 3));
+    const auto sized = [&](qreal s) {
+        if (pixels)
+            drawn.setPixelSize(int(s));
+        else
+            drawn.setPointSizeF(s);
+        return QFontMetricsF(drawn).horizontalAdvance(m_text) <= room;
+    };
+    for (qreal s = std::max(smallest, std::floor(size * room / needed)); s > smallest; s -= 1)
+        if (sized(s))
+            return drawn;
+    sized(smallest);
+    return drawn;
+}
+
 void EffectLabel::changed()
 {
     m_cache = QPixmap();
@@ -87,7 +123,7 @@ void EffectLabel::changed()
 void EffectLabel::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::FontChange) {
-        m_look.font = font();
+        m_look.font = drawnFont();
         m_cache = QPixmap();
     }
     QWidget::changeEvent(event);

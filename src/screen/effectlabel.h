@@ -41,6 +41,12 @@ public:
     // Vertical text, one character under the other (couplet columns).
     bool isVertical() const { return m_look.vertical; }
     void setVertical(bool vertical);
+    // A line of text wider than the label is drawn smaller until it fits (down to a third of
+    // its size, then it is cut): for titles, which must be read whole.
+    bool shrinksToFit() const { return m_shrinkToFit; }
+    void setShrinkToFit(bool shrink);
+    // The font the text is drawn with: the label's, smaller when the text is shrunk to fit.
+    QFont drawnFont() const;
 
     QSize sizeHint() const override;
     // How many times the text was drawn with its effects (not counting copies of the result).
@@ -75,4 +81,5 @@ private:
     bool m_transparent = true;
     int m_borderWidth = 0;
     QColor m_borderColor;
+    bool m_shrinkToFit = false;
 };

@@ -1,5 +1,7 @@
 #include "photocache.h"
 
+#include "data/paths.h"
+
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMutexLocker>
@@ -30,7 +32,8 @@ PhotoCache::~PhotoCache()
 
 QImage PhotoCache::decode(const QString& file, const QSize& cellSize)
 {
-    QImageReader reader(file);
+    // A stored name may differ in case from the photo's file.
+    QImageReader reader(Paths::existingNoCase(file));
     reader.setAutoTransform(true);
     QSize size = reader.size();
     const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;

@@ -87,58 +87,9 @@ bool TFsetup::mayOpen(TFdata& data, Prompter& prompter)
 
 DisplaySettings TFsetup::initialValues()
 {
-    DisplaySettings v; // the readers' defaults for what the dialog does not set itself
-    v.words.value_edt_prefix = QStringLiteral("名額共:");
-    v.words.value_edt_unit = QStringLiteral("名");
-    v.words.value_edt_ok = QStringLiteral("已抽取");
-    v.words.value_edt_remain = QStringLiteral("還有");
-    v.words.value_edt_gongxi = QStringLiteral(",恭喜");
-    v.words.value_edt_jiangpin = QStringLiteral("獎品:");
-    v.words.value_edt_notelty = QStringLiteral("抽獎");
-    v.words.value_edt_notewin = QStringLiteral("中獎");
-    v.words.value_edt_jianbin.clear();
-
-    v.speed.speed_number = R::speed_number.initial;
-    v.speed.speed_win_open = true;
-    v.speed.speed_win = R::speed_win.initial;
-    v.speed.speed_auto_open = false;
-    v.speed.speed_auto = R::speed_auto.initial;
-    v.speed.speed_notice = R::speed_notice.initial;
-    v.speed.speed_dlfade = R::speed_dlfade.initial;
-    v.speed.speed_dlline = R::speed_dlline.initial;
-
-    v.number.num_replace_value = QStringLiteral("*");
-    v.number.num_privacy_open = false;
-    v.number.num_privacy_start = R::num_privacy_start.initial;
-    v.number.num_privacy_sum = R::num_privacy_sum.initial;
-    v.number.num_lottery_open = false;
-    v.number.num_lottery_start = R::num_lottery_start.initial;
-    v.number.num_lottery_sum = R::num_lottery_sum.initial;
-    v.number.num_result_open = false;
-    v.number.num_result_start = R::num_result_start.initial;
-    v.number.num_result_sum = R::num_result_sum.initial;
-
-    v.area.area_max = R::area_max.initial;
-    // The five area switches are on and the title suffix empty, as for the readers.
-
-    v.noticeFonts.note_title = QStringLiteral("中獎通告");
-
-    v.win.height_note = R::height_note.initial;
-    v.win.height_level = R::height_level.initial;
-    v.win.height_num = R::height_num.initial;
-    v.win.height_img = R::height_img.initial;
-    v.win.lvl_lv = true;
-    v.win.lvl_qty = true;
-    v.win.lvl_jp = false;
-    v.win.num_qty = R::num_qty.initial;
-    v.win.num_prefix = DisplaySettings::OrderPrefix::None;
-    v.win.time = DisplaySettings::ScrollMode::Loop;
-    v.win.bg_trant = false;
-    v.win.win_gauge = R::win_gauge.initial;
-    v.win.win_distance = R::win_distance.initial;
-    v.win.notemode = DisplaySettings::NoticeTrigger::AllDrawn;
-    // Sounds: the shipped ones, which is what plays when the file names none.
-    return v;
+    // A key the file lacks is shown as what the program uses without it, so that OK without a
+    // change leaves the board and the notice as they were.
+    return DisplaySettings();
 }
 
 // ---------------------------------------------------------------- reading
@@ -163,6 +114,11 @@ void TFsetup::LoadSetupValues()
     m_speed_notice->setValue(v.speed.speed_notice);
     m_speed_dlfade->setValue(v.speed.speed_dlfade);
     m_speed_dlline->setValue(v.speed.speed_dlline);
+    m_sas_space->setChecked(v.sas.sas_space);
+    m_sas_pagedown->setChecked(v.sas.sas_pagedown);
+    m_sas_enter->setChecked(v.sas.sas_enter);
+    m_sas_roll->setValue(v.sas.sas_roll);
+    m_sas_show->setValue(v.sas.sas_show);
 
     m_area_max->setValue(v.area.area_max);
     m_area_jpn->setChecked(v.area.area_jpn);
@@ -236,6 +192,11 @@ DisplaySettings TFsetup::shownValues() const
     v.speed.speed_notice = m_speed_notice->value();
     v.speed.speed_dlfade = m_speed_dlfade->value();
     v.speed.speed_dlline = m_speed_dlline->value();
+    v.sas.sas_space = m_sas_space->isChecked();
+    v.sas.sas_pagedown = m_sas_pagedown->isChecked();
+    v.sas.sas_enter = m_sas_enter->isChecked();
+    v.sas.sas_roll = m_sas_roll->value();
+    v.sas.sas_show = m_sas_show->value();
 
     v.number.num_replace_value = m_num_replace_value->text();
     v.number.num_privacy_open = m_num_privacy_open->isChecked();
@@ -289,8 +250,7 @@ bool TFsetup::SaveSetupValues()
     const auto ini = DisplaySettings::open(m_data);
     if (m_values.saveSetupValues(*ini, m_data.language))
         return true;
-    m_prompter.error(QStringLiteral("The display settings could not be written:\n%1")
-                         .arg(QDir::toNativeSeparators(ini->path())));
+    m_prompter.error(m_data.CatalogueFormat(QStringLiteral("0347"), {QDir::toNativeSeparators(ini->path())}));
     return false;
 }
 

@@ -139,6 +139,11 @@ private:
     QSpinBox* m_speed_auto = nullptr;
     QSpinBox* m_speed_dlfade = nullptr;
     QSpinBox* m_speed_dlline = nullptr;
+    QCheckBox* m_sas_space = nullptr;
+    QCheckBox* m_sas_pagedown = nullptr;
+    QCheckBox* m_sas_enter = nullptr;
+    QSpinBox* m_sas_roll = nullptr;
+    QSpinBox* m_sas_show = nullptr;
     QLineEdit* m_num_replace_value = nullptr;
     QCheckBox* m_num_privacy_open = nullptr;
     QSpinBox* m_num_privacy_start = nullptr;

@@ -4,7 +4,9 @@
 
 #include "colourlist.h"
 #include "data/datamodule.h"
+#include "data/dberror.h"
 #include "prompt/prompter.h"
+#include "screen/privacymask.h"
 #include "screen/settingranges.h"
 
 #include <QButtonGroup>
@@ -24,6 +26,20 @@
 namespace R = SettingRanges;
 
 namespace {
+
+// A number to show the masks on: the current project's first, or a made-up one.
+QString sampleNumber(TFdata& data)
+{
+    try {
+        const QString first = data.scalar(QStringLiteral("select min(pn_num) from cj_person where pn_file=?"),
+                                          {data.currentProject}).toString().trimmed();
+        if (!first.isEmpty())
+            return first;
+    } catch (const DbError&) {
+        // The dialog edits settings, not data: the made-up number does.
+    }
+    return QStringLiteral("A0123456");
+}
 
 QString utf8(const char* text)
 {
@@ -164,12 +180,38 @@ QWidget* TFsetup::createSpeedPage()
     sg->setColumnStretch(3, 1);
     layout->addWidget(speeds);
 
+    // The start/stop key: which keys (presenter remotes send Page Down), and how long a draw
+    // rolls and its winners stay before the next press counts.
+    QGroupBox* keys = group(page, "gbsas", "開始/停止鍵");
+    auto* kg = new QGridLayout(keys);
+    m_sas_space = check("sas_space", "空白鍵", true);
+    m_sas_pagedown = check("sas_pagedown", "Page Down（簡報遙控器）", false);
+    m_sas_enter = check("sas_enter", "Enter", false);
+    m_sas_roll = spin("sas_roll", R::sas_roll);
+    m_sas_show = spin("sas_show", R::sas_show);
+    auto* keyRow = new QHBoxLayout;
+    keyRow->addWidget(m_sas_space);
+    keyRow->addWidget(m_sas_pagedown);
+    keyRow->addWidget(m_sas_enter);
+    keyRow->addStretch();
+    kg->addLayout(keyRow, 0, 0, 1, 3);
+    kg->addWidget(caption(keys, QStringLiteral("lblsas_roll"), "抽獎至少轉動"), 1, 0);
+    kg->addWidget(m_sas_roll, 1, 1);
+    kg->addWidget(caption(keys, QStringLiteral("lblsas_roll_unit"), "毫秒後才能停止"), 1, 2);
+    kg->addWidget(caption(keys, QStringLiteral("lblsas_show"), "中獎號碼至少顯示"), 2, 0);
+    kg->addWidget(m_sas_show, 2, 1);
+    kg->addWidget(caption(keys, QStringLiteral("lblsas_show_unit"), "毫秒後才能繼續"), 2, 2);
+    kg->setColumnStretch(3, 1);
+    layout->addWidget(keys);
+
     QGroupBox* privacy = group(page, "gbnumber", "號碼隱私");
     auto* pg = new QGridLayout(privacy);
     m_num_replace_value = edit("num_replace_value", "*", 1);
     m_num_replace_value->setMaximumWidth(40);
     pg->addWidget(caption(privacy, QStringLiteral("lblnum_replace_value"), "號碼隱私,替換字符"), 0, 0, 1, 2);
     pg->addWidget(m_num_replace_value, 0, 2);
+    // Each row shows what it does to a number of the current project (or a sample one).
+    const QString sample = sampleNumber(m_data);
     const auto maskRow = [&](int r, QCheckBox* open, QSpinBox* start, QSpinBox* sum, const char* prefix) {
         const QString p = QLatin1String(prefix);
         pg->addWidget(open, r, 0);
@@ -178,6 +220,21 @@ QWidget* TFsetup::createSpeedPage()
         pg->addWidget(caption(privacy, QStringLiteral("lbl") + p + QStringLiteral("_to"), "位開始替換,共替換"), r, 3);
         pg->addWidget(sum, r, 4);
         pg->addWidget(caption(privacy, QStringLiteral("lbl") + p + QStringLiteral("_unit"), "位"), r, 5);
+        auto* preview = new QLabel(privacy);
+        preview->setObjectName(QStringLiteral("lbl") + p + QStringLiteral("_preview"));
+        preview->setProperty("localise", false);
+        pg->addWidget(preview, r, 6);
+        const auto show = [this, preview, open, start, sum, sample] {
+            PrivacyMask mask{open->isChecked(), start->value(), sum->value(), {}};
+            mask.text = sum->value() > 0 ? m_num_replace_value->text().repeated(sum->value()) : QString();
+            preview->setText(m_data.CatalogueFormat(QStringLiteral("0464"), {sample, mask.apply(sample)}));
+            preview->setEnabled(open->isChecked());
+        };
+        connect(open, &QCheckBox::toggled, preview, show);
+        connect(start, &QSpinBox::valueChanged, preview, show);
+        connect(sum, &QSpinBox::valueChanged, preview, show);
+        connect(m_num_replace_value, &QLineEdit::textChanged, preview, show);
+        show();
     };
     m_num_privacy_open = check("num_privacy_open", "抽獎號碼", false);
     m_num_privacy_start = spin("num_privacy_start", R::num_privacy_start);
@@ -191,7 +248,7 @@ QWidget* TFsetup::createSpeedPage()
     maskRow(1, m_num_privacy_open, m_num_privacy_start, m_num_privacy_sum, "num_privacy");
     maskRow(2, m_num_lottery_open, m_num_lottery_start, m_num_lottery_sum, "num_lottery");
     maskRow(3, m_num_result_open, m_num_result_start, m_num_result_sum, "num_result");
-    pg->setColumnStretch(6, 1);
+    pg->setColumnStretch(7, 1);
     layout->addWidget(privacy);
     layout->addStretch();
     return page;
@@ -387,7 +444,7 @@ QWidget* TFsetup::createSoundPage()
     const Row rows[] = {
         {"1.軟件背景聲音:", "sound_cbbbg", "sound_edt_bg", "btn3select", "btn3test", "btn3stop"},
         {"2.抽獎過程聲音:", "sound_cbbpdr", "sound_edt_pdr", "btn1select", "btn1test", "btn1stop"},
-        {"2.通告背景聲音:", "sound_cbbnt", "sound_edt_nt", "btn4select", "btn4test", "btn4stop"},
+        {"3.通告背景聲音:", "sound_cbbnt", "sound_edt_nt", "btn4select", "btn4test", "btn4stop"},
         {"4.中獎顯示聲音:", "sound_cbbwin", "sound_edt_win", "btn2select", "btn2test", nullptr},
     };
     for (int i = 0; i < 4; ++i) {

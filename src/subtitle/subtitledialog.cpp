@@ -94,8 +94,8 @@ void TFsubtitle::FormShow()
 void TFsubtitle::refreshCount()
 {
     const QPlainTextEdit* mm = shownMemo();
-    m_ui->lblcount->setText(QStringLiteral("Count:") +
-                            QString::number(mm ? SubtitleText::lineCount(mm->toPlainText()) : 0));
+    m_ui->lblcount->setText(
+        m_data.CatalogueFormat(QStringLiteral("0350"), {mm ? SubtitleText::lineCount(mm->toPlainText()) : 0}));
 }
 
 void TFsubtitle::btnokClick()

@@ -17,7 +17,7 @@ bool run(Prompter& prompter, const std::function<void()>& handler)
         // Our own exceptions carry UTF-8 (QString::toStdString).
         prompter.error(QString::fromUtf8(e.what()));
     } catch (...) {
-        prompter.error(QStringLiteral("Unexpected error"));
+        prompter.message(Prompter::BoxKind::Warning, QStringLiteral("012"), QStringLiteral("0349"));
     }
     return false;
 }

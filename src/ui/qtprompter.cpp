@@ -19,6 +19,8 @@ QWidget* QtPrompter::parent() const
 {
     if (QWidget* active = QApplication::activeModalWidget())
         return active;
+    if (QWidget* chosen = m_chooser ? m_chooser() : nullptr)
+        return chosen;
     if (QWidget* active = QApplication::activeWindow())
         return active;
     return m_parent.data();
@@ -28,8 +30,9 @@ Prompter::Answer QtPrompter::show(BoxKind kind, const QString& caption, const QS
 {
     QWidget* owner = parent();
     // The window the box came from gets the keyboard back when it closes (the space bar of the
-    // draw screen must work at once).
-    const QPointer<QWidget> returnTo = owner ? owner->window() : nullptr;
+    // draw screen must work at once), also when the box opened on another display.
+    QWidget* before = QApplication::activeWindow();
+    const QPointer<QWidget> returnTo = before ? before : (owner ? owner->window() : nullptr);
     const auto answer = [&](Answer a) {
         if (returnTo)
             returnTo->activateWindow();

@@ -16,6 +16,9 @@ public:
                std::function<QString(const QString&, const QVariantList&)> format);
 
     void setParentWindow(QWidget* parent) { m_parent = parent; }
+    // Where a box opens when no dialog is in front (the main window knows whether the board is
+    // full screen on the audience's display); unset or empty, the active window.
+    void setParentChooser(std::function<QWidget*()> chooser) { m_chooser = std::move(chooser); }
 
     Answer message(BoxKind kind, const QString& captionCode, const QString& textCode,
                    const QVariantList& args = {}) override;
@@ -37,4 +40,5 @@ private:
     std::function<QString(const QString&)> m_text;
     std::function<QString(const QString&, const QVariantList&)> m_format;
     QPointer<QWidget> m_parent;
+    std::function<QWidget*()> m_chooser;
 };

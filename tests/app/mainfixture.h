@@ -4,6 +4,7 @@
 #include "common/recordingsound.h"
 #include "common/sampleproject.h"
 #include "common/scriptedprompter.h"
+#include "common/steppingclock.h"
 #include "common/testfolder.h"
 #include "data/datamodule.h"
 #include "engine/drawcycle.h"
@@ -37,6 +38,7 @@ struct MainFixture
         sound = new RecordingSound;
         main->setSoundPlayer(sound);
         main->LoadDisplaySettings();
+        cycle().sasGate().setClock(hourlySteps());
         main->projectActions().openHelp = [this] { ++helpOpenings; };
     }
 

@@ -67,13 +67,13 @@ private slots:
         poolOf(*f.data, f.project, kNames);
         f.load();
         QStringList drawn;
-        for (int draw = 2; draw <= 3; ++draw) {
+        for (int draw = 1; draw <= 2; ++draw) {
             const QStringList winners = f.drawOnce();
             QCOMPARE(winners.size(), 5);
             for (int i = 0; i < winners.size(); ++i)
                 QCOMPARE(f.panel().cells().cellText(i), winners.at(i));
             // The winners file of the draw: UTF-8, one "level number" line each.
-            const QByteArray file = f.folder.readFile(f.project + QStringLiteral("/win/%1.txt").arg(draw));
+            const QByteArray file = f.folder.readFile(f.project + QStringLiteral("/win/00%1-A03-%1.txt").arg(draw));
             QVERIFY(CodePage::isUtf8(file));
             const QStringList lines = QString::fromUtf8(file).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
             QCOMPARE(lines.size(), winners.size());

@@ -242,10 +242,6 @@ private slots:
         QTest::newRow("prize setup") << "at_jx_addok" << "" << "";
         QTest::newRow("prize management") << "at_jxmanaok" << "" << "";
         QTest::newRow("participant lists") << "at_md_mana" << "" << "0080";
-        QTest::newRow("winner list") << "at_md_win" << "" << "";
-        QTest::newRow("list check") << "at_md_all" << "" << "";
-        QTest::newRow("language") << "at_file_language" << "" << "";
-        QTest::newRow("users") << "at_file_user" << "" << "";
         QTest::newRow("new project") << "at_file_itemnew" << "0030" << "";
         QTest::newRow("project properties") << "at_file_itempros" << "" << "";
         QTest::newRow("project manager") << "at_file_itemopen" << "" << "";
@@ -278,6 +274,54 @@ private slots:
         f.cycle().timelotteryTimer();
         f.main->action(QStringLiteral("at_sas"))->trigger();
         QCOMPARE(f.count(QStringLiteral("select count(*) from win_rut")), 5);
+    }
+
+    // An action refused by its own checks, a question answered No, and a window that changes
+    // nothing the draw uses leave a rolling draw rolling; the space bar then stops it as usual.
+    void aRefusedOrViewingActionLeavesTheDrawRolling_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("refusal"); // the box that refuses, or the question answered No
+        QTest::addColumn<bool>("question");
+        QTest::addColumn<bool>("drawnBefore");
+        QTest::newRow("prize setup after the first draw") << "at_jx_addok" << "0062" << false << true;
+        QTest::newRow("new project answered No") << "at_file_itemnew" << "0030" << true << false;
+        QTest::newRow("pause answered No") << "at_run_stop" << "0110" << true << false;
+        QTest::newRow("winner list") << "at_md_win" << "" << false << false;
+        QTest::newRow("list check") << "at_md_all" << "" << false << false;
+        QTest::newRow("language") << "at_file_language" << "" << false << false;
+        QTest::newRow("users") << "at_file_user" << "" << false << false;
+        QTest::newRow("help") << "at_help_use" << "" << false << false;
+        QTest::newRow("about") << "at_help_about" << "" << false << false;
+    }
+    void aRefusedOrViewingActionLeavesTheDrawRolling()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, refusal);
+        QFETCH(bool, question);
+        QFETCH(bool, drawnBefore);
+        MainFixture f;
+        f.load();
+        if (drawnBefore) {
+            f.drawOnce();
+            f.cycle().at_nextExecute();
+        }
+        const int recorded = f.count(QStringLiteral("select count(*) from win_rut"));
+        f.cycle().at_startExecute();
+        f.cycle().timelotteryTimer();
+        const QStringList winners = f.cycle().state().winners;
+        if (!refusal.isEmpty())
+            f.prompter().expect(refusal, question ? Prompter::Answer::No : Prompter::Answer::Ok);
+        {
+            DialogCloser closer;
+            f.main->action(name)->trigger();
+        }
+        QVERIFY(!f.prompter().pending());
+        QVERIFY(f.cycle().state().rolling);
+        QVERIFY(f.cycle().timelottery.isActive());
+        QCOMPARE(f.cycle().state().winners, winners);
+        f.main->action(QStringLiteral("at_sas"))->trigger();
+        QCOMPARE(f.count(QStringLiteral("select count(*) from win_rut")), recorded + int(winners.size()));
     }
 
     void anInvalidWinReachesTheWinnerRecordsOfTheEngine()

@@ -1,5 +1,5 @@
 // The help window (its switch for new projects, written only when changed; dragging) and the
-// about window (the web-site line).
+// about window (its texts).
 #include "app/mainfixture.h"
 #include "common/whenshown.h"
 #include "data/inifile.h"
@@ -9,23 +9,10 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QtTest>
-
-// Takes the URLs the about window asks the desktop to open.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl& url) { opened << url; }
-};
 
 class TestHelpWindows : public QObject
 {
@@ -151,21 +138,20 @@ private slots:
             QVERIFY2(all.contains(QLatin1Char('[') + QString::fromUtf8(menu) + QLatin1Char(']')), menu);
     }
 
-    void theWebSiteLineOpensTheBrowser()
+    // The about window names the program as the main window's title does and gives no made-up
+    // contact (no address on a reserved domain, no mail address nobody reads).
+    void theAboutWindowGivesNoMadeUpContacts()
     {
-        UrlCatcher catcher;
-        QDesktopServices::setUrlHandler(TFsysabout::webSite().scheme(), &catcher, "open");
+        TestFolder shipped; // with the shipped catalogue, which names the program
+        const QString program = shipped.createData().CatalogueText(QStringLiteral("0001"));
         TFsysabout about;
         about.show();
         QVERIFY(QTest::qWaitForWindowExposed(&about));
-        QCOMPARE(about.lblweb()->cursor().shape(), Qt::PointingHandCursor);
-        QVERIFY(about.lblweb()->text().contains(TFsysabout::webSite().host()));
-        QTest::mouseClick(about.lblweb(), Qt::LeftButton);
-        QCOMPARE(catcher.opened, QList<QUrl>{TFsysabout::webSite()});
-        // Other lines open nothing.
-        QTest::mouseClick(about.findChild<QLabel*>(QStringLiteral("lbltitle")), Qt::LeftButton);
-        QCOMPARE(catcher.opened.size(), 1);
-        QDesktopServices::unsetUrlHandler(TFsysabout::webSite().scheme());
+        QCOMPARE(about.findChild<QLabel*>(QStringLiteral("lbltitle"))->text(), program);
+        for (const QLabel* label : about.findChildren<QLabel*>()) {
+            QVERIFY2(!label->text().contains(QStringLiteral("example.")), qPrintable(label->text()));
+            QVERIFY2(!label->text().contains(QLatin1Char('@')), qPrintable(label->text()));
+        }
         about.findChild<QPushButton*>(QStringLiteral("BtnCancel"))->click();
         QVERIFY(!about.isVisible());
     }

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -56,6 +57,48 @@ private slots:
         QCOMPARE(f.cycle().timelottery.interval(), 35);
         QCOMPARE(f.cycle().MaskResult(QStringLiteral("12345")), QStringLiteral("1##45"));
         QVERIFY2(progressText(f).contains(QStringLiteral("總共")), qPrintable(progressText(f)));
+    }
+
+    // A start that finds no cjstp.ini writes the shipped one, completed with every key, and uses
+    // it: the board has its words, the winners line runs, the background sound plays, and the
+    // first stop stores its winners line with its words.
+    void aStartWithoutTheSettingsFileWritesTheShippedOne()
+    {
+        MainFixture f;
+        f.folder.writeFile(QStringLiteral("Sound/music.wav"), "RIFF");
+        QVERIFY(!QFileInfo::exists(f.folder.file(QStringLiteral("cjstp.ini"))));
+        f.main->show(); // the first showing reads the settings and loads the project
+        QVERIFY(QFileInfo::exists(f.folder.file(QStringLiteral("cjstp.ini"))));
+
+        const QString lang = f.data->language;
+        const IniFile shippedFile(QStringLiteral(BELMOR_ASSETS_DIR "/cjstp.ini"), f.data->codePage());
+        const DisplaySettings shipped = DisplaySettings::load(shippedFile, lang);
+        const auto written = DisplaySettings::open(*f.data);
+        const DisplaySettings used = DisplaySettings::load(*written, lang);
+        QVERIFY(used.words == shipped.words);
+        QVERIFY(used.speed == shipped.speed);
+        QVERIFY(used.sound == shipped.sound);
+        QVERIFY(used.area == shipped.area);
+        QCOMPARE(used.winbutton, shipped.winbutton);
+        // Complete: every key the setup dialog writes is there.
+        QTemporaryDir scratch;
+        IniFile all(scratch.filePath(QStringLiteral("all.ini")), f.data->codePage());
+        QVERIFY(DisplaySettings().saveSetupValues(all, lang));
+        for (const QString& section : all.sections())
+            for (const QString& key : all.keys(section))
+                QVERIFY2(written->valueExists(section, key), qPrintable(section + QLatin1Char('/') + key));
+
+        QVERIFY(!shipped.words.value_edt_unit.isEmpty());
+        QVERIFY2(progressText(f).contains(shipped.words.value_edt_unit), qPrintable(progressText(f)));
+        QCOMPARE(f.cycle().timerunwth.isActive(), shipped.speed.speed_win_open);
+        QVERIFY(f.sound->hasFile());
+        f.drawOnce();
+        const QString line = f.data->scalar(QStringLiteral("select lt_run_result from cj_item where lt_file=?"),
+                                            {f.project})
+                                 .toString();
+        QVERIFY(!shipped.words.value_edt_gongxi.trimmed().isEmpty());
+        QVERIFY2(line.contains(shipped.words.value_edt_gongxi.trimmed()), qPrintable(line));
+        f.main->hide();
     }
 
     void cancelChangesNothing()

@@ -40,6 +40,7 @@ private slots:
     void showsTheProjectAndCountsTheShownPage()
     {
         MainFixture f;
+        f.folder.setCatalogueText(QStringLiteral("0350"), QStringLiteral("行數：%d"));
         setSubtitles(f, {QStringLiteral("one\r\ntwo"), QString(), QStringLiteral("a\r\nb\r\nc\r\n")},
                      {true, false, true});
         TFsubtitle dialog(*f.data, f.prompter());
@@ -51,19 +52,19 @@ private slots:
         QVERIFY(child<QCheckBox>(dialog, "ckbs1")->isChecked());
         QVERIFY(!child<QCheckBox>(dialog, "ckbs2")->isChecked());
         QVERIFY(child<QCheckBox>(dialog, "ckbs3")->isChecked());
-        QCOMPARE(count->text(), QStringLiteral("Count:2"));
+        QCOMPARE(count->text(), QStringLiteral("行數：2"));
 
         pages->setCurrentIndex(2);
-        QCOMPARE(count->text(), QStringLiteral("Count:3"));
+        QCOMPARE(count->text(), QStringLiteral("行數：3"));
         auto* mm3 = child<QPlainTextEdit>(dialog, "mm3");
         mm3->moveCursor(QTextCursor::End);
         mm3->insertPlainText(QStringLiteral("d")); // on the empty line after the last break
-        QCOMPARE(count->text(), QStringLiteral("Count:4"));
+        QCOMPARE(count->text(), QStringLiteral("行數：4"));
         // A memo on another page does not move the counter.
         child<QPlainTextEdit>(dialog, "mm1")->setPlainText(QStringLiteral("x\ny\nz\nw\nv"));
-        QCOMPARE(count->text(), QStringLiteral("Count:4"));
+        QCOMPARE(count->text(), QStringLiteral("行數：4"));
         pages->setCurrentIndex(1);
-        QCOMPARE(count->text(), QStringLiteral("Count:0"));
+        QCOMPARE(count->text(), QStringLiteral("行數：0"));
     }
 
     void saveWritesTheProjectRow()

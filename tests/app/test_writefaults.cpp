@@ -3,10 +3,12 @@
 #include "common/writefaults.h"
 #include "data/dberror.h"
 #include "data/statements.h"
+#include "engine/winnersfiles.h"
 #include "manage/projectmanager.h"
 #include "manage/projectpanel.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSqlQuery>
@@ -174,7 +176,8 @@ private slots:
                 QCOMPARE(f.cycle().state().pool.size(), pool);
                 QVERIFY(!f.cycle().state().rolling);
                 QVERIFY(!QFileInfo::exists(
-                    f.folder.file(f.project + QStringLiteral("/win/%1.txt").arg(earlierDraws + 2))));
+                    f.folder.file(f.project + QStringLiteral("/win/") +
+                                  WinnersFiles::fileName(earlierDraws + 1, QStringLiteral("A03"), earlierDraws + 1))));
             });
         QCOMPARE(f.prompter().dropExpected(), 1);
         QVERIFY(failures >= 5);
@@ -184,7 +187,8 @@ private slots:
         QCOMPARE(f.count(QStringLiteral("select count(*) from audit_log")), earlierDraws + 1);
         for (const QString& w : std::as_const(winners))
             QVERIFY(!f.cycle().state().pool.contains(w));
-        QVERIFY(QFileInfo::exists(f.folder.file(f.project + QStringLiteral("/win/%1.txt").arg(earlierDraws + 2))));
+        QVERIFY(QFileInfo::exists(f.folder.file(f.project + QStringLiteral("/win/") +
+                                  WinnersFiles::fileName(earlierDraws + 1, QStringLiteral("A03"), earlierDraws + 1))));
     }
 
     // The disk fills up during a draw (the database may grow by no page more): the operator is
@@ -227,7 +231,10 @@ private slots:
         QVERIFY(!watch.inTransaction());
         QVERIFY(!f.cycle().state().rolling);
         const int draws = f.count(QStringLiteral("select lt_run_count from cj_item"));
-        QVERIFY(!QFileInfo::exists(f.folder.file(f.project + QStringLiteral("/win/%1.txt").arg(draws + 2))));
+        // No winners file of the draw that failed.
+        QVERIFY(QDir(f.folder.file(f.project + QStringLiteral("/win")))
+                    .entryList({QStringLiteral("%1-*").arg(draws + 1, 3, 10, QLatin1Char('0'))}, QDir::Files)
+                    .isEmpty());
 
         // Room again: the same draw goes through, and everything recorded before is there.
         f.data->exec(QStringLiteral("pragma max_page_count = 1073741823"));

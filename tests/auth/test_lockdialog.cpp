@@ -1,9 +1,12 @@
+#include "auth/accounts.h"
 #include "auth/lockdialog.h"
 #include "auth/passwords.h"
 #include "common/scriptedprompter.h"
+#include "common/whenshown.h"
 #include "common/testfolder.h"
 #include "data/datamodule.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -28,8 +31,7 @@ private:
         data().account = account;
     }
 
-    // Types the password and presses Enter twice: the first moves to the button, the second
-    // presses it.
+    // Types the password and presses Enter in the edit, which answers at once.
     static void typeAndConfirm(TFstop& lock, const QString& typed)
     {
         auto* edit = lock.findChild<QLineEdit*>(QStringLiteral("edtpw"));
@@ -37,8 +39,20 @@ private:
         edit->clear();
         QTest::keyClicks(edit, typed);
         QTest::keyClick(edit, Qt::Key_Return);
-        QVERIFY(lock.findChild<QPushButton*>(QStringLiteral("btnok"))->hasFocus());
-        QTest::keyClick(lock.findChild<QPushButton*>(QStringLiteral("btnok")), Qt::Key_Return);
+    }
+
+    // Types a new password twice, with Enter after each.
+    static void typeNewPassword(TFstop& ask, const QString& first, const QString& second)
+    {
+        auto* edit = ask.findChild<QLineEdit*>(QStringLiteral("edtpw"));
+        auto* again = ask.findChild<QLineEdit*>(QStringLiteral("edtpw2"));
+        edit->clear();
+        again->clear();
+        QTest::keyClicks(edit, first);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QVERIFY(again->hasFocus());
+        QTest::keyClicks(again, second);
+        QTest::keyClick(again, Qt::Key_Return);
     }
 
 private slots:
@@ -124,6 +138,82 @@ private slots:
         prompter().expectError();
         QTest::mouseClick(lock.findChild<QPushButton*>(QStringLiteral("btnok")), Qt::LeftButton);
         QVERIFY(lock.isVisible());
+    }
+
+    // An account without a password is asked for one, typed twice, before anything is locked.
+    void aNewPasswordIsTypedTwice_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("refusal"); // empty: taken
+        QTest::newRow("empty") << "" << "" << "0343";
+        QTest::newRow("two different") << "s3cret" << "s3cre" << "0344";
+        QTest::newRow("the same twice") << "s3cret" << "s3cret" << "";
+    }
+    void aNewPasswordIsTypedTwice()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QString, refusal);
+        logIn(QStringLiteral("ADMIN"), QString());
+        TFstop ask(data(), prompter(), nullptr, TFstop::Mode::SetPassword);
+        ask.show();
+        QVERIFY(QTest::qWaitForWindowActive(&ask));
+        QVERIFY(ask.findChild<QLineEdit*>(QStringLiteral("edtpw2"))->isVisible());
+        if (!refusal.isEmpty())
+            prompter().expect(refusal);
+        typeNewPassword(ask, first, second);
+        QCOMPARE(ask.isVisible(), !refusal.isEmpty());
+        QCOMPARE(Accounts::hasEmptyPassword(data(), QStringLiteral("ADMIN")), !refusal.isEmpty());
+        if (refusal.isEmpty())
+            QVERIFY(Accounts::verifyPassword(data(), QStringLiteral("ADMIN"), first));
+    }
+
+    // The lock with an empty password asks for one first and then needs it; put off, nothing is
+    // locked.
+    void aLockWithoutAPasswordAsksForOne_data()
+    {
+        QTest::addColumn<bool>("given");
+        QTest::newRow("given") << true;
+        QTest::newRow("put off") << false;
+    }
+    void aLockWithoutAPasswordAsksForOne()
+    {
+        QFETCH(bool, given);
+        logIn(QStringLiteral("ADMIN"), QString());
+        QStringList seen;
+        bool typedEmpty = false;
+        // Every window shown is ended at last, so that a failing step cannot leave the test
+        // waiting in a modal window.
+        const auto activate = [](TFstop* window) {
+            QApplication::setActiveWindow(window);
+            QVERIFY(QTest::qWaitForWindowActive(window));
+        };
+        whenShown<TFstop>([&](TFstop* ask) {
+            seen << QStringLiteral("ask");
+            activate(ask);
+            if (!given) {
+                ask->findChild<QPushButton*>(QStringLiteral("btnno"))->click();
+            } else {
+                // The lock itself comes next: the empty password no longer opens it.
+                whenShown<TFstop>([&](TFstop* lock) {
+                    seen << (lock->mode() == TFstop::Mode::Lock ? QStringLiteral("lock") : QStringLiteral("ask"));
+                    activate(lock);
+                    prompter().expect(QStringLiteral("0013"));
+                    typeAndConfirm(*lock, QString());
+                    typedEmpty = lock->isVisible();
+                    typeAndConfirm(*lock, QStringLiteral("pw"));
+                    if (lock->isVisible())
+                        lock->done(QDialog::Rejected);
+                });
+                typeNewPassword(*ask, QStringLiteral("pw"), QStringLiteral("pw"));
+            }
+            if (ask->isVisible())
+                ask->done(QDialog::Rejected);
+        });
+        TFstop::lockScreen(data(), prompter(), nullptr);
+        QCOMPARE(seen, given ? (QStringList{QStringLiteral("ask"), QStringLiteral("lock")}) : QStringList{QStringLiteral("ask")});
+        QCOMPARE(typedEmpty, given);
     }
 };
 

@@ -9,6 +9,7 @@
 #include "data/statements.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -177,6 +178,19 @@ private slots:
         TFlogin dialog(data(), prompter(), 0);
         QCOMPARE(login(dialog, QStringLiteral("ADMIN"), QString()), int(QDialog::Accepted));
         QVERIFY(data().currentProject.isEmpty()); // and no 0014
+    }
+
+    // The banner names the program and its makers as the main window's title and the about
+    // window do.
+    void theBannerNamesTheProgramAsTheRest()
+    {
+        TestFolder shipped; // with the shipped catalogue, which names the program
+        TFdata& withCatalogue = shipped.createData();
+        TFlogin dialog(withCatalogue, shipped.prompter(), 0);
+        const QString program = withCatalogue.CatalogueText(QStringLiteral("0001"));
+        const QString product = dialog.findChild<QLabel*>(QStringLiteral("lblproduct"))->text();
+        QVERIFY2(!product.isEmpty() && program.startsWith(product), qPrintable(product + QStringLiteral(" / ") + program));
+        QVERIFY(dialog.findChild<QLabel*>(QStringLiteral("lblcompany"))->text().startsWith(product.left(2)));
     }
 
     void languageSwitchOffer_data()

@@ -20,6 +20,8 @@ public:
         m_file.clear();
     }
     bool hasFile() const override { return !m_file.isEmpty(); }
+    // The looping sound playing now; empty while silent.
+    QString playing() const { return m_file; }
     void playOnce(const QString& path) override { calls << QStringLiteral("once:") + path; }
 
 private:

@@ -57,11 +57,11 @@ private slots:
         else
             QVERIFY(QFile::exists(folder.file(QStringLiteral("lumo.mdb"))));
         const IniFile ini(folder.file(QStringLiteral("cntcj.ini")));
-        QCOMPARE(ini.readString(QStringLiteral("Setup"), QStringLiteral("Language")), QStringLiteral("GB"));
+        QCOMPARE(ini.readString(QStringLiteral("Setup"), QStringLiteral("Language")), QStringLiteral("big5"));
         QCOMPARE(ini.readString(QStringLiteral("setup"), QStringLiteral("udlcj")), QStringLiteral("lumo.udl"));
         QCOMPARE(ini.readString(QStringLiteral("Login"), QStringLiteral("User")), QStringLiteral("ADMIN"));
         QCOMPARE(ini.readString(QStringLiteral("Login"), QStringLiteral("Account")), QStringLiteral("1"));
-        QCOMPARE(data.language, QStringLiteral("GB"));
+        QCOMPARE(data.language, QStringLiteral("big5"));
 
         // The installer's content: ADMIN with both rights and a demo project ready to draw.
         QSqlQuery admin = data.exec(Statements::userForLogin, {QStringLiteral("ADMIN")});
@@ -88,7 +88,8 @@ private slots:
         const QStringList traditional{QStringLiteral("系統管理員"), QStringLiteral("年終晚會幸運大抽獎"),
                                       QStringLiteral("系統管理員"), QStringLiteral("一等獎 二等獎 三等獎"),
                                       QStringLiteral("員工 嘉賓")};
-        QTest::newRow("first start: GB") << QByteArray() << simplified;
+        QTest::newRow("first start: Traditional") << QByteArray() << traditional;
+        QTest::newRow("GB in capitals") << QByteArray("[Setup]\r\nLanguage=GB\r\n") << simplified;
         QTest::newRow("gb in small letters") << QByteArray("[Setup]\r\nLanguage=gb\r\n") << simplified;
         QTest::newRow("big5") << QByteArray("[Setup]\r\nLanguage=big5\r\n") << traditional;
         QTest::newRow("another language") << QByteArray("[Setup]\r\nLanguage=en\r\n") << traditional;
@@ -123,8 +124,8 @@ private slots:
         TestFolder folder(false);
         folder.writeFile(QStringLiteral("cntcj.ini"), "[Setup]\r\nCodePage=banana\r\n[Other]\r\nx=1\r\n");
         TFdata& data = folder.createData();
-        QCOMPARE(data.language, QStringLiteral("GB"));
-        QCOMPARE(data.codePage(), 936); // "GB": a Simplified installation's files are GBK
+        QCOMPARE(data.language, QStringLiteral("big5"));
+        QCOMPARE(data.codePage(), 950); // a Traditional installation's files are Big5
         QVERIFY(data.isConnected()); // UDLCJ missing: lumo.udl, missing too: lumo.mdb
         // An existing file is not rewritten with the first-start values.
         QVERIFY(!folder.readFile(QStringLiteral("cntcj.ini")).contains("Login"));
@@ -333,6 +334,38 @@ private slots:
         QCOMPARE(data.AbsolutePath(mode.at(0), path), expected);
     }
 
+    // A file to open is found when its stored name differs only in case from the file on disk;
+    // the exact name wins when both are there, and a missing file keeps the stored name.
+    void existingPathIgnoresCase_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QStringList>("files"); // on disk, under the program folder
+        QTest::addColumn<QString>("expected");  // under the program folder
+        QTest::newRow("folder and name") << "1" << "sound\\x.mp3" << QStringList{QStringLiteral("Sound/X.mp3")} << "Sound/X.mp3";
+        QTest::newRow("exact name wins") << "1" << "sound\\x.mp3" << QStringList{QStringLiteral("Sound/X.mp3"), QStringLiteral("sound/x.mp3")}
+                                         << "sound/x.mp3";
+        QTest::newRow("project picture") << "2" << "\\jianpin\\TV.JPG" << QStringList{QStringLiteral("2026001/JianPin/tv.jpg")}
+                                         << "2026001/JianPin/tv.jpg";
+        QTest::newRow("missing keeps the name") << "1" << "sound\\gone.mp3" << QStringList{QStringLiteral("Sound/X.mp3")}
+                                                << "sound/gone.mp3";
+    }
+    void existingPathIgnoresCase()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, stored);
+        QFETCH(QStringList, files);
+        QFETCH(QString, expected);
+        TestFolder folder(false);
+        TFdata& data = folder.createData();
+        data.currentProject = QStringLiteral("2026001");
+        for (const QString& file : files) {
+            QDir(folder.path()).mkpath(QFileInfo(file).path());
+            folder.writeFile(file, "x");
+        }
+        QCOMPARE(data.ExistingPath(mode.at(0), stored), folder.path() + expected);
+    }
+
     void relativePath_data()
     {
         QTest::addColumn<QString>("mode");
@@ -420,7 +453,7 @@ private slots:
         QCOMPARE(data.qy_md_qry->recordCount(), 200);
         QVERIFY(data.qy_md_qry->locate(QStringLiteral("pn_num"), QStringLiteral("G001")));
         QCOMPARE(data.qy_md_qry->asString(QStringLiteral("jw_level")), QStringLiteral("三等獎"));
-        QCOMPARE(data.qy_md_qry->asString(QStringLiteral("ct_team")), QStringLiteral("嘉宾")); // a "GB" install
+        QCOMPARE(data.qy_md_qry->asString(QStringLiteral("ct_team")), QStringLiteral("嘉賓")); // a Traditional install
         data.qy_win_qry->open(Statements::winnerView, {id});
         QCOMPARE(data.qy_win_qry->recordCount(), 1);
         QCOMPARE(data.qy_win_qry->asString(QStringLiteral("sil")), QStringLiteral("A03 三等獎"));

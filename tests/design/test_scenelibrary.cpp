@@ -271,6 +271,7 @@ private slots:
         QCOMPARE(contents(m_lib->backgroundPath(QStringLiteral("mybackdrop"))), contents(picture));
         QVERIFY(data().backgroundNames.contains(QStringLiteral("mybackdrop")));
         QCOMPARE(settings().readString(QStringLiteral("desgin"), QStringLiteral("bg")), QStringLiteral("mybackdrop"));
+        QCOMPARE(data().backgroundName, QStringLiteral("mybackdrop"));
     }
 
     void applyWithoutChangesRewritesTheKeys()
@@ -293,6 +294,97 @@ private slots:
         QCOMPARE(ini.readInteger(fonts, QStringLiteral("win_style"), -1), int(FontSetting::Bold));
         for (const char* key : {"num_charset", "num_style", "win_charset", "win_color", "win_size"})
             QVERIFY2(ini.valueExists(fonts, QString::fromLatin1(key)), key);
+    }
+
+    // A copy whose source cannot be read (here a link to a file that fails every read) leaves the
+    // target as it was: the scene imported over, the file exported over. The reason is shown.
+    void failedCopyKeepsTheTarget_data()
+    {
+        QTest::addColumn<bool>("import");
+        QTest::newRow("import over default") << true;
+        QTest::newRow("export over a file") << false;
+    }
+    void failedCopyKeepsTheTarget()
+    {
+        QFETCH(bool, import);
+        QTemporaryDir outside;
+        const QString unreadable = outside.filePath(QStringLiteral("broken.qxt"));
+        QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), unreadable));
+        const QString exported = outside.filePath(QStringLiteral("out.qxt"));
+        write(exported, "kept");
+        const QString target = import ? sceneFile(QStringLiteral("default")) : exported;
+        const QByteArray before = contents(target);
+        if (import) {
+            prompter().answerPath(unreadable);
+            prompter().expect(QStringLiteral("0152"), Answer::Yes);
+            prompter().expectError();
+            QVERIFY(!m_lib->importScene(QStringLiteral("default")));
+            QVERIFY(!m_lib->sceneChanged);
+        } else {
+            addScene(QStringLiteral("gone"));
+            QFile::remove(sceneFile(QStringLiteral("gone")));
+            QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), sceneFile(QStringLiteral("gone"))));
+            prompter().answerPath(exported);
+            prompter().expect(QStringLiteral("0026"), Answer::Yes);
+            prompter().expectError();
+            QVERIFY(!m_lib->exportScene(QStringLiteral("gone")));
+        }
+        QCOMPARE(contents(target), before);
+        QVERIFY(!before.isEmpty());
+        // Nothing is left beside it.
+        QCOMPARE(QDir(QFileInfo(target).absolutePath()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".qxt.")),
+                 QStringList());
+    }
+
+    void copyOfAMissingFileIsNotListed()
+    {
+        addScene(QStringLiteral("fileless"));
+        QFile::remove(sceneFile(QStringLiteral("fileless")));
+        m_lib->sceneChanged = false;
+        prompter().answerInput(QStringLiteral("second"));
+        prompter().expectError();
+        QVERIFY(m_lib->copyScene(QStringLiteral("fileless")).isEmpty());
+        QVERIFY(!m_lib->scenes().contains(QStringLiteral("second")));
+        QVERIFY(!m_lib->sceneChanged);
+    }
+
+    // A rename the file system refuses (a folder of the new name is in the way) changes no list.
+    void failedRenameKeepsTheName()
+    {
+        addScene(QStringLiteral("old"));
+        m_lib->sceneInHand = QStringLiteral("old");
+        QVERIFY(QDir().mkpath(sceneFile(QStringLiteral("new"))));
+        prompter().answerInput(QStringLiteral("new"));
+        prompter().expectError();
+        QVERIFY(m_lib->renameScene(QStringLiteral("old")).isEmpty());
+        QCOMPARE(m_lib->scenes(), (QStringList{QStringLiteral("default"), QStringLiteral("old")}));
+        QCOMPARE(m_lib->sceneInHand, QStringLiteral("old"));
+        QVERIFY(QFileInfo(sceneFile(QStringLiteral("old"))).isFile());
+    }
+
+    // A chosen picture that cannot be copied into imgbg is not stored as the background: the one
+    // before stays, in cjstp.ini and for the next opening of the manager.
+    void uncopiedBackgroundIsNotStored()
+    {
+        data().backgroundName = QStringLiteral("plain");
+        QTemporaryDir outside;
+        const QString picture = outside.filePath(QStringLiteral("blocked.jpg"));
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(picture, "JPG"));
+        QVERIFY(QDir().mkpath(data().programFolder + QStringLiteral("imgbg/blocked.jpg")));
+        SceneLibrary::Choices choices = currentChoices();
+        choices.backgroundFile = picture;
+
+        const SceneLibrary::Applied applied = m_lib->apply(choices);
+        QVERIFY(!applied.backgroundCopied);
+        QVERIFY(applied.error.contains(QStringLiteral("blocked")));
+        QCOMPARE(applied.backgroundName, QStringLiteral("plain"));
+        QCOMPARE(settings().readString(QStringLiteral("desgin"), QStringLiteral("bg")), QStringLiteral("plain"));
+        QCOMPARE(data().backgroundName, QStringLiteral("plain"));
+        QVERIFY(!data().backgroundNames.contains(QStringLiteral("blocked")));
+        // The rest of Apply is done.
+        QCOMPARE(settings().readInteger(QStringLiteral("position"), QStringLiteral("winbutton"), -1), 12);
     }
 
     void previewReportsUnreadableFiles()

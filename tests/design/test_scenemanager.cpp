@@ -1,4 +1,5 @@
 #include "app/mainfixture.h"
+#include "common/whenshown.h"
 #include "data/codepage.h"
 #include "data/inifile.h"
 #include "design/scenemanager.h"
@@ -7,6 +8,7 @@
 #include "scene/defaultscene.h"
 #include "scene/scenefile.h"
 #include "screen/displaysettings.h"
+#include "ui/panelhost.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -15,6 +17,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -264,6 +267,73 @@ private slots:
         window->btnokClick();
         QCOMPARE(settings().readString(QStringLiteral("desgin"), QStringLiteral("bg")), inUse);
         QCOMPARE(f->data->backgroundNames, QStringList{QStringLiteral("plain")});
+    }
+
+    // A background chosen and applied is the one the next opening shows (within the session),
+    // and OK there keeps it.
+    void chosenBackgroundIsRememberedWithinTheSession()
+    {
+        QVERIFY(QFile::copy(f->data->programFolder + QStringLiteral("imgbg/plain.jpg"),
+                            f->data->programFolder + QStringLiteral("imgbg/gold.jpg")));
+        f->data->backgroundNames << QStringLiteral("gold");
+        open();
+        auto* backgrounds = window->findChild<QComboBox*>(QStringLiteral("ccbcjpic"));
+        backgrounds->setCurrentIndex(backgrounds->findText(QStringLiteral("gold")));
+        window->btnokClick();
+        open();
+        backgrounds = window->findChild<QComboBox*>(QStringLiteral("ccbcjpic"));
+        QCOMPARE(backgrounds->currentText(), QStringLiteral("gold"));
+        window->btnokClick();
+        QCOMPARE(settings().readString(QStringLiteral("desgin"), QStringLiteral("bg")), QStringLiteral("gold"));
+    }
+
+    // With no scene selected (no scene listed) the edit button opens "default".
+    void editWithoutSelectionOpensDefault()
+    {
+        f->data->sceneNames.clear();
+        open();
+        QCOMPARE(scenes()->currentIndex(), -1);
+        QString opened;
+        QTimer::singleShot(0, this, [&] {
+            if (auto* editor = qobject_cast<TFdesignedt*>(QApplication::activeModalWidget())) {
+                opened = editor->sceneFile();
+                editor->done(QDialog::Rejected);
+            } else if (QWidget* modal = QApplication::activeModalWidget()) {
+                modal->close();
+            }
+        });
+        window->findChild<QPushButton*>(QStringLiteral("btncjedt"))->click();
+        QCOMPARE(opened, scenePath(QStringLiteral("default")));
+    }
+
+    // The window moves with the mouse held on its background, and the hide panel moves its host.
+    void draggedByTheBackground()
+    {
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        const auto drag = [](QWidget* surface, QPoint by) {
+            const QPoint at(2, 2);
+            const auto send = [surface](QEvent::Type type, QPoint local, Qt::MouseButtons buttons) {
+                QMouseEvent e(type, local, surface->mapToGlobal(local), Qt::LeftButton, buttons, Qt::NoModifier);
+                QApplication::sendEvent(surface, &e);
+            };
+            send(QEvent::MouseButtonPress, at, Qt::LeftButton);
+            send(QEvent::MouseMove, at + by, Qt::LeftButton);
+            send(QEvent::MouseButtonRelease, at + by, Qt::NoButton);
+        };
+        const QPoint before = window->pos();
+        drag(window.get(), QPoint(30, 20));
+        QCOMPARE(window->pos(), before + QPoint(30, 20));
+
+        QPoint hostMoved;
+        whenShown<TFtemp>([&](TFtemp* host) {
+            const QPoint start = host->pos();
+            drag(window->findChild<QWidget*>(QStringLiteral("panbu")), QPoint(-15, 25));
+            hostMoved = host->pos() - start;
+            host->reject();
+        });
+        window->btncjhideClick();
+        QCOMPARE(hostMoved, QPoint(-15, 25));
     }
 
     void okWithoutChangesRewritesTheKeys()

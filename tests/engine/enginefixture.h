@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/steppingclock.h"
 #include "common/recordingsound.h"
 #include "common/sampleproject.h"
 #include "common/scriptedprompter.h"
@@ -110,6 +111,7 @@ struct EngineFixture
         project = SampleProject::create(*data);
         random = std::make_unique<SeededRandomSource>(seed);
         engine = std::make_unique<DrawCycle>(*data, folder.prompter(), board, sound, *random);
+        engine->sasGate().setClock(hourlySteps());
         prizeSetupAsked = std::make_unique<QSignalSpy>(engine.get(), &DrawCycle::prizeSetupRequested);
         readSettings();
     }

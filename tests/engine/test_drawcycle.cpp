@@ -201,8 +201,9 @@ private slots:
         QCOMPARE(f.count(QStringLiteral("select lt_run_count from cj_item")), 1);
         QCOMPARE(f.count(QStringLiteral("select lt_sumwin from cj_item")), 5);
         QCOMPARE(f.count(QStringLiteral("select jx_lvltm from cj_jianpin where jx_index='A03'")), 2);
-        // The first draw of a prize writes 2.txt: level, blank, number, CR LF, in UTF-8.
-        const QByteArray file = f.folder.readFile(f.project + QStringLiteral("/win/2.txt"));
+        // The project's first draw, the first of A03, writes 001-A03-1.txt: level, blank, number,
+        // CR LF, in UTF-8.
+        const QByteArray file = f.folder.readFile(f.project + QStringLiteral("/win/001-A03-1.txt"));
         QVERIFY(file.endsWith("\r\n"));
         QCOMPARE(file.count("\r\n"), 5);
         QVERIFY(file.startsWith(QStringLiteral("三等獎 ").toUtf8()));
@@ -245,7 +246,7 @@ private slots:
         // Nothing unrecorded is announced: no winners on the cells, no winners file, the
         // line as before, everybody still in the pool, and the key starts the draw again.
         QVERIFY(f.board.cellTexts.isEmpty());
-        QVERIFY(!QFileInfo::exists(f.folder.file(f.project + QStringLiteral("/win/2.txt"))));
+        QVERIFY(QDir(f.folder.file(f.project + QStringLiteral("/win"))).entryList(QDir::Files).isEmpty());
         QVERIFY(f.board.line.isEmpty());
         QCOMPARE(f.cycle().state().pool.size(), 200);
         QVERIFY(!f.cycle().state().rolling);
@@ -265,7 +266,7 @@ private slots:
         QDir(f.folder.file(f.project)).removeRecursively();
         QDir().mkpath(f.folder.file(f.project));
         f.folder.writeFile(f.project + QStringLiteral("/win"), "not a folder");
-        f.prompter().expectError(QStringLiteral("2.txt"));
+        f.prompter().expectError(QStringLiteral("001-A03-1.txt"));
         const QStringList winners = f.drawOnce();
         // The draw itself is recorded and shown.
         QCOMPARE(f.count(QStringLiteral("select count(*) from win_rut")), 5);
@@ -275,17 +276,24 @@ private slots:
     void prizesAddedBeforeTheFirstDrawStartTheOrderAgain_data()
     {
         QTest::addColumn<bool>("drawnBefore");
+        QTest::addColumn<QString>("chosen"); // from the prize menu before the setup; empty: none
         QTest::addColumn<QString>("current");
-        QTest::newRow("nothing drawn yet: the first of the order") << false << "A04";
-        QTest::newRow("after a draw: the current prize stays") << true << "A03";
+        QTest::newRow("nothing drawn yet: the first of the order") << false << "" << "A04";
+        QTest::newRow("nothing drawn, a prize chosen from the menu stays") << false << "A02" << "A02";
+        QTest::newRow("after a draw: the current prize stays") << true << "" << "A03";
     }
     void prizesAddedBeforeTheFirstDrawStartTheOrderAgain()
     {
         QFETCH(bool, drawnBefore);
+        QFETCH(QString, chosen);
         QFETCH(QString, current);
         EngineFixture f;
         f.load();
         QCOMPARE(f.cycle().state().formalIndex, QStringLiteral("A03"));
+        if (!chosen.isEmpty()) {
+            f.cycle().SelectPrizeFromMenu(chosen);
+            QCOMPARE(f.cycle().state().formalIndex, chosen);
+        }
         if (drawnBefore)
             f.drawOnce();
         // The prize setup (or, after a draw, prize management) adds A04, which comes first in
@@ -305,6 +313,21 @@ private slots:
         for (const PrizeButton& b : f.cycle().prizeButtons())
             checked += b.checked;
         QCOMPARE(checked, 1);
+    }
+
+    // The round suffix is shown for a prize drawn in several rounds only.
+    void theRoundSuffixOnlyForSeveralRounds()
+    {
+        EngineFixture f;
+        f.folder.writeFile(QStringLiteral("cjstp.ini"), "[area]\r\narea_lvmode=(%d/%d)\r\n");
+        f.readSettings();
+        f.load();
+        QCOMPARE(f.cycle().state().formalIndex, QStringLiteral("A03")); // ten in two rounds
+        QCOMPARE(f.board.level, QStringLiteral("三等獎(1/2)"));
+        f.cycle().SelectPrizeFromMenu(QStringLiteral("A02")); // three in one round
+        QCOMPARE(f.board.level, QStringLiteral("二等獎"));
+        f.drawOnce();
+        QCOMPARE(f.board.level, QStringLiteral("二等獎"));
     }
 
     void aDrawOfMoreThanTheBoardHoldsIsRefused()

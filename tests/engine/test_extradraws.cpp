@@ -240,7 +240,33 @@ private slots:
         // And the project draws again from the start, writing its files afresh without a word.
         QCOMPARE(f.drawOnce().size(), 5);
         QCOMPARE(f.count(QStringLiteral("select count(*) from win_rut")), 5);
-        QCOMPARE(win.entryList({QStringLiteral("*.txt")}, QDir::Files), QStringList{QStringLiteral("2.txt")});
+        QCOMPARE(win.entryList({QStringLiteral("*.txt")}, QDir::Files), QStringList{QStringLiteral("001-A03-1.txt")});
+    }
+
+    // A restart plays the background as a project load does, whatever the sound switch says.
+    void restartPlaysTheBackgroundWhateverTheSwitch_data()
+    {
+        QTest::addColumn<bool>("soundOn");
+        QTest::newRow("sound on") << true;
+        QTest::newRow("sound off") << false;
+    }
+    void restartPlaysTheBackgroundWhateverTheSwitch()
+    {
+        QFETCH(bool, soundOn);
+        EngineFixture f;
+        f.folder.writeFile(QStringLiteral("cjstp.ini"), "[sound]\r\nsound_bg=Sound\\bg.mp3\r\n");
+        f.readSettings();
+        f.load();
+        f.drawOnce();
+        if (!soundOn)
+            f.cycle().at_soundcloseExecute();
+        const qsizetype before = f.sound.calls.size();
+        typeTheCode(f);
+        f.prompter().expect(QStringLiteral("0049"), Answer::Yes);
+        f.cycle().at_lty_restartExecute();
+        QVERIFY(f.sound.calls.size() > before);
+        QVERIFY(f.sound.hasFile());
+        QVERIFY2(f.sound.calls.last().endsWith(QStringLiteral("Sound/bg.mp3")), qPrintable(f.sound.calls.last()));
     }
 
     void aFailedRestartLeavesTheProjectAsBefore_data()
@@ -633,6 +659,35 @@ private slots:
                                            QStringLiteral("+"));
         QCOMPARE(f.text(QStringLiteral("select jx_level from cj_jianpin where jx_index='C02'")),
                  level + QStringLiteral("+") + QString::number(prefix ? 2 : 1));
+    }
+
+    // A level as long as the column keeps the word and the running number: the level is cut
+    // first, each supplementary draw of it gets a name of its own, and the count of the level's
+    // supplementary draws goes on.
+    void aLongLevelKeepsTheRunningNumber_data()
+    {
+        QTest::addColumn<QString>("level");
+        QTest::addColumn<QString>("stem");
+        QTest::newRow("fits") << QStringLiteral("一等獎") << QStringLiteral("一等獎");
+        QTest::newRow("20 characters") << QStringLiteral("特別大獎特別大獎特別大獎特別大獎特別大獎")
+                                       << QStringLiteral("特別大獎特別大獎特別大獎特別大獎");
+        QTest::newRow("outside the plane") << QStringLiteral("𠀋𠀋𠀋𠀋𠀋𠀋𠀋𠀋𠀋𠀋𠀋𠀋𠀋𠀋𠀋𠀋𠀋𠀋𠀋𠀋")
+                                           << QStringLiteral("𠀋𠀋𠀋𠀋𠀋𠀋𠀋𠀋𠀋𠀋𠀋𠀋𠀋𠀋𠀋𠀋");
+    }
+    void aLongLevelKeepsTheRunningNumber()
+    {
+        QFETCH(QString, level);
+        QFETCH(QString, stem);
+        EngineFixture f;
+        f.data->exec(QStringLiteral("update cj_jianpin set jx_lock='Y', jx_level=? where jx_index='A01'"), {level});
+        f.load();
+        for (int n : {1, 2, 3})
+            ExtraPrizes::addSupplementaryPrize(*f.data, QStringLiteral("A01"), 1, QStringLiteral("00"), 0,
+                                               QStringLiteral("補抽"));
+        QCOMPARE(f.text(QStringLiteral("select group_concat(jx_level,',') from (select * from cj_jianpin where "
+                                       "jx_index like 'C%' order by jx_index)")),
+                 QStringList({stem + QStringLiteral("補抽1"), stem + QStringLiteral("補抽2"), stem + QStringLiteral("補抽3")})
+                     .join(QLatin1Char(',')));
     }
 
     void aFailedWriteLeavesNoPendingRow()

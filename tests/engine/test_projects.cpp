@@ -1,5 +1,6 @@
 #include "app/mainfixture.h"
 
+#include "data/inifile.h"
 #include "data/statements.h"
 #include "manage/projectpanel.h"
 #include "manage/projectmanager.h"
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QAbstractButton>
 #include <QtTest>
 
 // Creating, copying, opening and deleting projects, and loading one onto the board.
@@ -94,6 +96,28 @@ private slots:
         QCOMPARE(f.count(QStringLiteral("select count(*) from win_rut where jw_file=?"), id), 0);
     }
 
+    // The new project is the current one: marked, and the one the next login selects.
+    void aNewProjectBecomesTheCurrentOne()
+    {
+        MainFixture f;
+        f.load();
+        f.data->exec(QStringLiteral("update cj_item set lt_currflag=1"));
+        f.data->exec(QStringLiteral("insert into cj_item(lt_file,lt_name,lt_title,lt_sort) values('2099009','Later','T','1')"));
+        ProjectActions& actions = f.main->projectActions();
+        actions.panel()->prepareNew(QStringLiteral("2099004"), QStringLiteral("N"), QStringLiteral("T"));
+        QVERIFY(actions.btnokClick());
+        const auto flagged = [&](const QString& id) {
+            return f.data->scalar(QStringLiteral("select lt_currflag from cj_item where lt_file=?"), {id}).toBool();
+        };
+        QVERIFY(flagged(QStringLiteral("2099004")));
+        QVERIFY(!flagged(f.project));
+        QVERIFY(!flagged(QStringLiteral("2099009")));
+        // The login lists the newest first: one project is newer than the new one.
+        QCOMPARE(f.data->settings().readInteger(QStringLiteral("Login"), QStringLiteral("Account"), 0), 2);
+        QVERIFY(f.data->qy_itemmana->locate(QStringLiteral("lt_file"), f.project));
+        QVERIFY(!f.data->qy_itemmana->asBool(QStringLiteral("lt_currflag")));
+    }
+
     void withoutCopiesOrModel()
     {
         MainFixture f;
@@ -163,6 +187,9 @@ private slots:
         f.load();
         ProjectActions& actions = f.main->projectActions();
         actions.panel()->prepareNew(QStringLiteral("2099003"), QStringLiteral("N"), QStringLiteral("T"));
+        // With both copies, so that every write of the creation is there to fail.
+        for (const char* box : {"ckbitemjp", "ckbitemmd"})
+            actions.panel()->findChild<QAbstractButton*>(QLatin1String(box))->setChecked(true);
         WriteFaults faults(f.data->database());
         if (statement.isEmpty())
             faults.failCommit();
@@ -349,6 +376,25 @@ private slots:
         QCOMPARE(f.panel().partText(QStringLiteral("lblltyname")), QStringLiteral("Old"));
         QVERIFY(QFileInfo(f.folder.file(QStringLiteral("2001001/jianpin"))).isDir());
         QVERIFY(QFileInfo(f.folder.file(QStringLiteral("2001001/number"))).isDir());
+    }
+
+    // A new project copies nothing unless asked, and its number is shown, not edited.
+    void aNewProjectStartsEmpty()
+    {
+        MainFixture f;
+        f.load();
+        ProjectActions& actions = f.main->projectActions();
+        actions.panel()->prepareNew(QStringLiteral("2099005"), QStringLiteral("N"), QStringLiteral("T"));
+        for (const char* box : {"ckbitemjp", "ckbitemmd"})
+            QVERIFY2(!actions.panel()->findChild<QAbstractButton*>(QLatin1String(box))->isChecked(), box);
+        auto* number = actions.panel()->findChild<QLineEdit*>(QStringLiteral("edtfile"));
+        QVERIFY(number->isReadOnly());
+        QCOMPARE(number->focusPolicy(), Qt::NoFocus);
+        QVERIFY(!number->hasFrame()); // shown as text, not as a box to type in
+        QVERIFY(actions.btnokClick());
+        const QVariantList id{QStringLiteral("2099005")};
+        QCOMPARE(f.count(QStringLiteral("select count(*) from cj_jianpin where jx_file=?"), id), 0);
+        QCOMPARE(f.count(QStringLiteral("select count(*) from cj_person where pn_file=?"), id), 0);
     }
 
     void newProjectNeedsTheDrawRight()

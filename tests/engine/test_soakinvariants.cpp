@@ -9,8 +9,8 @@
 using SoakInvariants::Files;
 
 // The kill harness's checks must see each kind of damage, or its clean runs prove nothing. The
-// sample project is drawn to its end (A03 in two draws of five, A02 three, A01 one: files 2.txt,
-// last written by A01's draw, and 3.txt), then one thing is broken.
+// sample project is drawn to its end (A03 in two draws of five, A02 three, A01 one: files
+// 001-A03-1.txt, 002-A03-2.txt, 003-A02-1.txt and 004-A01-1.txt), then one thing is broken.
 class TestSoakInvariants : public QObject
 {
     Q_OBJECT
@@ -18,15 +18,12 @@ class TestSoakInvariants : public QObject
     struct Drawn
     {
         EngineFixture f;
-        QByteArray firstFile; // 2.txt as the first stop wrote it, before later draws replaced it
         QString win;
 
         Drawn()
         {
             f.load();
-            f.drawOnce();
             win = f.data->programFolder + f.project + QStringLiteral("/win/");
-            firstFile = read(QStringLiteral("2.txt"));
             f.drawEverything();
         }
         QByteArray read(const QString& name) const
@@ -94,16 +91,18 @@ private slots:
         QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("mayLag");
         QTest::addColumn<QString>("exact");
-        QTest::newRow("a file missing") << "remove 2" << "" << "winners file 2.txt of a recorded draw is missing";
-        QTest::newRow("an earlier draw of the name") << "first 2" << ""
-                                                     << "winners file 2.txt holds an earlier draw, not the last one recorded";
-        QTest::newRow("a draw not recorded") << "copy 3 9" << "winners file 9.txt holds a draw that is not recorded"
-                                             << "winners file 9.txt holds a draw that is not recorded";
-        QTest::newRow("another draw's winners") << "copy 3 2" << "winners file 2.txt holds no recorded draw of its name"
-                                                << "winners file 2.txt holds no recorded draw of its name";
-        QTest::newRow("a cut file") << "cut 3" << "winners file 3.txt holds no recorded draw of its name"
-                                    << "winners file 3.txt holds no recorded draw of its name";
-        QTest::newRow("a file kept aside") << "copy 3 3-20300101-120000" << "" << "";
+        QTest::newRow("a file missing") << "remove 001-A03-1" << ""
+                                        << "winners file 001-A03-1.txt of a recorded draw is missing";
+        QTest::newRow("a draw not recorded") << "copy 002-A03-2 005-A03-3"
+                                             << "winners file 005-A03-3.txt holds a draw that is not recorded"
+                                             << "winners file 005-A03-3.txt holds a draw that is not recorded";
+        QTest::newRow("another draw's winners") << "copy 002-A03-2 001-A03-1"
+                                                << "winners file 001-A03-1.txt holds no recorded draw of its name"
+                                                << "winners file 001-A03-1.txt holds no recorded draw of its name";
+        QTest::newRow("a cut file") << "cut 002-A03-2" << "winners file 002-A03-2.txt holds no recorded draw of its name"
+                                    << "winners file 002-A03-2.txt holds no recorded draw of its name";
+        QTest::newRow("a file kept aside") << "copy 002-A03-2 002-A03-2-20300101-120000" << "" << "";
+        QTest::newRow("a file of an earlier version") << "copy 002-A03-2 2" << "" << "";
     }
     void winnersFilesAreJudged()
     {
@@ -115,8 +114,6 @@ private slots:
         const QString name = words.at(1) + QStringLiteral(".txt");
         if (words.at(0) == QLatin1String("remove"))
             QVERIFY(QFile::remove(d.win + name));
-        else if (words.at(0) == QLatin1String("first"))
-            d.write(name, d.firstFile);
         else if (words.at(0) == QLatin1String("copy"))
             d.write(words.at(2) + QStringLiteral(".txt"), d.read(name));
         else if (words.at(0) == QLatin1String("cut"))

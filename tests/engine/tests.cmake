@@ -8,3 +8,4 @@ target_compile_definitions(test_auditlog PRIVATE VERIFY_AUDIT_SCRIPT="${PROJECT_
 belmor_add_test(test_stations ${CMAKE_CURRENT_LIST_DIR}/test_stations.cpp ${CMAKE_CURRENT_LIST_DIR}/enginefixture.h LIBS belmor_engine)
 target_compile_definitions(test_stations PRIVATE VERIFY_AUDIT_SCRIPT="${PROJECT_SOURCE_DIR}/tools/verify_audit.py")
 belmor_add_test(test_soakinvariants ${CMAKE_CURRENT_LIST_DIR}/test_soakinvariants.cpp ${CMAKE_CURRENT_LIST_DIR}/enginefixture.h LIBS belmor_soakcheck)
+belmor_add_test(test_sasgate ${CMAKE_CURRENT_LIST_DIR}/test_sasgate.cpp ${CMAKE_CURRENT_LIST_DIR}/enginefixture.h LIBS belmor_engine)

@@ -94,7 +94,7 @@ void TestCatalogue::lookupIsExactText_data()
     QTest::newRow("three-digit caption") << QStringLiteral("010") << QStringLiteral("系統提示");
     QTest::newRow("caption code with four digits") << QStringLiteral("0010") << QStringLiteral("0010");
     QTest::newRow("surrounding blank") << QStringLiteral(" 0148") << QStringLiteral(" 0148");
-    QTest::newRow("code beyond the table") << QStringLiteral("0301") << QStringLiteral("0301");
+    QTest::newRow("code beyond the table") << QStringLiteral("1000") << QStringLiteral("1000");
 }
 
 void TestCatalogue::lookupIsExactText()
@@ -106,7 +106,7 @@ void TestCatalogue::lookupIsExactText()
     folder.writeFile(QStringLiteral("cjmsg_big5.ini"),
                      catalogueFile({{QStringLiteral("dialogue/010"), scrambled(QStringLiteral("系統提示"), 950)},
                                     {QStringLiteral("msg/0148"), scrambled(QStringLiteral("無抽獎權限"), 950)},
-                                    {QStringLiteral("msg/0301"), scrambled(QStringLiteral("beyond"), 950)}}));
+                                    {QStringLiteral("msg/1000"), scrambled(QStringLiteral("beyond"), 950)}}));
     TFdata& data = folder.createData();
     QCOMPARE(data.CatalogueText(code), expected);
 }

@@ -75,7 +75,7 @@ const CodeUse kCodes[] = {
     {"0130", ""}, {"0131", ""}, {"0132", ""}, {"0133", ""}, {"0135", ""},
     // title suffixes the setup dialog offers; the board fills in the round and the rounds
     {"0136", "dd"}, {"0137", "dd"},
-    {"0138", ""}, {"0139", ""}, {"0140", ""}, {"0141", ""}, {"0142", ""}, {"0143", ""}, {"0144", ""},
+    {"0138", ""}, {"0139", ""}, {"0140", ""}, {"0141", ""}, {"0142", ""}, {"0143", ""}, {"0144", "s"},
     {"0145", ""}, {"0147", ""}, {"0148", ""}, {"0149", ""}, {"0150", ""}, {"0151", ""}, {"0152", ""},
     {"0153", ""},
     {"0154", "d"},
@@ -121,6 +121,22 @@ const CodeUse kCodes[] = {
     {"0292", "ss"},               // a typed text, its characters the code page cannot hold
     {"0293", "dd"},               // rows on the clipboard, rows a paste takes
     {"0294", "s"},                // an account the login box cannot take
+    // a password for the screen lock: the account; the second edit, the title, empty, differing
+    {"0340", "s"}, {"0341", ""}, {"0342", ""}, {"0343", ""}, {"0344", ""},
+    // files that could not be written: the winners file, the winners files, cjstp.ini twice
+    {"0345", "s"}, {"0346", "s"}, {"0347", "s"}, {"0348", "s"},
+    {"0349", ""},  // an error nobody foresaw
+    {"0350", "d"}, // lines of a subtitle
+    {"0351", "d"}, // participants shown
+    {"0352", ""},  // the font size of the layout
+    {"0353", "s"}, // the database's own words
+    {"0460", "sss"},              // a file, where it was to be copied, why not
+    {"0461", "sss"},              // a scene file, the new name, why not
+    {"0462", "sss"},              // a picture, where it was to be copied, why not
+    {"0463", "d"},                // the highest number of a temporary or supplementary prize
+    {"0464", "ss"},               // a number, the same number masked
+    {"0465", ""},                 // compaction of a database on a server
+    {"0466", "sss"},              // a prize picture, the project's picture folder, why not
 };
 
 const char* const kLanguages[] = {"big5", "gb"};

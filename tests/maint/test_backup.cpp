@@ -215,9 +215,23 @@ private slots:
         m_folder->prompter().expect(QStringLiteral("0144"));
         dialog.findChild<QPushButton*>(QStringLiteral("btnprior"))->click();
         QCOMPARE(m_folder->prompter().records.last().caption, QStringLiteral("010"));
+        // The box says what stopped it: the leftover by its name.
+        QVERIFY2(m_folder->prompter().records.last().args.value(0).toString().contains(QStringLiteral("lumotmp.mdb")),
+                 qPrintable(m_folder->prompter().records.last().args.value(0).toString()));
         QCOMPARE(m_folder->readFile(QStringLiteral("lumotmp.mdb")), QByteArray("left over"));
         QVERIFY(data.isConnected());
         QCOMPARE(winners(data), 5);
+    }
+
+    // A database on a server is compacted by the server: the dialog says so and asks nothing.
+    void compactionOnAServerIsTheServers()
+    {
+        if (!TestFolder::onServer())
+            QSKIP("needs a PostgreSQL server (BELMOR_TEST_PG)");
+        TFdbbackup dialog(*m_data(), m_folder->prompter(), {});
+        m_folder->prompter().expect(QStringLiteral("0465"));
+        dialog.btnpriorClick();
+        QCOMPARE(m_folder->prompter().codes(), QStringList{QStringLiteral("0465")});
     }
 
     void compactionThroughTheDialog()

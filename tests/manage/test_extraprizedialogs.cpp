@@ -299,31 +299,42 @@ private slots:
         QCOMPARE(dialog->chosenPicture(), QStringLiteral("\\jianpin\\pack.jpg"));
     }
 
-    void aChosenFileIsUsedWhereItLies_data()
+    // A chosen picture ends up in the project's picture folder and is stored relative to the
+    // project, so that the project moves with it: one inside stays where it is, one from
+    // elsewhere is copied in, under a new name when another picture has its name there.
+    void aChosenFileIsKeptInTheProject_data()
     {
-        QTest::addColumn<bool>("inProject");
-        QTest::newRow("in the project's pictures") << true;
-        QTest::newRow("elsewhere") << false;
+        QTest::addColumn<QString>("folderName"); // "" for the project's pictures
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("storedName");
+        QTest::newRow("in the project's pictures") << "" << "new.png" << "new.png";
+        QTest::newRow("elsewhere") << "elsewhere" << "new.png" << "new.png";
+        QTest::newRow("elsewhere, name taken") << "elsewhere" << "pack.jpg" << "pack(2).jpg";
     }
-    void aChosenFileIsUsedWhereItLies()
+    void aChosenFileIsKeptInTheProject()
     {
-        QFETCH(bool, inProject);
-        const QString folder = inProject ? pictureFolder() : m_folder->path() + QStringLiteral("elsewhere/");
+        QFETCH(QString, folderName);
+        QFETCH(QString, fileName);
+        QFETCH(QString, storedName);
+        const QString folder = folderName.isEmpty() ? pictureFolder() : m_folder->path() + folderName + QLatin1Char('/');
         QDir().mkpath(folder);
         QImage picture(80, 60, QImage::Format_RGB32);
         picture.fill(Qt::yellow);
-        QVERIFY(picture.save(folder + QStringLiteral("new.png")));
+        QVERIFY(picture.save(folder + fileName));
         auto dialog = openTemporary();
-        prompter().answerPath(folder + QStringLiteral("new.png"));
+        prompter().answerPath(folder + fileName);
         dialog->btnaddpicClick();
-        QCOMPARE(child<QComboBox>(*dialog, "ccbjxpic")->currentText(), QStringLiteral("new.png"));
+        QCOMPARE(child<QComboBox>(*dialog, "ccbjxpic")->currentText(), storedName);
         QVERIFY(child<PictureLabel>(*dialog, "img_jp")->hasPicture());
         child<QLineEdit>(*dialog, "edttmpname")->setText(QStringLiteral("x"));
         prompter().expect(QStringLiteral("0036"), Answer::Yes);
         dialog->btnjxtmpokClick();
-        const QString path = inProject ? QStringLiteral("\\jianpin\\") : folder;
-        QVERIFY2(storedPrize(*m_data, QStringLiteral("B01")).contains(QStringLiteral("|new.png|") + path + QLatin1Char('|')),
+        QVERIFY2(storedPrize(*m_data, QStringLiteral("B01")).contains(QStringLiteral("|") + storedName + QStringLiteral("|\\jianpin\\|")),
                  qPrintable(storedPrize(*m_data, QStringLiteral("B01"))));
+        QCOMPARE(QImage(pictureFolder() + storedName).pixel(0, 0), QColor(Qt::yellow).rgb());
+        QVERIFY(m_data->prizePictureNames.contains(storedName));
+        // The picture that had the name first is left as it was.
+        QCOMPARE(QImage(pictureFolder() + QStringLiteral("pack.jpg")).size(), QSize(160, 120));
     }
 
     void theNextTemporaryPrizeOffersThePreviousPicture()
@@ -451,8 +462,9 @@ private slots:
             child<QSpinBox>(dialog, "cse")->setValue(3);
             prompter().expect(QStringLiteral("0127"), Answer::Yes);
             dialog.btnaddClick();
+            // The question names the prize, not the list entry with its draws.
             QCOMPARE(prompter().last()->args,
-                     (QVariantList{QStringLiteral("三等獎,共2次,已抽2次"), QStringLiteral("3"), QStringLiteral("嘉賓")}));
+                     (QVariantList{QStringLiteral("三等獎"), QStringLiteral("3"), QStringLiteral("嘉賓")}));
             QCOMPARE(prompter().last()->kind, Prompter::BoxKind::QuestionNoFirst);
             QCOMPARE(dialog.newNumber(), n);
             QCOMPARE(dialog.result(), int(QDialog::Accepted));
@@ -460,6 +472,40 @@ private slots:
                      QStringLiteral("三等獎補抽%1|紅包|王總|pack.jpg|\\jianpin\\|3|3|1|0|02|48|1|0|").arg(n));
         }
         QCOMPARE(storedPrize(*m_data, QStringLiteral("A03")), before);
+    }
+
+    // Indexes have room for three digits: the thousandth prize of a class is refused with a
+    // message before anything is asked or written.
+    void theThousandthExtraPrizeIsRefused_data()
+    {
+        QTest::addColumn<QString>("prizeClass");
+        QTest::newRow("temporary") << QStringLiteral("B");
+        QTest::newRow("supplementary") << QStringLiteral("C");
+    }
+    void theThousandthExtraPrizeIsRefused()
+    {
+        QFETCH(QString, prizeClass);
+        m_data->exec(QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i<999) "
+                                    "insert into cj_jianpin(jx_file,jx_index,jx_level,jx_md,jx_qty,jx_per,jx_count,"
+                                    "jx_mod,jx_lvltm,jx_lvlwin,jx_fontsize,jx_lock) select ?, ?||printf('%02d',i), "
+                                    "'x', '00', 1, 1, 1, 0, 2, 1, 0, 'Y' from n"),
+                     {m_id, prizeClass});
+        m_data->qy_jianpin->open(Statements::prizes, {m_id});
+        const auto stored = [this] { return m_data->scalar(QStringLiteral("select count(*) from cj_jianpin")).toInt(); };
+        const int before = stored();
+        prompter().expect(QStringLiteral("0463"));
+        if (prizeClass == QLatin1String("B")) {
+            auto dialog = openTemporary();
+            child<QLineEdit>(*dialog, "edttmpname")->setText(QStringLiteral("x"));
+            dialog->btnjxtmpokClick();
+        } else {
+            TFjxaddone dialog(*m_data, prompter());
+            child<QComboBox>(dialog, "cbcbjx")->setCurrentIndex(0);
+            dialog.btnaddClick();
+            QCOMPARE(dialog.newNumber(), 0);
+        }
+        QCOMPARE(prompter().last()->args, QVariantList{999});
+        QCOMPARE(stored(), before);
     }
 
     void supplementaryKeyboard()

@@ -1,3 +1,4 @@
+#include "i18n/messagecatalogue.h"
 #include "listfixture.h"
 
 #include "data/codepage.h"
@@ -56,11 +57,12 @@ private slots:
     {
         ListFixture f([](TFdata& data) {
             data.exec(QStringLiteral("update cj_person set pn_lock='Y' where pn_num in ('0001','0002')"));
+            MessageCatalogue::of(data).setText(QStringLiteral("0351"), QStringLiteral("人數：%d"));
         });
         QCOMPARE(f.dialog().selectedGroupCode(), QStringLiteral("01"));
         QCOMPARE(f.shown().size(), ListFixture::Staff - 2);
         QCOMPARE(f.shown().first(), QStringLiteral("0003"));
-        QCOMPARE(f.widget<QLabel>("lblcount")->text(), QStringLiteral("Count:%1").arg(ListFixture::Staff - 2));
+        QCOMPARE(f.widget<QLabel>("lblcount")->text(), QStringLiteral("人數：%1").arg(ListFixture::Staff - 2));
         f.selectGroup(1);
         QCOMPARE(f.dialog().selectedGroupCode(), QStringLiteral("02"));
         QCOMPARE(f.shown().size(), ListFixture::Guests);

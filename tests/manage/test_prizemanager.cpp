@@ -22,6 +22,7 @@
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTimer>
+#include <QApplication>
 #include <QtTest>
 
 #include <functional>
@@ -61,6 +62,7 @@ private slots:
     void hostileEditTextsAreStoredAsTyped();
     void changesOnceDrawnAreLoggedWithThem();
     void editPanelPicture();
+    void editPanelKeyboard();
     void textExportIsOneLinePerShownPrize();
     void excelExportWritesTheShownRows();
 
@@ -198,7 +200,7 @@ void TestPrizeManager::classFiltersShowTheirPrizesWithSums()
     QCOMPARE(manager->footerText(6), QStringLiteral("5"));  // drawn
     // The group and size columns show their list texts.
     QCOMPARE(model->data(model->index(0, 7)).toString(), m_data->CatalogueText(QStringLiteral("0122")));
-    QCOMPARE(model->data(model->index(0, 8)).toString(), QStringLiteral("[default]"));
+    QCOMPARE(model->data(model->index(0, 8)).toString(), QStringLiteral("[預設]"));
 
     manager->btnjxtmpClick();
     QCOMPARE(shown(), QStringLiteral("B01"));
@@ -585,6 +587,35 @@ void TestPrizeManager::editPanelPicture()
     });
     QCOMPARE(m_data->scalar(QStringLiteral("select jx_photopath from cj_jianpin where jx_index='A01'")).toString(),
              QString());
+}
+
+// Up, Down and Enter walk the edit panel's fields in order without changing their values.
+void TestPrizeManager::editPanelKeyboard()
+{
+    auto manager = openManager();
+    focusRow(*manager, 0);
+    edit(*manager, [&](TFjxmana& m, TFtemp& host) {
+        QVERIFY(QTest::qWaitForWindowActive(&host));
+        const auto focused = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); };
+        QCOMPARE(focused(), QStringLiteral("ctejp"));
+        const int qty = child<QSpinBox>(m, "cceqty")->value();
+        const int group = child<QComboBox>(m, "cicbmd")->currentIndex();
+        const QList<QPair<int, QString>> walk = {
+            {Qt::Key_Return, QStringLiteral("cceqty")},     {Qt::Key_Down, QStringLiteral("cceper")},
+            {Qt::Key_Up, QStringLiteral("cceqty")},         {Qt::Key_Enter, QStringLiteral("cceper")},
+            {Qt::Key_Down, QStringLiteral("cicbmd")},       {Qt::Key_Down, QStringLiteral("cicbfontsize")},
+            {Qt::Key_Up, QStringLiteral("cicbmd")},         {Qt::Key_Return, QStringLiteral("cicbfontsize")},
+            {Qt::Key_Down, QStringLiteral("cdephoto")},     {Qt::Key_Up, QStringLiteral("cicbfontsize")},
+        };
+        for (const auto& [key, expected] : walk) {
+            const QString from = focused();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+            QVERIFY2(focused() == expected, qPrintable(from + QStringLiteral(" -> ") + focused()));
+        }
+        QCOMPARE(child<QSpinBox>(m, "cceqty")->value(), qty);
+        QCOMPARE(child<QComboBox>(m, "cicbmd")->currentIndex(), group);
+        m.btnedtnoClick();
+    });
 }
 
 // ---------------------------------------------------------------- exports

@@ -218,13 +218,13 @@ void TestPrizeWizard::fontSizesKeepTheirOrder()
     for (int s = 130; s <= 180; s += 10)
         expected << s;
 
-    const auto sizes = PrizeChoices::fontSizes();
+    const auto sizes = PrizeChoices::fontSizes(*m_data);
     QCOMPARE(sizes.size(), 58);
     QList<int> values;
     for (const auto& c : sizes)
         values << c.value.toInt();
     QCOMPARE(values, expected);
-    QCOMPARE(sizes.first().text, QStringLiteral("[default]"));
+    QCOMPARE(sizes.first().text, QStringLiteral("[預設]"));
     for (int i = 1; i < sizes.size(); ++i)
         QCOMPARE(sizes.at(i).text, QString::number(expected.at(i)));
 }

@@ -339,7 +339,8 @@ private slots:
         f.prompter().answerPath(f.folder().path() + QStringLiteral("winners"));
         WinnerFixture::click(dialog.get(), "btnexpext");
         QByteArray expected = "\xef\xbb\xbf"; // UTF-8, marked for the spreadsheet programs
-        for (const char* line : {"二等獎  0003", "二等獎  0005", "二等獎  0007", "一等獎  0001", "二等獎  G001",
+        // The invalid win is marked as such.
+        for (const char* line : {"二等獎  0003", "二等獎  0005", "二等獎  0007", "一等獎  0001  無效", "二等獎  G001",
                                  "二等獎  0005"})
             expected += QByteArray(line) + "\r\n";
         QCOMPARE(f.folder().readFile(QStringLiteral("winners.txt")), expected);

@@ -1,5 +1,6 @@
 #include "app/mainfixture.h"
 
+#include "engine/extraprizes.h"
 #include "notice/noticeactions.h"
 #include "notice/noticecell.h"
 #include "notice/noticefilter.h"
@@ -14,6 +15,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QRadioButton>
+#include <QSqlQuery>
 #include <QtTest>
 
 namespace {
@@ -232,6 +234,48 @@ private slots:
         QVERIFY(!f.notice().isOpen());
     }
 
+    // A prize whose draws were split by a temporary prize's shows under one heading, and a win
+    // declared invalid is not announced: the notice names only those who take a prize home.
+    void theNoticeShowsValidWinsUnderOneHeadingPerPrize()
+    {
+        NoticeFixture f;
+        f.drawOnce(); // A03, the first five of ten
+        QVERIFY(f.cycle().beforeExtraPrize(true));
+        ExtraPrizes::TemporaryPrize temporary;
+        temporary.level = QStringLiteral("臨時獎");
+        temporary.quantity = 2;
+        temporary.perDraw = 2;
+        ExtraPrizes::addTemporaryPrize(*f.data, 1, temporary);
+        f.cycle().afterTemporaryPrize(1);
+        f.drawOnce();
+        f.cycle().at_nextExecute();
+        f.drawAll();
+        const QString invalid = f.data->scalar(QStringLiteral("select jw_num from win_rut where jw_lvidx='A03' "
+                                                              "and jw_idxtime=3 order by jw_idxsort"))
+                                    .toString();
+        f.data->exec(QStringLiteral("update win_rut set jw_invalid='Y' where jw_num=?"), {invalid});
+
+        f.notice().openForNoticeState(RunState::AllWinners);
+        QVERIFY(f.window());
+        QCOMPARE(f.headingTexts(), strings({"三等獎(10)(Goods)", "臨時獎(2)()", "二等獎(3)(Goods)", "一等獎(1)(Goods)"}));
+        QStringList shown;
+        for (const NoticeCell* c : f.window()->numberCells())
+            shown << c->text();
+        QSqlQuery valid = f.data->exec(QStringLiteral("select jw_num from win_rut where coalesce(jw_invalid,'')<>'Y' "
+                                                      "order by case substr(jw_lvidx,1,3) when 'A03' then 1 "
+                                                      "when 'B01' then 2 when 'A02' then 3 else 4 end, jw_idxsort"));
+        QStringList expected;
+        while (valid.next())
+            expected << valid.value(0).toString();
+        QCOMPARE(shown, expected);
+        QVERIFY(!shown.contains(invalid));
+        // The first heading is on screen at once, under the title band.
+        const NoticeCell* first = f.window()->headingLabels().first();
+        const int top = first->mapTo(f.window()->pannotice, QPoint(0, 0)).y();
+        QVERIFY(top >= 0 && top + first->height() <= f.window()->pannotice->height());
+        f.notice().at_noticecloseExecute();
+    }
+
     void cancellingTheFilterOpensNothing()
     {
         NoticeFixture f;
@@ -292,9 +336,9 @@ private slots:
         QVERIFY(window);
         const int area = window->pannotice->height();
         const int sheet = window->panshow->height();
-        QCOMPARE(window->panshow->y(), area + 100);
+        QCOMPARE(window->panshow->y(), 0); // the winners are seen as the notice opens
         // Enough ticks for one pass and a little more.
-        const int pass = (area + 100 + sheet) / 8 + 1;
+        const int pass = sheet / 8 + 1;
         for (int i = 0; i < pass + 5 && f.notice().isOpen(); ++i) {
             const bool bottomStillShown = window->panshow->y() + sheet >= 0;
             window->timenoticeTimer();

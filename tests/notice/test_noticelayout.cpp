@@ -246,21 +246,33 @@ private slots:
         QCOMPARE(sheet.cells.at(2).rect.top(), sheet.cells.at(1).rect.top() + params.rowHeight + 3);
     }
 
-    void aNewHeadingComesWithEveryChangeOfPrize()
+    // A prize whose draws were split by other prizes' (a temporary prize between two draws)
+    // stays under one heading; prizes come in the order they were first drawn, each prize's
+    // winners in draw order, and the order prefix follows what is shown.
+    void eachPrizeKeepsOneHeading()
     {
-        // Query order decides: a prize met again later gets a heading again.
-        const Sheet sheet = build(winnersOf({{QStringLiteral("A01"), 1}, {QStringLiteral("B01"), 1},
-                                             {QStringLiteral("A01"), 1}}),
-                                  {}, Params());
-        QCOMPARE(sheet.headings.size(), 3);
-        QCOMPARE(sheet.headings.at(2).prize, QStringLiteral("A01"));
+        QVector<Winner> winners = winnersOf({{QStringLiteral("A03"), 2}, {QStringLiteral("B01"), 1},
+                                             {QStringLiteral("A03"), 2}, {QStringLiteral("A02"), 1}});
+        Params params;
+        params.prefix = Prefix::WholeNotice;
+        const Sheet sheet = build(winners, {{QStringLiteral("A03"), prize(QStringLiteral("三等獎"), 4, 2)}}, params);
+        QStringList prizes;
+        for (const Heading& h : sheet.headings)
+            prizes << h.prize;
+        QCOMPARE(prizes, (QStringList{QStringLiteral("A03"), QStringLiteral("B01"), QStringLiteral("A02")}));
+        QStringList texts;
+        for (const Cell& c : sheet.cells)
+            texts << c.text;
+        QCOMPARE(texts, strings({"(1) N0001", "(2) N0002", "(3) N0004", "(4) N0005", "(5) N0003", "(6) N0006"}));
+        // The four of A03 in two rows under its heading, before B01's heading.
+        QVERIFY(sheet.cells.at(3).rect.bottom() < sheet.headings.at(1).rect.top());
     }
 
     void scrollOnceEndsOnlyWhenTheSheetHasLeftTheTop()
     {
         Scroll scroll;
         scroll.start(600, 200);
-        QCOMPARE(scroll.top, 700);
+        QCOMPARE(scroll.top, 0); // the first winners are seen at once
         int ticks = 0;
         bool wrapped = false;
         while (!wrapped && ticks < 1000) {
@@ -270,9 +282,9 @@ private slots:
                 QVERIFY(scroll.top >= -200); // some of the sheet may still be seen
         }
         QVERIFY(wrapped);
-        // 700 - 8 x 113 = -204 is the first top above -200.
-        QCOMPARE(ticks, 113);
-        // Round and round, it comes back in at the bottom edge, not 100 pixels below.
+        // -8 x 26 = -208 is the first top above -200.
+        QCOMPARE(ticks, 26);
+        // Round and round, it comes back in at the bottom edge.
         QCOMPARE(scroll.top, 600);
         QVERIFY(!scroll.tick());
         QCOMPARE(scroll.top, 592);

@@ -9,8 +9,11 @@
 #include "sceneeditor/partview.h"
 #include "sceneeditor/sceneedit.h"
 #include "setup/effectdialog.h"
+#include "ui/panelhost.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 
 #include <QListWidget>
 #include <QPushButton>
@@ -34,6 +37,8 @@ private slots:
     void effectFontForBothColumns();
     void linesOutsideTheCodePage_data();
     void linesOutsideTheCodePage();
+    void enterMovesToTheNextCell();
+    void openingFocusesTheStock();
 
 private:
     TFdesignedt& editor() { return *m_editor; }
@@ -224,6 +229,72 @@ void TestCoupletPanel::effectFontForBothColumns()
     QCOMPARE(edit.undoStack()->count(), steps + 1);
     edit.undoStack()->undo();
     QCOMPARE(edit.part(Couplets::RightColumn).fontName, QByteArray("Other"));
+}
+
+// Enter in the grid goes on to the next cell as Tab does, while typing in a cell and on a cell
+// that is not being edited, row after row.
+void TestCoupletPanel::enterMovesToTheNextCell()
+{
+    SceneDocument scene = editor().edit().scene();
+    scene.leftLines = {"L1", "L2"};
+    scene.rightLines = {"R1", "R2"};
+    editor().edit().changeScene(scene, QStringLiteral("lines"));
+    panel().prepare();
+    editor().show();
+    panel().show();
+    QVERIFY(QTest::qWaitForWindowActive(&editor()));
+    QTableWidget* grid = panel().grid();
+    // A cell editor open in the grid has the focus.
+    const auto editing = [grid] {
+        QWidget* focus = QApplication::focusWidget();
+        return qobject_cast<QLineEdit*>(focus) && grid->isAncestorOf(focus);
+    };
+    grid->setFocus();
+    grid->setCurrentCell(0, 0);
+    grid->editItem(grid->item(0, 0));
+    auto* cell = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(cell);
+    cell->selectAll();
+    QTest::keyClicks(cell, QStringLiteral("up"));
+    QTest::keyClick(cell, Qt::Key_Return);
+    QCOMPARE(grid->item(0, 0)->text(), QStringLiteral("up"));
+    QCOMPARE(QPoint(grid->currentColumn(), grid->currentRow()), QPoint(1, 0));
+    QVERIFY(editing());
+
+    // The end of a row goes on to the next row.
+    cell = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(cell);
+    QTest::keyClick(cell, Qt::Key_Enter);
+    QCOMPARE(QPoint(grid->currentColumn(), grid->currentRow()), QPoint(0, 1));
+    QCOMPARE(grid->item(0, 1)->text(), QStringLiteral("R1"));
+
+    // Not editing: Enter moves on and opens the next cell for typing.
+    cell = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (cell)
+        QTest::keyClick(cell, Qt::Key_Escape);
+    grid->setFocus();
+    QVERIFY(!editing());
+    QTest::keyClick(grid, Qt::Key_Return);
+    QCOMPARE(QPoint(grid->currentColumn(), grid->currentRow()), QPoint(1, 1));
+    QVERIFY(editing());
+}
+
+// On opening, the stock of texts has the focus and the right column's outline is shown as the
+// left one's is.
+void TestCoupletPanel::openingFocusesTheStock()
+{
+    editor().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor()));
+    editor().partView(Couplets::RightColumn)->setOutlined(false);
+    QWidget* focused = nullptr;
+    whenShown<TFtemp>([&](TFtemp* host) {
+        focused = host->focusWidget();
+        host->reject();
+    });
+    editor().openCouplets();
+    QCOMPARE(focused, panel().texts());
+    QCOMPARE(editor().partView(Couplets::RightColumn)->isOutlined(),
+             editor().partView(Couplets::LeftColumn)->isOutlined());
 }
 
 QTEST_MAIN(TestCoupletPanel)

@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QDir>
 #include <QImage>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -61,6 +62,7 @@ int valueOf(const ScenePart& p, const QString& property)
         {QStringLiteral("Color"), [](const ScenePart& p) { return p.fontColor; }},
         {QStringLiteral("fsBold"), [](const ScenePart& p) { return p.fontStyle; }},
         {QStringLiteral("fsStrikeOut"), [](const ScenePart& p) { return p.fontStyle; }},
+        {QStringLiteral("Transparent"), [](const ScenePart& p) { return int(p.pictureTransparent); }}, // pictures
     };
     return fields.value(property)(p);
 }
@@ -101,6 +103,7 @@ private slots:
     void savesTwiceAlike();
     void savedSceneReadsBack();
     void leaving();
+    void toolsCaptionListsTheCommands();
 
 private:
     std::unique_ptr<TestFolder> m_folder;
@@ -216,6 +219,8 @@ void TestDesignEdt::propertiesUndoAndSave_data()
     QTest::newRow("font Color of the button") << Button << "Color" << QVariant(red) << red;
     QTest::newRow("bold") << Prize << "fsBold" << QVariant(true) << 1;
     QTest::newRow("strike-out") << Button << "fsStrikeOut" << QVariant(true) << 8;
+    QTest::newRow("Transparent of the logo") << 2 << "Transparent" << QVariant(true) << 1;
+    QTest::newRow("Transparent of a spare picture") << 19 << "Transparent" << QVariant(true) << 1;
 }
 
 void TestDesignEdt::propertiesUndoAndSave()
@@ -234,6 +239,7 @@ void TestDesignEdt::propertiesUndoAndSave()
     start.fontCharset = 1;
     start.borderColor = start.backColor = start.fontColor = 0;
     start.fontStyle = 0;
+    start.pictureTransparent = false;
     edit.changePart(index, start, QStringLiteral("start"));
     editor.SelectPart(index);
     PropertyPanel* panel = editor.inspector();
@@ -585,6 +591,33 @@ void TestDesignEdt::leaving()
     SceneDocument read;
     QVERIFY(readSceneFile(m_file, read).ok());
     QCOMPARE(read.part(Name).left, second.edit().part(Name).left);
+}
+
+// 工具->> opens the toolbar's commands as a menu, and its entries run them.
+void TestDesignEdt::toolsCaptionListsTheCommands()
+{
+    TFdesignedt editor(m_folder->data(), m_folder->prompter(), m_file);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    editor.action(QStringLiteral("at_stp_cj"))->trigger();
+    auto* menu = editor.findChild<QMenu*>(QStringLiteral("toolsmenu"));
+    QVERIFY(menu);
+    QVERIFY(menu->isVisible());
+    QStringList shown;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator())
+            shown << a->text();
+    for (const char* name : {"at_stp_dl", "at_stp_bu", "at_objright", "at_fullcenter", "at_save", "at_exit"})
+        QVERIFY2(shown.contains(editor.action(QLatin1String(name))->text()), name);
+    menu->hide();
+
+    // A key command in the menu moves the selected part as its key does.
+    editor.SelectPart(Prize);
+    const int left = editor.edit().part(Prize).left;
+    auto* entry = menu->findChild<QAction*>(QStringLiteral("at_move_right_menu"));
+    QVERIFY(entry);
+    entry->trigger();
+    QCOMPARE(editor.edit().part(Prize).left, left + 1);
 }
 
 QTEST_MAIN(TestDesignEdt)

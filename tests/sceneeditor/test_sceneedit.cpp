@@ -34,6 +34,8 @@ private slots:
     void keyboardMovesLockedParts();
     void mouseRefusesLockedParts();
     void commandsNeedSelection();
+    void shrinkingStopsAtTheSmallestSize_data();
+    void shrinkingStopsAtTheSmallestSize();
     void centring_data();
     void centring();
     void screenEdges();
@@ -86,6 +88,37 @@ void TestSceneEdit::commandsNeedSelection()
     QVERIFY(!edit.placeOnScreen(SceneEdit::ScreenPlace::Right));
     QCOMPARE(edit.scene(), sampleScene());
     QCOMPARE(edit.undoStack()->count(), 0);
+}
+
+void TestSceneEdit::shrinkingStopsAtTheSmallestSize_data()
+{
+    QTest::addColumn<int>("dw");
+    QTest::addColumn<int>("dh");
+    QTest::newRow("Shift+Left") << -1 << 0;
+    QTest::newRow("Shift+Up") << 0 << -1;
+}
+
+// Held Shift+Left or Shift+Up never gives a part a size it cannot be found at again (nor a
+// negative one that would be saved).
+void TestSceneEdit::shrinkingStopsAtTheSmallestSize()
+{
+    QFETCH(int, dw);
+    QFETCH(int, dh);
+    SceneDocument scene = sampleScene();
+    scene.part(Prize).width = SceneEdit::MinimumSize + 1;
+    scene.part(Prize).height = SceneEdit::MinimumSize + 1;
+    SceneEdit edit;
+    edit.load(scene);
+    edit.select(Prize);
+    QVERIFY(edit.resizeBy(dw, dh));
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(!edit.resizeBy(dw, dh));
+    QCOMPARE(edit.part(Prize).width, SceneEdit::MinimumSize + 1 + dw);
+    QCOMPARE(edit.part(Prize).height, SceneEdit::MinimumSize + 1 + dh);
+    QCOMPARE(edit.undoStack()->count(), 1);
+    // Growing again is always possible.
+    QVERIFY(edit.resizeBy(-dw, -dh));
+    QCOMPARE(edit.part(Prize).width, SceneEdit::MinimumSize + 1);
 }
 
 void TestSceneEdit::centring_data()

@@ -149,11 +149,11 @@ private:
         row(
             "win_big5", "level_charset", [](const S& s) { return s.noticeFonts.level.charset; }, 0, true);
         row(
-            "win_big5", "level_style", [](const S& s) { return s.noticeFonts.level.style; }, 0, true);
+            "win_big5", "level_style", [](const S& s) { return s.noticeFonts.level.style; }, 1, true); // bold
         row(
             "win_big5", "level_color", [](const S& s) { return s.noticeFonts.level.color; }, 0, true);
         row(
-            "win_big5", "level_size", [](const S& s) { return s.noticeFonts.level.size; }, 11, true);
+            "win_big5", "level_size", [](const S& s) { return s.noticeFonts.level.size; }, 28, true);
         row(
             "win_big5", "num_charset", [](const S& s) { return s.noticeFonts.num.charset; }, 0, true);
         row(
@@ -161,11 +161,11 @@ private:
         row(
             "win_big5", "num_color", [](const S& s) { return s.noticeFonts.num.color; }, 0, true);
         row(
-            "win_big5", "num_size", [](const S& s) { return s.noticeFonts.num.size; }, 11, true);
+            "win_big5", "num_size", [](const S& s) { return s.noticeFonts.num.size; }, 24, true);
         row(
             "win", "height_note", [](const S& s) { return s.win.height_note; }, 65, true);
         row(
-            "win", "height_level", [](const S& s) { return s.win.height_level; }, 50, true);
+            "win", "height_level", [](const S& s) { return s.win.height_level; }, 60, true);
         row(
             "win", "height_num", [](const S& s) { return s.win.height_num; }, 50, true);
         row(
@@ -478,8 +478,8 @@ private slots:
         const Getter rolling = [](const S& s) { return s.speed.rollingInterval(); };
         const Getter autoStop = [](const S& s) { return s.speed.autoStopInterval(); };
         const Getter line = [](const S& s) { return s.speed.lineDelay(); };
-        QTest::newRow("rolling 0") << QStringLiteral("speed_number") << QStringLiteral("0") << rolling << 1;
-        QTest::newRow("rolling negative") << QStringLiteral("speed_number") << QStringLiteral("-50") << rolling << 1;
+        QTest::newRow("rolling 0") << QStringLiteral("speed_number") << QStringLiteral("0") << rolling << 10;
+        QTest::newRow("rolling negative") << QStringLiteral("speed_number") << QStringLiteral("-50") << rolling << 10;
         QTest::newRow("scrolling line 0") << QStringLiteral("speed_win") << QStringLiteral("0")
                                           << Getter([](const S& s) { return s.speed.winLineInterval(); }) << 100;
         QTest::newRow("notice 0") << QStringLiteral("speed_notice") << QStringLiteral("0")
@@ -508,8 +508,8 @@ private slots:
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<int>("cells");
-        QTest::newRow("zero") << QStringLiteral("0") << 3;
-        QTest::newRow("negative") << QStringLiteral("-4") << 3;
+        QTest::newRow("zero") << QStringLiteral("0") << 1;
+        QTest::newRow("negative") << QStringLiteral("-4") << 1;
         QTest::newRow("above the dialog's range") << QStringLiteral("500") << 180;
     }
 
@@ -531,7 +531,7 @@ private slots:
         QCOMPARE(s.noticeEffects.num.gradual.style, TextEffect::GradualStyle::LeftToRight);
         QCOMPARE(s.noticeEffects.num.texture.mode, TextEffect::TextureMode::Tiled);
         QCOMPARE(s.noticeEffects.num.alpha, TextEffect().alpha);
-        QCOMPARE(s.win.cellsPerRow(), 3);
+        QCOMPARE(s.win.cellsPerRow(), 1);
         QCOMPARE(s.win.height_num, 3); // held to the dialog's range
         QVERIFY(s.fonts.num.toQFont().pointSize() > 0);
         QVERIFY(s.speed.rollingInterval() > 0);
@@ -599,7 +599,7 @@ private slots:
         saved.words = {QStringLiteral("名額共:"), QStringLiteral("名"),    QStringLiteral("已抽取"),
                        QStringLiteral("還有"),    QStringLiteral(",恭喜"), QStringLiteral("獎品:"),
                        QStringLiteral("抽獎"),    QStringLiteral("中獎"),  QStringLiteral("嘉賓:")};
-        saved.speed = {7, true, 300, true, 25, 400, 600, 9};
+        saved.speed = {17, true, 300, true, 25, 400, 600, 9};
         saved.number.num_replace_value = QStringLiteral("#");
         saved.number.num_privacy_open = true;
         saved.number.num_privacy_start = 3;

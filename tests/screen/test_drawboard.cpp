@@ -166,6 +166,24 @@ private slots:
         QVERIFY(cells.cellHasPhoto(0));
     }
 
+    // A project title longer than the title part is drawn smaller, whole, rather than cut.
+    void aLongProjectTitleIsDrawnSmaller()
+    {
+        QWidget panmain;
+        panmain.resize(1920, 1080);
+        DrawPanel board(&panmain);
+        const QString name = QStringLiteral("2027 Annual Dinner 年終晚會暨幸運大抽獎");
+        board.setProjectTitles(name, QStringLiteral("T"));
+        auto* title = panmain.findChild<EffectLabel*>(QStringLiteral("lblltyname"));
+        QVERIFY(title);
+        title->resize(800, title->height()); // the title part of the shipped scenes
+        QVERIFY(title->shrinksToFit());
+        const QFont drawn = title->drawnFont();
+        QVERIFY2(QFontMetricsF(drawn).horizontalAdvance(name) <= title->width() - 4,
+                 qPrintable(QStringLiteral("%1 px for %2").arg(QFontMetricsF(drawn).horizontalAdvance(name)).arg(title->width())));
+        QVERIFY(drawn.pointSizeF() < title->font().pointSizeF() || drawn.pixelSize() < title->font().pixelSize());
+    }
+
     void fontColoursOfTheSettingsReachTheBoard()
     {
         QWidget panmain;

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QFontMetrics>
 #include <QtTest>
 
 namespace {
@@ -165,6 +166,44 @@ private slots:
             image.save(QDir::temp().filePath(QStringLiteral("effectlabel-%1.png").arg(name)));
         QVERIFY2(mean <= 3.0, qPrintable(QStringLiteral("mean difference %1").arg(mean)));
         QVERIFY2(clear <= 0.02, qPrintable(QStringLiteral("clearly different pixels %1").arg(clear)));
+    }
+
+    // A title wider than its label is drawn smaller until it fits; a short one, a label that
+    // does not shrink and a text too long even at a third of the size keep the rules.
+    void titlesShrinkToFit_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("shrink");
+        QTest::addColumn<bool>("fits");    // the drawn line fits the label
+        QTest::addColumn<bool>("smaller"); // drawn smaller than the label's font
+        QTest::newRow("short") << QStringLiteral("2027") << true << true << false;
+        QTest::newRow("long, shrinks") << QStringLiteral("2027 Annual Dinner 年終晚會") << true << true << true;
+        QTest::newRow("long, no shrinking") << QStringLiteral("2027 Annual Dinner 年終晚會") << false << false << false;
+        QTest::newRow("far too long") << QStringLiteral("年終晚會").repeated(12) << true << false << true;
+    }
+    void titlesShrinkToFit()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, shrink);
+        QFETCH(bool, fits);
+        QFETCH(bool, smaller);
+        EffectLabel label;
+        QFont font = label.font();
+        font.setPixelSize(34);
+        label.setFont(font);
+        label.resize(240, 60);
+        label.setShrinkToFit(shrink);
+        label.setText(text);
+        const QFont drawn = label.drawnFont();
+        QCOMPARE(drawn.pixelSize() < 34, smaller);
+        QVERIFY(drawn.pixelSize() >= 34 / 3);
+        QCOMPARE(QFontMetricsF(drawn).horizontalAdvance(text) <= label.width() - 4, fits);
+        // The picture is drawn with it: a shrunk title leaves the label's edges clear.
+        if (smaller && fits) {
+            const QImage image = label.renderedImage();
+            for (int y = 0; y < image.height(); ++y)
+                QCOMPARE(qAlpha(image.pixel(0, y)), 0);
+        }
     }
 
     void opacityScalesTheText()

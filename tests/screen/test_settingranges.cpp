@@ -35,7 +35,8 @@ private slots:
         const Getter rolling = [](const S& s) { return s.speed.rollingInterval(); };
         row("rolling at the largest int", "speed", "speed_number", "2147483647", rolling, 1000);
         row("rolling at 100000 ms", "speed", "speed_number", "100000", rolling, 1000);
-        row("rolling negative", "speed", "speed_number", "-7", rolling, 1);
+        row("rolling negative", "speed", "speed_number", "-7", rolling, 10);
+        row("rolling that would spin", "speed", "speed_number", "1", rolling, 10);
         row("rolling in range is kept", "speed", "speed_number", "35", rolling, 35);
         row("rolling in hex", "speed", "speed_number", "0x7FFFFFFF", rolling, 1000);
         row("scrolling line too fast", "speed", "speed_win", "1", [](const S& s) { return s.speed.speed_win; }, 100);
@@ -46,6 +47,8 @@ private slots:
         row("couplet fade", "speed", "speed_dlfade", "-1", [](const S& s) { return s.speed.speed_dlfade; }, 3);
         row("couplet line", "speed", "speed_dlline", "2000000000", [](const S& s) { return s.speed.speed_dlline; },
             10000);
+        row("a stop at once", "sas", "sas_roll", "0", [](const S& s) { return s.sas.sas_roll; }, 200);
+        row("winners shown an hour", "sas", "sas_show", "3600000", [](const S& s) { return s.sas.sas_show; }, 10000);
         row("mask start 0", "number", "num_privacy_start", "0", [](const S& s) { return s.number.num_privacy_start; },
             1);
         row("mask count huge", "number", "num_lottery_sum", "1000000",
@@ -110,8 +113,8 @@ private slots:
     {
         QTest::addColumn<int>("value");
         QTest::addColumn<int>("held");
-        QTest::newRow("below") << std::numeric_limits<int>::min() << 1;
-        QTest::newRow("low end") << 1 << 1;
+        QTest::newRow("below") << std::numeric_limits<int>::min() << 10;
+        QTest::newRow("low end") << 10 << 10;
         QTest::newRow("inside") << 500 << 500;
         QTest::newRow("high end") << 1000 << 1000;
         QTest::newRow("above") << std::numeric_limits<int>::max() << 1000;

@@ -5,6 +5,8 @@
 #include <QAudioOutput>
 #include <QFile>
 #include <QMediaPlayer>
+#include <QMutex>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -59,10 +61,23 @@ Pcm readWav(const QString& path)
     return pcm;
 }
 
+// The player logs from its own thread.
+QMutex& soundLinesLock()
+{
+    static QMutex lock;
+    return lock;
+}
+
 QStringList& soundLines()
 {
     static QStringList lines;
     return lines;
+}
+
+QStringList takenSoundLines()
+{
+    QMutexLocker locker(&soundLinesLock());
+    return soundLines();
 }
 
 QtMessageHandler& previousHandler()
@@ -74,8 +89,10 @@ QtMessageHandler& previousHandler()
 // Keeps the sound player's log lines; everything else goes on to Qt Test.
 void collectSoundLines(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
-    if (context.category && QByteArray(context.category) == "belmor.sound")
+    if (context.category && QByteArray(context.category) == "belmor.sound") {
+        QMutexLocker locker(&soundLinesLock());
         soundLines() << text;
+    }
     else if (previousHandler())
         previousHandler()(type, context, text);
 }
@@ -202,16 +219,58 @@ private slots:
         const QtMessageHandler previous = qInstallMessageHandler(collectSoundLines);
         previousHandler() = previous;
         {
-            QtSoundPlayer player;
+            // A device is assumed, so that the backend itself meets the file.
+            QtSoundPlayer player([] { return true; });
             // Nothing is thrown and nothing waits: the draw that asked goes on.
             player.playOnce(file);
             player.playLooping(file);
             // The line may come at once (no file) or when the player gives up on the stream.
-            QTRY_COMPARE_WITH_TIMEOUT(soundLines().size(), 2, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(takenSoundLines().size(), 2, 10000);
         }
         qInstallMessageHandler(previous);
-        for (const QString& line : std::as_const(soundLines()))
+        for (const QString& line : takenSoundLines())
             QVERIFY2(line.startsWith(logged) && line.contains(QStringLiteral("sound.wav")), qPrintable(line));
+    }
+
+    // Without a device nothing is played (a sink that does not pace would loop the file at full
+    // speed), and that is said once, however many players and sounds ask.
+    void withoutADeviceNothingPlaysAndItIsSaidOnce()
+    {
+        soundLines().clear();
+        const QtMessageHandler previous = qInstallMessageHandler(collectSoundLines);
+        previousHandler() = previous;
+        {
+            QtSoundPlayer board([] { return false; });
+            QtSoundPlayer setup([] { return false; });
+            for (QtSoundPlayer* player : {&board, &setup}) {
+                player->playLooping(soundFile(QStringLiteral("roll.wav")));
+                player->playOnce(soundFile(QStringLiteral("win.wav")));
+                // The switch still knows what was asked for.
+                QVERIFY(player->hasFile());
+            }
+        } // the players' threads end here, after every request
+        qInstallMessageHandler(previous);
+        QCOMPARE(takenSoundLines(), QStringList{QStringLiteral("No sound device: the program plays no sound.")});
+    }
+
+    // A backend that hangs in opening a file holds its own thread, never the caller's: every
+    // request returns at once, and the switch goes on.
+    void aHungBackendNeverHoldsTheCaller()
+    {
+        auto release = std::make_shared<QSemaphore>();
+        auto* player = new QtSoundPlayer([release] {
+            release->acquire(); // the backend hangs until the test ends
+            return false;
+        });
+        player->playLooping(soundFile(QStringLiteral("music.wav")));
+        player->playOnce(soundFile(QStringLiteral("win.wav")));
+        player->stop();
+        player->playLooping(soundFile(QStringLiteral("roll.wav")));
+        QVERIFY(player->hasFile());
+        player->stop();
+        QVERIFY(!player->hasFile());
+        release->release();
+        delete player;
     }
 };
 

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -69,54 +70,79 @@ private slots:
         m_data = nullptr;
     }
 
-    // Confirming without a change writes the dialog's first values for every key the file lacks.
-    void okWithoutChangesWritesTheInitialValues_data()
+    // Confirming without a change leaves what the program uses as it was: with no file, with
+    // the shipped file and with a file holding only some keys.
+    void okWithoutChangesKeepsWhatTheProgramUses_data()
     {
-        QTest::addColumn<QString>("section");
-        QTest::addColumn<QString>("key");
-        QTest::addColumn<QString>("value");
-        const auto row = [](const char* section, const char* key, const QString& value) {
-            QTest::addRow("%s/%s", section, key) << QString::fromLatin1(section) << QString::fromLatin1(key) << value;
-        };
-        row("number", "num_lottery_sum", QStringLiteral("3"));
-        row("win", "height_level", QStringLiteral("3"));
-        row("win", "height_note", QStringLiteral("65"));
-        row("win", "num_qty", QStringLiteral("3"));
-        row("win", "win_gauge", QStringLiteral("20"));
-        row("win", "win_distance", QStringLiteral("20"));
-        row("win", "lvl_jp", QStringLiteral("0"));
-        row("win", "bg_trant", QStringLiteral("0"));
-        row("win", "time", QStringLiteral("1"));
-        row("win", "notemode", QStringLiteral("1"));
-        row("win", "num_prefix", QStringLiteral("0"));
-        row("speed", "speed_number", QStringLiteral("1"));
-        row("speed", "speed_win_open", QStringLiteral("1"));
-        row("speed", "speed_win", QStringLiteral("250"));
-        row("speed", "speed_auto", QStringLiteral("20"));
-        row("area", "area_max", QStringLiteral("10"));
-        row("area", "area_jpn", QStringLiteral("1"));
-        row("area", "area_lvmode", QString());
-        // The mask texts are the mask character repeated by each count (2, 3 and 3).
-        row("number", "num_replace_str1", QStringLiteral("**"));
-        row("number", "num_replace_str2", QStringLiteral("***"));
-        row("number", "num_replace_str3", QStringLiteral("***"));
-        row("value_<lang>", "value_edt_prefix", QStringLiteral("名額共:"));
-        row("value_<lang>", "value_edt_jianbin", QString());
-        row("win_<lang>", "note_title", QStringLiteral("中獎通告"));
+        QTest::addColumn<QByteArray>("file"); // empty: no file
+        QFile shipped(QStringLiteral(BELMOR_ASSETS_DIR "/cjstp.ini"));
+        QVERIFY(shipped.open(QIODevice::ReadOnly));
+        QTest::newRow("no file") << QByteArray();
+        QTest::newRow("the shipped file") << shipped.readAll();
+        QTest::newRow("some keys") << QByteArray("[speed]\r\nspeed_number=35\r\n[win]\r\nbg_trant=0\r\n"
+                                                 "bg_level=255\r\nheight_num=40\r\nnum_qty=5\r\n");
     }
-
-    void okWithoutChangesWritesTheInitialValues()
+    void okWithoutChangesKeepsWhatTheProgramUses()
     {
-        QFETCH(QString, section);
-        QFETCH(QString, key);
-        QFETCH(QString, value);
-        section.replace(QStringLiteral("<lang>"), lang());
-        QVERIFY(!QFileInfo::exists(iniPath()));
+        QFETCH(QByteArray, file);
+        if (!file.isEmpty())
+            m_folder->writeFile(QStringLiteral("cjstp.ini"), file);
+        const DisplaySettings before = DisplaySettings::load(*ini(), lang());
         auto setup = open();
         setup->btnokClick();
         QCOMPARE(setup->result(), int(QDialog::Accepted));
-        QVERIFY(ini()->valueExists(section, key));
-        QCOMPARE(ini()->readString(section, key), value);
+        DisplaySettings after = DisplaySettings::load(*ini(), lang());
+        // The mask texts are made from the mask character and the counts whenever the dialog
+        // saves; they change what is shown only while a mask is switched on.
+        after.number.num_replace_str1 = before.number.num_replace_str1;
+        after.number.num_replace_str2 = before.number.num_replace_str2;
+        after.number.num_replace_str3 = before.number.num_replace_str3;
+        QVERIFY(after.words == before.words);
+        QVERIFY(after.speed == before.speed);
+        QVERIFY(after.number == before.number);
+        QVERIFY(after.area == before.area);
+        QVERIFY(after.sound == before.sound);
+        QVERIFY(after.noticeFonts == before.noticeFonts);
+        QVERIFY(after.noticeEffects == before.noticeEffects);
+        QVERIFY(after.win == before.win);
+        QVERIFY(after == before);
+    }
+
+    // Keys the file lacks show what the program uses without them: a notice readable on a
+    // projector (transparent rows of a readable height, large type) and a rolling tick that
+    // does not spin.
+    void absentKeysShowTheProgramsDefaults_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("value");
+        const DisplaySettings d;
+        QTest::newRow("speed_number") << "speed_number" << d.speed.speed_number;
+        QTest::newRow("height_level") << "win_height_level" << d.win.height_level;
+        QTest::newRow("height_num") << "win_height_num" << d.win.height_num;
+        QTest::newRow("num_qty") << "win_num_qty" << d.win.num_qty;
+        QTest::newRow("level size") << "win_lvl_size" << d.noticeFonts.level.size;
+        QTest::newRow("number size") << "win_num_size" << d.noticeFonts.num.size;
+        QTest::newRow("gauge") << "win_gauge" << d.win.win_gauge;
+        QTest::newRow("distance") << "win_distance" << d.win.win_distance;
+    }
+    void absentKeysShowTheProgramsDefaults()
+    {
+        QFETCH(QString, control);
+        QFETCH(int, value);
+        m_folder->writeFile(QStringLiteral("cjstp.ini"), "[speed]\r\nspeed_win=300\r\n");
+        auto setup = open();
+        QCOMPARE(setup->findChild<QSpinBox*>(control)->value(), value);
+        QVERIFY(setup->findChild<QCheckBox*>(QStringLiteral("win_bg_trant"))->isChecked());
+    }
+
+    // The program's defaults make a notice readable on a projector and a tick that does not spin.
+    void theDefaultsSuitAProjector()
+    {
+        const DisplaySettings d;
+        QVERIFY(d.speed.speed_number >= 10);
+        QVERIFY(d.win.height_level >= 40 && d.win.height_num >= 40);
+        QVERIFY(d.noticeFonts.level.size >= 20 && d.noticeFonts.num.size >= 20);
+        QVERIFY(d.win.bg_trant);
     }
 
     // Every key, section by section, in the order the dialog writes them.
@@ -142,6 +168,7 @@ private slots:
         };
         keys(QStringLiteral("speed"), {"speed_number", "speed_win_open", "speed_win", "speed_auto_open", "speed_auto",
                                        "speed_notice", "speed_dlfade", "speed_dlline"});
+        keys(QStringLiteral("sas"), {"sas_space", "sas_pagedown", "sas_enter", "sas_roll", "sas_show"});
         keys(QStringLiteral("number"),
              {"num_replace_value", "num_replace_str1", "num_replace_str2", "num_replace_str3", "num_privacy_open",
               "num_privacy_start", "num_privacy_sum", "num_lottery_open", "num_lottery_start", "num_lottery_sum",
@@ -208,6 +235,47 @@ private slots:
         QCOMPARE(s.area.area_lvmode, QStringLiteral("[%D]"));
     }
 
+    // Each mask row shows what it does to a number of the project (a made-up one without any),
+    // following the boxes as they change.
+    void maskPreviewFollowsTheBoxes_data()
+    {
+        QTest::addColumn<QString>("number"); // the project's first number; empty: none
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("sum");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("project number") << "E0012345" << 3 << 2 << "E0012345 → E0##2345";
+        QTest::newRow("short number") << "0123" << 3 << 4 << "0123 → 01####";
+        QTest::newRow("no participants") << "" << 2 << 3 << "A0123456 → A###3456";
+    }
+    void maskPreviewFollowsTheBoxes()
+    {
+        QFETCH(QString, number);
+        QFETCH(int, start);
+        QFETCH(int, sum);
+        QFETCH(QString, shown);
+        m_folder->setCatalogueText(QStringLiteral("0464"), QStringLiteral("%s → %s"));
+        if (m_data->currentProject.isEmpty())
+            m_data->currentProject = QStringLiteral("2026001");
+        m_data->exec(QStringLiteral("delete from cj_person where pn_file=?"), {m_data->currentProject});
+        if (!number.isEmpty())
+            m_data->exec(QStringLiteral("insert into cj_person(pn_file,pn_team,pn_num,pn_lock) values(?,'01',?,'')"),
+                         {m_data->currentProject, number});
+        auto setup = open();
+        child<QLineEdit>(setup.get(), "num_replace_value")->setText(QStringLiteral("#"));
+        for (const char* row : {"num_privacy", "num_lottery", "num_result"}) {
+            const QByteArray name(row);
+            child<QCheckBox>(setup.get(), (name + "_open").constData())->setChecked(true);
+            child<QSpinBox>(setup.get(), (name + "_start").constData())->setValue(start);
+            child<QSpinBox>(setup.get(), (name + "_sum").constData())->setValue(sum);
+            auto* preview = child<QLabel>(setup.get(), ("lbl" + name + "_preview").constData());
+            QVERIFY(preview);
+            QCOMPARE(preview->text(), shown);
+            child<QCheckBox>(setup.get(), (name + "_open").constData())->setChecked(false);
+            QCOMPARE(preview->text(), (number.isEmpty() ? QStringLiteral("A0123456") : number) + QStringLiteral(" → ")
+                                          + (number.isEmpty() ? QStringLiteral("A0123456") : number));
+        }
+    }
+
     // The spin boxes take their limits and first values from the one table the readers use.
     void spinBoxesFollowTheRangeTable_data()
     {
@@ -219,6 +287,7 @@ private slots:
             {"speed_number", R::speed_number},         {"speed_win", R::speed_win},
             {"speed_auto", R::speed_auto},             {"speed_notice", R::speed_notice},
             {"speed_dlfade", R::speed_dlfade},         {"speed_dlline", R::speed_dlline},
+            {"sas_roll", R::sas_roll},                 {"sas_show", R::sas_show},
             {"num_privacy_start", R::num_privacy_start}, {"num_privacy_sum", R::num_privacy_sum},
             {"num_lottery_start", R::num_lottery_start}, {"num_lottery_sum", R::num_lottery_sum},
             {"num_result_start", R::num_result_start}, {"num_result_sum", R::num_result_sum},

@@ -14,30 +14,30 @@ namespace SoakInvariants {
 
 namespace {
 
-// The recorded draws by file name: a prize's k-th stop leaves draw number k + 1, the name of
-// the file it writes; prizes share names, so a name holds every draw written under it, oldest
-// first.
-QMap<int, QList<QByteArray>> recordedFiles(TFdata& data, const QString& project)
+// The recorded draws by file name: each draw has its own file, named by the project's draw
+// sequence, the prize and the prize's own draw count.
+QMap<QString, QByteArray> recordedFiles(TFdata& data, const QString& project)
 {
-    QMap<int, QList<QByteArray>> files;
+    QMap<QString, QByteArray> files;
     QSqlQuery q = data.exec(QStringLiteral("select jw_idxtime, jw_lvidx, jw_level, jw_num from win_rut "
                                            "where jw_file=? order by jw_idxtime, jw_idxsort"),
                             {project});
     QHash<QString, int> stopsOfPrize;
     int batch = -1;
-    int number = 0;
+    QString name;
     QString level;
     QStringList winners;
     auto flush = [&] {
         if (!winners.isEmpty())
-            files[number].append(WinnersFiles::content(level, winners, data.codePage()));
+            files.insert(name, WinnersFiles::content(level, winners, data.codePage()));
         winners.clear();
     };
     while (q.next()) {
         if (q.value(0).toInt() != batch) {
             flush();
             batch = q.value(0).toInt();
-            number = ++stopsOfPrize[q.value(1).toString()] + 1;
+            const QString prize = q.value(1).toString();
+            name = WinnersFiles::fileName(batch, prize, ++stopsOfPrize[prize]);
             level = q.value(2).toString();
         }
         winners << q.value(3).toString();
@@ -48,34 +48,33 @@ QMap<int, QList<QByteArray>> recordedFiles(TFdata& data, const QString& project)
 
 void checkFiles(TFdata& data, const QString& project, Files rule, QStringList& out)
 {
-    const QMap<int, QList<QByteArray>> recorded = recordedFiles(data, project);
+    const QMap<QString, QByteArray> recorded = recordedFiles(data, project);
     const QDir win(data.programFolder + project + QStringLiteral("/win"));
-    static const QRegularExpression drawFile(QStringLiteral("^(\\d+)\\.txt$"));
-    QHash<int, QByteArray> onDisk;
+    // Files kept aside carry a time stamp after the name, and files of earlier versions other
+    // names: neither is a draw's file.
+    static const QRegularExpression drawFile(QStringLiteral("^\\d{3,}-[A-Z]\\d+-\\d+\\.txt$"));
+    QMap<QString, QByteArray> onDisk;
     for (const QString& name : win.entryList({QStringLiteral("*.txt")}, QDir::Files)) {
-        const QRegularExpressionMatch m = drawFile.match(name);
-        if (!m.hasMatch())
-            continue; // a file kept aside under a dated name
+        if (!drawFile.match(name).hasMatch())
+            continue;
         QFile file(win.filePath(name));
         if (!file.open(QIODevice::ReadOnly)) {
             out << QStringLiteral("winners file %1 cannot be read").arg(name);
             continue;
         }
-        onDisk.insert(m.captured(1).toInt(), file.readAll());
+        onDisk.insert(name, file.readAll());
     }
     for (auto it = onDisk.cbegin(); it != onDisk.cend(); ++it) {
-        const QList<QByteArray> draws = recorded.value(it.key());
-        if (draws.isEmpty())
-            out << QStringLiteral("winners file %1.txt holds a draw that is not recorded").arg(it.key());
-        else if (!draws.contains(it.value()))
-            out << QStringLiteral("winners file %1.txt holds no recorded draw of its name").arg(it.key());
-        else if (rule == Files::Exact && draws.constLast() != it.value())
-            out << QStringLiteral("winners file %1.txt holds an earlier draw, not the last one recorded").arg(it.key());
+        const auto draw = recorded.constFind(it.key());
+        if (draw == recorded.cend())
+            out << QStringLiteral("winners file %1 holds a draw that is not recorded").arg(it.key());
+        else if (*draw != it.value())
+            out << QStringLiteral("winners file %1 holds no recorded draw of its name").arg(it.key());
     }
     if (rule == Files::Exact)
         for (auto it = recorded.cbegin(); it != recorded.cend(); ++it)
             if (!onDisk.contains(it.key()))
-                out << QStringLiteral("winners file %1.txt of a recorded draw is missing").arg(it.key());
+                out << QStringLiteral("winners file %1 of a recorded draw is missing").arg(it.key());
 }
 
 } // namespace

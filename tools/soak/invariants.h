@@ -11,9 +11,9 @@ class TFdata;
 namespace SoakInvariants {
 
 // How the winners files are judged. A file is written only after its draw is committed, so a
-// crash in between leaves it behind the records (missing, or still holding an earlier draw of
-// the same name) until the project is loaded again and writes it from the records. A file
-// ahead of the records (a draw that was never committed) is never right.
+// crash in between leaves it missing until the project is loaded again and writes it from the
+// records. A file ahead of the records (a draw that was never committed), or holding anything
+// but its draw, is never right.
 enum class Files {
     MayLag, // as the files stand after a crash
     Exact,  // after a load: every recorded draw's file holds exactly that draw

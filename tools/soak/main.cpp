@@ -30,6 +30,7 @@
 #include "screen/soundplayer.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
 #include <QSqlDriver>
@@ -322,6 +323,8 @@ public:
     {
         m_data->currentProject = kProject;
         m_cycle = std::make_unique<DrawCycle>(*m_data, m_prompter, m_board, m_sound, m_random);
+        // The driver presses one step after another: time enough passes between them.
+        m_cycle->sasGate().setClock([t = qint64(0)]() mutable { return t += 3600 * 1000; });
         m_cycle->LoadProject();
     }
 
@@ -493,26 +496,48 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QStringList args = QCoreApplication::arguments().mid(1);
-    auto option = [&args](const QString& name, qint64 fallback) {
-        const int at = static_cast<int>(args.indexOf(name));
-        if (at < 0 || at + 1 >= args.size())
-            return fallback;
-        const qint64 value = args.at(at + 1).toLongLong();
-        args.remove(at, 2);
-        return value;
-    };
-    auto flag = [&args](const QString& name) { return args.removeAll(name) > 0; };
-    const bool init = flag(QStringLiteral("--init"));
-    const bool checkOnly = flag(QStringLiteral("--check"));
-    const bool drawsOnly = flag(QStringLiteral("--draws-only"));
-    const bool memory = flag(QStringLiteral("--memory"));
-    const int participants = static_cast<int>(option(QStringLiteral("--participants"), 300));
-    const qint64 stopsWanted = option(QStringLiteral("--stops"), 0);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Drives the draw engine on the database in FOLDER, headless."));
+    const QCommandLineOption helpOption = parser.addHelpOption();
+    const QCommandLineOption initOption(QStringLiteral("init"), QStringLiteral("Creates the soak project."));
+    const QCommandLineOption participantsOption(QStringLiteral("participants"),
+                                                QStringLiteral("Participants of a new project (300)."), QStringLiteral("N"),
+                                                QStringLiteral("300"));
+    const QCommandLineOption checkOption(QStringLiteral("check"),
+                                         QStringLiteral("Checks the invariants; one line per violation."));
+    const QCommandLineOption stopsOption(QStringLiteral("stops"), QStringLiteral("Stops to record (0: forever)."),
+                                         QStringLiteral("N"), QStringLiteral("0"));
+    const QCommandLineOption seedOption(QStringLiteral("seed"), QStringLiteral("The seed of the scripted choices."),
+                                        QStringLiteral("S"));
+    const QCommandLineOption drawsOnlyOption(QStringLiteral("draws-only"),
+                                             QStringLiteral("Only the space bar: no lists or extra prizes."));
+    const QCommandLineOption memoryOption(QStringLiteral("memory"),
+                                          QStringLiteral("Prints the resident memory after every recorded stop."));
+    parser.addOptions({initOption, participantsOption, checkOption, stopsOption, seedOption, drawsOnlyOption,
+                       memoryOption});
+    parser.addPositionalArgument(QStringLiteral("FOLDER"), QStringLiteral("The program folder to soak in."));
+    if (!parser.parse(QCoreApplication::arguments())) {
+        complain(parser.errorText());
+        return 2;
+    }
+    // Help is printed before anything touches a folder.
+    if (parser.isSet(helpOption)) {
+        std::fputs(qPrintable(parser.helpText()), stdout);
+        return 0;
+    }
+    const QStringList args = parser.positionalArguments();
+    const bool init = parser.isSet(initOption);
+    const bool checkOnly = parser.isSet(checkOption);
+    const bool drawsOnly = parser.isSet(drawsOnlyOption);
+    const bool memory = parser.isSet(memoryOption);
+    const int participants = parser.value(participantsOption).toInt();
+    const qint64 stopsWanted = parser.value(stopsOption).toLongLong();
     const auto seed = static_cast<std::uint64_t>(
-        option(QStringLiteral("--seed"), static_cast<qint64>(std::random_device()()) ^ QCoreApplication::applicationPid()));
+        parser.isSet(seedOption)
+            ? parser.value(seedOption).toLongLong()
+            : static_cast<qint64>(std::random_device()()) ^ QCoreApplication::applicationPid());
     if (args.size() != 1) {
-        complain(QStringLiteral("usage: belmor-soak <folder> [--init [--participants N]] [--check] [--stops N] [--seed S] [--draws-only] [--memory]"));
+        complain(parser.helpText());
         return 2;
     }
     QString folder = QDir(args.first()).absolutePath() + QLatin1Char('/');
