@@ -52,6 +52,29 @@ QByteArray withBrokenSectionLinesAsComments(const QByteArray& data)
     return out.append(QByteArrayView(data).sliced(copied));
 }
 
+// A file of an older install in UTF-8. Its sections named after a language ("value_gb",
+// "Font_big5") were written by that language's runs in that language's code page, the others in
+// `codePage`.
+QByteArray olderFileAsUtf8(const QByteArray& data, int codePage)
+{
+    QByteArray out;
+    int sectionPage = codePage;
+    qsizetype pos = 0;
+    while (pos < data.size()) {
+        qsizetype end = data.indexOf('\n', pos);
+        end = end < 0 ? data.size() : end + 1;
+        const QByteArray line = data.mid(pos, end - pos);
+        const QByteArray head = line.trimmed();
+        if (head.startsWith('[') && head.contains(']')) {
+            const QByteArray name = head.mid(1, head.indexOf(']') - 1).trimmed().toLower();
+            sectionPage = name.endsWith("_gb") ? CodePage::Gbk : name.endsWith("_big5") ? CodePage::Big5 : codePage;
+        }
+        out += CodePage::decode(line, sectionPage).toUtf8();
+        pos = end;
+    }
+    return out;
+}
+
 } // namespace
 
 IniFile::IniFile(const QString& path, int codePage, Storage storage)
@@ -88,7 +111,7 @@ void IniFile::refresh() const
         QByteArray data = file.readAll();
         if (m_storage == Storage::Utf8 && !CodePage::isUtf8(data)) {
             // A file of an older install, in the code page of its language.
-            data = CodePage::decode(data, m_codePage).toUtf8();
+            data = olderFileAsUtf8(data, m_codePage);
             rewrite = true;
         }
         data = withBrokenSectionLinesAsComments(data);

@@ -100,6 +100,29 @@ private slots:
                 QCOMPARE(other.readString(section, key), ini.readString(section, key));
     }
 
+    // A section named after a language was written in that language's code page (the shipped
+    // cjstp.ini has "value_big5" in Big5 and "value_gb" in GBK): each reads right, whichever the
+    // language that meets the file first.
+    void iniOfAnOlderInstallKeepsEachLanguagesSection()
+    {
+        const QByteArray older = CodePage::encode(QStringLiteral("[value_big5]\r\nvalue_edt_remain=剩餘\r\n"), CodePage::Big5) +
+                                 CodePage::encode(QStringLiteral("[value_gb]\r\nvalue_edt_remain=剩余\r\n"), CodePage::Gbk) +
+                                 CodePage::encode(QStringLiteral("[area]\r\narea_lvmode=（第%d輪）\r\n"), CodePage::Big5);
+        for (int codePage : {int(CodePage::Big5), int(CodePage::Gbk)}) {
+            QTemporaryDir dir;
+            const QString path = dir.filePath(QStringLiteral("cjstp.ini"));
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(older);
+            f.close();
+            const IniFile ini(path, codePage);
+            QCOMPARE(ini.readString(QStringLiteral("value_big5"), QStringLiteral("value_edt_remain")), QStringLiteral("剩餘"));
+            QCOMPARE(ini.readString(QStringLiteral("value_gb"), QStringLiteral("value_edt_remain")), QStringLiteral("剩余"));
+            if (codePage == CodePage::Big5)
+                QCOMPARE(ini.readString(QStringLiteral("area"), QStringLiteral("area_lvmode")), QStringLiteral("（第%d輪）"));
+        }
+    }
+
     // The language packs and catalogues stay in their code page.
     void legacyFilesStayInTheirCodePage()
     {
