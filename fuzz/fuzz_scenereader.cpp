@@ -16,19 +16,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (result.ok() == !result.error.isEmpty())
         std::abort();
 
-    const QByteArray written = writeScene(scene, CodePage::Big5);
+    const QByteArray written = writeScene(scene);
     SceneDocument again;
     const SceneReadResult second = readScene(written, again, {}, CodePage::Big5);
     if (!second.ok() || !second.missingParts.isEmpty())
         std::abort();
-    if (writeScene(again, CodePage::Big5) != written)
+    if (writeScene(again) != written)
         std::abort();
 
     // The same bytes as a bare property stream, which base64 inside XML hides from mutation.
     if (const auto lines = PropertyStream::decodeLines(input, CodePage::Big5)) {
-        const QByteArray encoded = PropertyStream::encodeLines(*lines, CodePage::Big5);
+        const QByteArray encoded = PropertyStream::encodeLines(*lines);
         const auto back = PropertyStream::decodeLines(encoded, CodePage::Big5);
-        if (!lines->isEmpty() && (!back || PropertyStream::encodeLines(*back, CodePage::Big5) != encoded))
+        if (!lines->isEmpty() && (!back || *back != *lines || PropertyStream::encodeLines(*back) != encoded))
             std::abort();
     }
     if (const auto picture = PropertyStream::decodePicture(input)) {

@@ -67,21 +67,21 @@ int main(int argc, char** argv)
     SceneDocument empty;
     empty.screenWidth = 1024;
     empty.screenHeight = 768;
-    const QByteArray emptyFile = writeScene(empty, CodePage::Big5);
+    const QByteArray emptyFile = writeScene(empty);
     put(folder, "valid-empty.qxt", emptyFile);
 
     // Couplet lines of each stored form and one picture of each kind, all tiny.
     SceneDocument full = empty;
-    full.leftLines = {"Happy 2024", CodePage::encode(QString::fromUtf8("萬事如意"), CodePage::Big5),
+    full.leftLines = {"Happy 2024", QByteArray("萬事如意"),
                       QByteArray(300, 'a')};
     full.rightLines = {"R&D <line>"};
     full.logo = {QByteArrayLiteral("TBitmap"), QByteArray("BM\x1a\0\0\0", 6) + QByteArray(20, '\x11')};
     full.spare1 = {QByteArrayLiteral("TJPEGImage"), QByteArrayLiteral("\xff\xd8\xff\xe0jpeg\xff\xd9")};
     full.spare2 = {QByteArrayLiteral("TPNGObject"), QByteArrayLiteral("\x89PNG\r\n\x1a\nIHDR")};
     full.preview = QByteArrayLiteral("\xff\xd8\xff\xdbpreview\xff\xd9");
-    full.part(0).caption = CodePage::encode(QString::fromUtf8("新春抽獎"), CodePage::Big5);
+    full.part(0).caption = QByteArray("新春抽獎");
     full.part(0).effect.shadowColor = static_cast<qint32>(0xFF00000F);
-    const QByteArray fullFile = writeScene(full, CodePage::Big5);
+    const QByteArray fullFile = writeScene(full);
     put(folder, "valid-lines-pictures.qxt", fullFile);
 
     // Cut off inside a part, and inside a picture's base64 text.
@@ -121,7 +121,7 @@ int main(int argc, char** argv)
     put(folder, "empty.qxt", QByteArray());
 
     // The bare streams, which the fuzz target also decodes directly.
-    put(folder, "stream-lines.bin", PropertyStream::encodeLines(full.leftLines, CodePage::Big5));
+    put(folder, "stream-lines.bin", PropertyStream::encodeLines(full.leftLines));
     put(folder, "stream-bitmap.bin", PropertyStream::encodePicture(full.logo));
     put(folder, "stream-png.bin", PropertyStream::encodePicture(full.spare2));
     put(folder, "stream-preview.bin", PropertyStream::encodePreview(full.preview));

@@ -46,8 +46,10 @@ inline QMap<QString, QString> iniEntries(const IniFile& ini)
     return out;
 }
 
-// `input` is the file; `path` a scratch file it is written to.
-inline QString checkIniFile(const QByteArray& input, const QString& path, int codePage)
+// `input` is the file; `path` a scratch file it is written to. A file the program writes (Utf8)
+// keeps every character of a value; a Legacy file what its code page holds.
+inline QString checkIniFile(const QByteArray& input, const QString& path, int codePage,
+                            IniFile::Storage storage = IniFile::Storage::Utf8)
 {
     {
         QFile file(path);
@@ -57,7 +59,7 @@ inline QString checkIniFile(const QByteArray& input, const QString& path, int co
     if (const QString fault = checkCodePage(input, codePage); !fault.isEmpty())
         return fault;
 
-    IniFile ini(path, codePage);
+    IniFile ini(path, codePage, storage);
     for (const QString& section : ini.sections()) {
         for (const QString& key : ini.keys(section)) {
             ini.readInteger(section, key, 0);
@@ -77,8 +79,9 @@ inline QString checkIniFile(const QByteArray& input, const QString& path, int co
     const QMap<QString, QString> readable = iniEntries(ini);
     if (!ini.writeString(section, QStringLiteral("Value"), value))
         return QStringLiteral("the write failed");
-    const IniFile fresh(path, codePage);
-    const QString expected = CodePage::decode(CodePage::encode(value, codePage), codePage);
+    const IniFile fresh(path, codePage, storage);
+    const QString expected =
+        storage == IniFile::Storage::Utf8 ? value : CodePage::decode(CodePage::encode(value, codePage), codePage);
     if (fresh.readString(section, QStringLiteral("Value")) != expected)
         return QStringLiteral("a written value reads back as \"%1\", not \"%2\"")
             .arg(fresh.readString(section, QStringLiteral("Value")), expected);

@@ -18,9 +18,9 @@ inline QString checkPropertyStreams(const QByteArray& input)
     for (const int codePage : {CodePage::Big5, CodePage::Gbk}) {
         QString error;
         if (const auto lines = PropertyStream::decodeLines(input, codePage, &error)) {
-            const QByteArray encoded = PropertyStream::encodeLines(*lines, codePage);
+            const QByteArray encoded = PropertyStream::encodeLines(*lines);
             const auto back = PropertyStream::decodeLines(encoded, codePage);
-            if (!lines->isEmpty() && (!back || PropertyStream::encodeLines(*back, codePage) != encoded))
+            if (!lines->isEmpty() && (!back || *back != *lines || PropertyStream::encodeLines(*back) != encoded))
                 return QStringLiteral("couplet lines do not read back as written");
         } else if (error.isEmpty()) {
             return QStringLiteral("couplet lines refused without a reason");

@@ -31,6 +31,7 @@
 #include "screen/fullscreenhost.h"
 #include "notice/noticewindow.h"
 #include "screen/qtsoundplayer.h"
+#include "scene/scenefile.h"
 #include "setup/setupdialog.h"
 #include "subtitle/subtitledialog.h"
 #include "ui/guardedslot.h"
@@ -599,6 +600,9 @@ void TFmain::LoadDisplaySettings()
     settings.read(*ini, m_data.language);
     m_data.backgroundName = settings.desgin.bg.isEmpty() ? QStringLiteral("default") : settings.desgin.bg;
     m_data.sceneName = settings.desgin.skip.isEmpty() ? QStringLiteral("default") : settings.desgin.skip;
+    if (AdoptOtherLanguageScene(m_data.programFolder, m_data.language, m_data.sceneName) &&
+        !m_data.sceneNames.contains(m_data.sceneName, Qt::CaseInsensitive))
+        m_data.sceneNames.append(m_data.sceneName);
     m_cycle->setSettings(settings);
     m_drawPanel->applySettings(settings, settings.backgroundFile(m_data.programFolder));
 

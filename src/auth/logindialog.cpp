@@ -184,13 +184,7 @@ void TFlogin::btnokClick()
     if (!m_data.currentProject.isEmpty())
         m_data.qy_itemmana->locate(QStringLiteral("lt_file"), m_data.currentProject);
 
-    // The account is remembered in the settings file's code page; a name it cannot hold would
-    // come back as question marks, an account nobody has: such a name is not remembered.
-    const QString boxText = m_ui->ckbuser->currentText();
-    if (CodePage::lostCharacters(boxText, m_data.codePage()).isEmpty())
-        m_data.settings().writeString(kLogin, QStringLiteral("User"), boxText);
-    else if (CodePage::lostCharacters(account, m_data.codePage()).isEmpty())
-        m_data.settings().writeString(kLogin, QStringLiteral("User"), account);
+    m_data.settings().writeString(kLogin, QStringLiteral("User"), m_ui->ckbuser->currentText());
     m_data.settings().writeInteger(kLogin, QStringLiteral("Account"), selected + 1);
 
     if (selected >= 0 && m_ui->cbcbzt->itemText(selected).mid(7, 1) == QLatin1String("-"))

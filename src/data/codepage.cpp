@@ -1,5 +1,7 @@
 #include "codepage.h"
 
+#include <QStringDecoder>
+
 #include <algorithm>
 #include <cerrno>
 #include <iconv.h>
@@ -21,7 +23,7 @@ const char* iconvName(int codePage)
 }
 
 // Runs iconv over the whole input, replacing what cannot be converted with `replacement`.
-bool isAscii(const QByteArray& bytes)
+bool isAscii(QByteArrayView bytes)
 {
     for (char c : bytes)
         if (static_cast<unsigned char>(c) >= 0x80)
@@ -82,6 +84,20 @@ QByteArray convert(const char* to, const char* from, const QByteArray& in, const
 
 namespace CodePage {
 
+bool isUtf8(QByteArrayView bytes)
+{
+    if (isAscii(bytes))
+        return true;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    [[maybe_unused]] const QString text = utf8.decode(bytes);
+    return !utf8.hasError();
+}
+
+QString decodeFile(const QByteArray& bytes, int fallbackCodePage)
+{
+    return isUtf8(bytes) ? QString::fromUtf8(bytes) : decode(bytes, fallbackCodePage);
+}
+
 QString decode(const QByteArray& bytes, int codePage)
 {
     if (bytes.isEmpty())
@@ -89,6 +105,11 @@ QString decode(const QByteArray& bytes, int codePage)
     // Pure ASCII needs no conversion, and most values are.
     if (isAscii(bytes))
         return QString::fromLatin1(bytes);
+    if (codePage == Utf8) {
+        // A byte-order mark in front is a character of the text here (a key may start with it).
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        return utf8.decode(bytes);
+    }
     return QString::fromUtf8(convert("UTF-8", iconvName(codePage), bytes, QByteArrayLiteral("?"), singleByte));
 }
 
@@ -97,7 +118,7 @@ QByteArray encode(const QString& text, int codePage)
     if (text.isEmpty())
         return {};
     const QByteArray utf8 = text.toUtf8();
-    if (isAscii(utf8))
+    if (isAscii(utf8) || codePage == Utf8)
         return utf8;
     return convert(iconvName(codePage), "UTF-8", utf8, QByteArrayLiteral("?"), utf8SequenceLength);
 }
@@ -107,11 +128,23 @@ int forLanguage(const QString& language)
     return language.compare(QStringLiteral("gb"), Qt::CaseInsensitive) == 0 ? Gbk : Big5;
 }
 
+QString otherLanguage(const QString& language)
+{
+    return forLanguage(language) == Gbk ? QStringLiteral("big5") : QStringLiteral("gb");
+}
+
 QByteArray leftBytes(const QString& text, int maxBytes, int codePage)
 {
     const QByteArray bytes = encode(text, codePage);
     if (bytes.size() <= maxBytes)
         return bytes;
+    if (codePage == Utf8) {
+        // Back off continuation bytes, so the cut falls between two characters.
+        qsizetype end = maxBytes;
+        while (end > 0 && (static_cast<unsigned char>(bytes.at(end)) & 0xC0) == 0x80)
+            --end;
+        return bytes.left(end);
+    }
     // Both code pages use a lead byte of 0x81 or above for every double-byte character.
     qsizetype end = 0;
     while (end < bytes.size()) {
@@ -121,6 +154,22 @@ QByteArray leftBytes(const QString& text, int maxBytes, int codePage)
         end += step;
     }
     return bytes.left(end);
+}
+
+QString leftText(const QString& text, int maxBytes, int codePage)
+{
+    if (encode(text, codePage).size() <= maxBytes)
+        return text;
+    qsizetype bytes = 0;
+    qsizetype end = 0;
+    while (end < text.size()) {
+        const qsizetype length = text.at(end).isHighSurrogate() && end + 1 < text.size() ? 2 : 1;
+        bytes += encode(text.mid(end, length), codePage).size();
+        if (bytes > maxBytes)
+            break;
+        end += length;
+    }
+    return text.left(end);
 }
 
 QString lostCharacters(const QString& text, int codePage)

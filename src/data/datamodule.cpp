@@ -97,35 +97,40 @@ QList<Dataset*> TFdata::datasets() const
 void TFdata::DataModuleCreate()
 {
     // cntcj.ini, created with its defaults on the first start.
+    // The language and the code page are plain ASCII in any form of the file: they are read first,
+    // so the file of an older install is read (and written back in UTF-8) in its own code page.
     const QString settingsPath = programFile(QStringLiteral("cntcj.ini"));
-    m_settings = std::make_unique<IniFile>(settingsPath);
+    {
+        const IniFile peek(settingsPath, CodePage::Big5, IniFile::Storage::Legacy);
+        // Traditional Chinese unless the settings choose otherwise.
+        language = peek.readString(kSetup, QStringLiteral("Language"), QStringLiteral("big5")).trimmed().left(5);
+        if (language.isEmpty())
+            language = QStringLiteral("big5");
+        // A language the program folder has no catalogue for would show bare codes: the default
+        // language takes its place, and the start says so.
+        const QString defaultLanguage = QStringLiteral("big5");
+        auto hasCatalogue = [this](const QString& code) {
+            return QFileInfo(programFile(QStringLiteral("cjmsg_%1.ini").arg(code))).isFile();
+        };
+        if (language.compare(defaultLanguage, Qt::CaseInsensitive) != 0 && !hasCatalogue(language) &&
+            hasCatalogue(defaultLanguage)) {
+            languageFallback = language;
+            language = defaultLanguage;
+        }
+        // The files of a Simplified-Chinese installation were GBK, those of a Traditional one Big5,
+        // unless the settings name the code page. Exports offer the same code page.
+        const int languagePage = CodePage::forLanguage(language);
+        m_codePage = peek.readInteger(kSetup, QStringLiteral("CodePage"), languagePage);
+        if (m_codePage != CodePage::Big5 && m_codePage != CodePage::Gbk)
+            m_codePage = languagePage;
+    }
+    m_settings = std::make_unique<IniFile>(settingsPath, m_codePage);
     m_ranBefore = m_settings->exists();
     if (!m_ranBefore)
         createSettingsFile();
-    // Traditional Chinese unless the settings choose otherwise.
-    language = m_settings->readString(kSetup, QStringLiteral("Language"), QStringLiteral("big5")).trimmed().left(5);
-    if (language.isEmpty())
-        language = QStringLiteral("big5");
-    // A language the program folder has no catalogue for would show bare codes: the default
-    // language takes its place, and the start says so.
-    const QString defaultLanguage = QStringLiteral("big5");
-    auto hasCatalogue = [this](const QString& code) {
-        return QFileInfo(programFile(QStringLiteral("cjmsg_%1.ini").arg(code))).isFile();
-    };
-    if (language.compare(defaultLanguage, Qt::CaseInsensitive) != 0 && !hasCatalogue(language) &&
-        hasCatalogue(defaultLanguage)) {
-        languageFallback = language;
-        language = defaultLanguage;
-    }
     // The date format with the separator of the language's dates.
     const QChar sep = languageDateSeparator(language);
     dateFormat = QStringLiteral("yyyy") + sep + QStringLiteral("MM") + sep + QStringLiteral("dd");
-    // The files of a Simplified-Chinese installation are GBK, those of a Traditional one Big5,
-    // unless the settings name the code page.
-    const int languagePage = CodePage::forLanguage(language);
-    m_codePage = m_settings->readInteger(kSetup, QStringLiteral("CodePage"), languagePage);
-    if (m_codePage != CodePage::Big5 && m_codePage != CodePage::Gbk)
-        m_codePage = languagePage;
 
     for (Dataset* d : datasets()) {
         d->setConnectionName(m_connectionName);
@@ -147,7 +152,7 @@ void TFdata::DataModuleCreate()
 
     // The localisation pack, kept open for the life of the module.
     m_pack = std::make_unique<IniFile>(programFile(QStringLiteral("cjpk_%1.ini").arg(language)),
-                                       CodePage::forLanguage(language));
+                                       CodePage::forLanguage(language), IniFile::Storage::Legacy);
 
     // Field captions and the display format of the draw times.
     applySchemaLabels();

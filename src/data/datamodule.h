@@ -59,6 +59,8 @@ public:
 
     // --- settings ---
     IniFile& settings() { return *m_settings; } // cntcj.ini
+    // The language's code page (Big5 or GBK): how files of an older install are read, and what an
+    // export offers besides UTF-8. What the program writes itself is UTF-8.
     int codePage() const { return m_codePage; }
     QByteArray catalogueKey() const;
 

@@ -52,11 +52,35 @@ QByteArray withBrokenSectionLinesAsComments(const QByteArray& data)
     return out.append(QByteArrayView(data).sliced(copied));
 }
 
+// A file of an older install in UTF-8. Its sections named after a language ("value_gb",
+// "Font_big5") were written by that language's runs in that language's code page, the others in
+// `codePage`.
+QByteArray olderFileAsUtf8(const QByteArray& data, int codePage)
+{
+    QByteArray out;
+    int sectionPage = codePage;
+    qsizetype pos = 0;
+    while (pos < data.size()) {
+        qsizetype end = data.indexOf('\n', pos);
+        end = end < 0 ? data.size() : end + 1;
+        const QByteArray line = data.mid(pos, end - pos);
+        const QByteArray head = line.trimmed();
+        if (head.startsWith('[') && head.contains(']')) {
+            const QByteArray name = head.mid(1, head.indexOf(']') - 1).trimmed().toLower();
+            sectionPage = name.endsWith("_gb") ? CodePage::Gbk : name.endsWith("_big5") ? CodePage::Big5 : codePage;
+        }
+        out += CodePage::decode(line, sectionPage).toUtf8();
+        pos = end;
+    }
+    return out;
+}
+
 } // namespace
 
-IniFile::IniFile(const QString& path, int codePage)
+IniFile::IniFile(const QString& path, int codePage, Storage storage)
     : m_path(path)
     , m_codePage(codePage)
+    , m_storage(storage)
     , m_data(std::make_unique<IniData>())
 {
     m_data->ini.SetSpaces(false);
@@ -82,12 +106,22 @@ void IniFile::refresh() const
         return;
     m_data->ini.Reset();
     QFile file(m_path);
+    bool rewrite = false;
     if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray data = withBrokenSectionLinesAsComments(file.readAll());
+        QByteArray data = file.readAll();
+        if (m_storage == Storage::Utf8 && !CodePage::isUtf8(data)) {
+            // A file of an older install, in the code page of its language.
+            data = olderFileAsUtf8(data, m_codePage);
+            rewrite = true;
+        }
+        data = withBrokenSectionLinesAsComments(data);
         m_data->ini.LoadData(data.constData(), static_cast<size_t>(data.size()));
     }
     m_loadedStamp = stamp;
     m_loadedSize = size;
+    // Written back in UTF-8 at once; a file that cannot be written is read the same way next time.
+    if (rewrite)
+        const_cast<IniFile*>(this)->save();
 }
 
 bool IniFile::save()
@@ -123,7 +157,7 @@ bool IniFile::save()
 
 QByteArray IniFile::bytes(const QString& text) const
 {
-    return CodePage::encode(text, m_codePage);
+    return CodePage::encode(text, textCodePage());
 }
 
 QByteArray IniFile::readRaw(const QString& section, const QString& key) const
@@ -139,7 +173,7 @@ QString IniFile::readString(const QString& section, const QString& key, const QS
     const char* value = m_data->ini.GetValue(bytes(section).constData(), bytes(key).constData(), nullptr);
     if (!value)
         return defaultValue;
-    return CodePage::decode(QByteArray(value), m_codePage);
+    return CodePage::decode(QByteArray(value), textCodePage());
 }
 
 int IniFile::readInteger(const QString& section, const QString& key, int defaultValue) const
@@ -206,7 +240,7 @@ QStringList IniFile::sections() const
     names.sort(CSimpleIniA::Entry::LoadOrder());
     QStringList out;
     for (const auto& n : names)
-        out << CodePage::decode(QByteArray(n.pItem), m_codePage);
+        out << CodePage::decode(QByteArray(n.pItem), textCodePage());
     return out;
 }
 
@@ -218,7 +252,7 @@ QStringList IniFile::keys(const QString& section) const
     names.sort(CSimpleIniA::Entry::LoadOrder());
     QStringList out;
     for (const auto& n : names)
-        out << CodePage::decode(QByteArray(n.pItem), m_codePage);
+        out << CodePage::decode(QByteArray(n.pItem), textCodePage());
     return out;
 }
 

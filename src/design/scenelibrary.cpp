@@ -68,9 +68,7 @@ bool SceneLibrary::contains(const QString& name) const
 
 QString SceneLibrary::cutName(const QString& text, int codePage)
 {
-    if (CodePage::encode(text, codePage).size() <= NameBytes)
-        return text;
-    return CodePage::decode(CodePage::leftBytes(text, NameBytes, codePage), codePage);
+    return CodePage::leftText(text, NameBytes, codePage);
 }
 
 QString SceneLibrary::filePath(const QString& name) const

@@ -86,7 +86,7 @@ QList<WinnersFiles::Draw> WinnersFiles::recordedDraws() const
     QStringList winners;
     auto flush = [&] {
         if (!winners.isEmpty())
-            draws.append({name, content(level, winners, m_data.codePage())});
+            draws.append({name, content(level, winners, CodePage::Utf8)});
         winners.clear();
     };
     while (q.next()) {
@@ -125,7 +125,7 @@ int WinnersFiles::restore()
         if (file.exists()) {
             if (!file.open(QIODevice::ReadOnly))
                 continue;
-            const QByteArray held = file.readAll();
+            const QByteArray held = CodePage::decodeFile(file.readAll(), m_data.codePage()).toUtf8();
             file.close();
             // Up to date (a file from before the audit head line counts as such).
             if (held == d.bytes || held == withoutChainHead(d.bytes))
@@ -172,13 +172,15 @@ bool WinnersFiles::write(const QString& path, const QString& level, const QStrin
     // this draw (another database's draw under the same project id). It is kept, never replaced.
     QFile existing(path);
     if (existing.exists()) {
+        // Winners files are UTF-8; one written before was in the language's code page.
         const bool same = existing.open(QIODevice::ReadOnly) &&
-                          withoutChainHead(existing.readAll()) == content(level, winners, m_data.codePage());
+                          withoutChainHead(CodePage::decodeFile(existing.readAll(), m_data.codePage()).toUtf8()) ==
+                              content(level, winners, CodePage::Utf8);
         existing.close();
         if (!same && !keepAside(path))
             return false; // the old file stays and the new one is not written
     }
-    return DrawRecord::writeWinnersFile(path, level, winners, m_data.codePage(), chainHead);
+    return DrawRecord::writeWinnersFile(path, level, winners, CodePage::Utf8, chainHead);
 }
 
 bool WinnersFiles::archiveBeforeRestart(const QString& projectFolder, QString* archive)

@@ -49,7 +49,8 @@ public:
     // empty.
     static void bringBack(const QString& projectFolder, const QString& archive);
 
-    // The bytes of a winners file: "level pn_num" per winner, CR LF, in the code page.
+    // The bytes of a winners file: "level pn_num" per winner, CR LF, in the code page (UTF-8 for
+    // the files written now; a file written before in the language's code page is read as such).
     static QByteArray content(const QString& level, const QStringList& winners, int codePage);
     // What a file holds without its closing "#audit" line: the bytes compared with the records.
     static QByteArray withoutChainHead(const QByteArray& held);

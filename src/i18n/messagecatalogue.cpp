@@ -66,7 +66,8 @@ void MessageCatalogue::load(const QString& programFolder, const QString& languag
     if (messages)
         messages->beginBulk();
     {
-        const IniFile file(Paths::findNoCase(programFolder, QStringLiteral("cjmsg_%1.ini").arg(language)), codePage);
+        const IniFile file(Paths::findNoCase(programFolder, QStringLiteral("cjmsg_%1.ini").arg(language)), codePage,
+                             IniFile::Storage::Legacy);
         const auto readSection = [&](const QString& section, int count, int digits) {
             for (int n = 1; n <= count; ++n) {
                 const QString code = QStringLiteral("%1").arg(n, digits, 10, QLatin1Char('0'));
@@ -96,7 +97,8 @@ void MessageCatalogue::load(const QString& programFolder, const QString& languag
     // The couplet groups and their texts.
     reopenEmpty(coupletGroups);
     reopenEmpty(coupletTexts);
-    const IniFile couplets(Paths::findNoCase(programFolder, QStringLiteral("dl_%1.ini").arg(language)), codePage);
+    const IniFile couplets(Paths::findNoCase(programFolder, QStringLiteral("dl_%1.ini").arg(language)), codePage,
+                         IniFile::Storage::Legacy);
     QStringList groups;
     for (int n = 1; n <= 30; ++n) {
         const QString index = QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));

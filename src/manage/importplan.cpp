@@ -28,44 +28,6 @@ int columnLength(const char* field)
     return c ? c->size : 0;
 }
 
-// Whether every character of the text survives the trip through the code page. Characters are
-// looked up one by one in a table filled as they are first met, so a long list costs one
-// conversion per distinct character.
-class CodePageFit
-{
-public:
-    explicit CodePageFit(int codePage) : m_codePage(codePage), m_known(0x10000, Unknown) {}
-
-    bool fits(const QString& text)
-    {
-        for (const QChar c : text) {
-            const char16_t u = c.unicode();
-            if (u < 0x80)
-                continue;
-            // Neither code page holds characters beyond the first plane.
-            if (c.isSurrogate())
-                return false;
-            if (m_known[u] == Unknown) {
-                const QString one(c);
-                m_known[u] = CodePage::decode(CodePage::encode(one, m_codePage), m_codePage) == one ? Fits : Lost;
-            }
-            if (m_known[u] == Lost)
-                return false;
-        }
-        return true;
-    }
-
-private:
-    enum : unsigned char
-    {
-        Unknown,
-        Fits,
-        Lost
-    };
-    int m_codePage;
-    std::vector<unsigned char> m_known;
-};
-
 QString cellOf(const QStringList& row, int column)
 {
     return column >= 0 && column < row.size() ? row.at(column) : QString();
@@ -161,7 +123,6 @@ Check check(const ImportFile::Rows& rows, const Mapping& mapping, const QStringL
     seen.reserve(rows.size());
     result.accepted.reserve(rows.size());
 
-    CodePageFit fit(codePage);
     const int verifyLength = columnLength("pn_verify");
     const int telLength = columnLength("pn_tel");
     const int photoLength = columnLength("pn_photoname");
@@ -234,11 +195,6 @@ Check check(const ImportFile::Rows& rows, const Mapping& mapping, const QStringL
         if (std::any_of(person.number.cbegin(), person.number.cend(),
                         [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; })) {
             refuse(result.controlCharacters, at, person.number, Reason::ControlCharacter);
-            continue;
-        }
-        if (!fit.fits(person.number) || !fit.fits(person.verify) || !fit.fits(person.telephone) ||
-            !fit.fits(person.photoName)) {
-            refuse(result.outsideCodePage, at, person.number, Reason::OutsideCodePage);
             continue;
         }
         const QByteArray key = NumberCheck::key(person.number, codePage);

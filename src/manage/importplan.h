@@ -103,7 +103,7 @@ struct Check
     int emptyNumbers = 0;        // rows without a number
     int tooLong = 0;             // numbers longer than the column holds
     int controlCharacters = 0;   // numbers holding control characters (a NUL, a line break ...)
-    int outsideCodePage = 0;     // texts the code page cannot hold
+    int outsideCodePage = 0;     // always 0: every character is stored as typed (the report still has its place)
     int duplicatesInFile = 0;    // numbers an earlier row of the file already has
     int duplicatesInProject = 0; // numbers a participant of the project already has
     int headerRepeats = 0;       // rows repeating the header's words, never imported

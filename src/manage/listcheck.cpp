@@ -167,11 +167,6 @@ void TFmdcheck::btnexpextClick()
 {
     if (!participants().isOpen())
         return;
-    const QString file =
-        TableExport::askFile(m_prompter, m_ui->btnexpext->text().remove(QLatin1Char('&')),
-                             QStringLiteral("Text File (*.txt)"), QStringLiteral("txt"), QString());
-    if (file.isEmpty())
-        return;
     const Dataset& rows = participants();
     const int num = rows.fieldIndex(kNum);
     const int lock = rows.fieldIndex(kLock);
@@ -188,7 +183,13 @@ void TFmdcheck::btnexpextClick()
         }
         lines << line;
     }
+    const TableExport::TextTarget target =
+        TableExport::askTextFile(m_prompter, m_ui->btnexpext->text().remove(QLatin1Char('&')),
+                                 QStringLiteral("Text File (*.txt)"), QStringLiteral("txt"), QString(), lines,
+                                 m_data.codePage());
+    if (target.file.isEmpty())
+        return;
     QString error;
-    if (!TableExport::writeLines(file, lines, m_data.codePage(), &error))
+    if (!TableExport::writeLines(target.file, lines, target.codePage, &error))
         m_prompter.error(error);
 }

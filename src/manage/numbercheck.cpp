@@ -27,7 +27,9 @@ QByteArray key(const QString& trimmedNumber, int codePage)
     // Most numbers are ASCII, which every code page keeps byte for byte.
     if (isAscii(trimmedNumber))
         return trimmedNumber.left(kKeyBytes).toLatin1();
-    return CodePage::leftBytes(trimmedNumber, kKeyBytes, codePage);
+    // Cut as the code page counts, the characters kept: two numbers that differ in a character the
+    // code page lacks are two participants.
+    return CodePage::leftText(trimmedNumber, kKeyBytes, codePage).toUtf8();
 }
 
 Result check(const QStringList& numbers, int codePage)

@@ -18,8 +18,9 @@ struct Result
     QString value; // the number too long (as stored) or duplicated (trimmed)
 };
 
-// What two numbers are compared by: the trimmed value cut to its first 20 bytes in the code
-// page, so numbers that differ only after that are the same participant.
+// What two numbers are compared by: the trimmed value cut to its first 20 bytes as the code page
+// counts them (the characters kept as they are, in UTF-8), so numbers that differ only after that
+// are the same participant.
 QByteArray key(const QString& trimmedNumber, int codePage);
 
 // `numbers` in dataset order. An empty number anywhere fails first, then a number of more than

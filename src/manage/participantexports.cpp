@@ -61,12 +61,15 @@ void TFmdmana::btnexporttxtClick()
     if (!persons().isOpen())
         return;
     m_ui->cgpsn->postEditor();
-    const QString file = askExportFile(m_ui->btnexporttxt->text().remove(QLatin1Char('&')),
-                                       QStringLiteral("Text File (*.txt)"), QStringLiteral("txt"), QString());
-    if (file.isEmpty())
+    const QStringList lines = shownColumnValues(kNum);
+    const TableExport::TextTarget target =
+        TableExport::askTextFile(m_prompter, m_ui->btnexporttxt->text().remove(QLatin1Char('&')),
+                                 QStringLiteral("Text File (*.txt)"), QStringLiteral("txt"), QString(), lines,
+                                 m_data.codePage());
+    if (target.file.isEmpty())
         return;
     QString error;
-    if (!TableExport::writeLines(file, shownColumnValues(kNum), m_data.codePage(), &error)) {
+    if (!TableExport::writeLines(target.file, lines, target.codePage, &error)) {
         reportError(error);
         return;
     }

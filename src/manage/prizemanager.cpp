@@ -708,22 +708,21 @@ void TFjxmana::exportExcel()
         m_prompter.error(error);
 }
 
-QByteArray TFjxmana::exportText() const
+QStringList TFjxmana::exportLines() const
 {
     const Dataset& p = prizes();
-    QByteArray content;
+    QStringList lines;
     if (!p.isOpen())
-        return content;
+        return lines;
     const int fields[] = {p.fieldIndex(kLevel), p.fieldIndex(kCaption), p.fieldIndex(kQty), p.fieldIndex(kPer),
                           p.fieldIndex(kCount)};
     for (int row = 0; row < p.recordCount(); ++row) {
         QStringList values;
         for (const int field : fields)
             values.append(p.valueAt(row, field).toString());
-        content += CodePage::encode(values.join(QLatin1Char(';')), m_data.codePage());
-        content += "\r\n";
+        lines << values.join(QLatin1Char(';'));
     }
-    return content;
+    return lines;
 }
 
 void TFjxmana::btnexpextClick()
@@ -735,14 +734,16 @@ void TFjxmana::exportTextFile()
 {
     if (!prizes().isOpen())
         return;
-    const QString file = TableExport::askFile(m_prompter, m_ui->btnexpext->text().remove(QLatin1Char('&')),
-                                              QStringLiteral("Text File (*.TXT)"), QStringLiteral("TXT"), QString());
-    if (file.isEmpty())
+    const QStringList lines = exportLines();
+    const TableExport::TextTarget target =
+        TableExport::askTextFile(m_prompter, m_ui->btnexpext->text().remove(QLatin1Char('&')),
+                                 QStringLiteral("Text File (*.TXT)"), QStringLiteral("TXT"), QString(), lines,
+                                 m_data.codePage());
+    if (target.file.isEmpty())
         return;
-    const QByteArray content = exportText();
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(content) != content.size() || !out.commit()) {
-        m_prompter.error(QStringLiteral("%1: %2").arg(file, out.errorString()));
+    QString error;
+    if (!TableExport::writeLines(target.file, lines, target.codePage, &error)) {
+        m_prompter.error(error);
         return;
     }
     if (m_model->rowCount() > 0) {

@@ -49,9 +49,8 @@ public:
     // The frame the edit panel is shown in, while it is shown.
     TFtemp* editHost() const { return m_host; }
 
-    // The text export of the prizes shown: "level;goods;qty;per;count" lines ended by CR LF, in
-    // the code page.
-    QByteArray exportText() const;
+    // The lines of the text export of the prizes shown: "level;goods;qty;per;count".
+    QStringList exportLines() const;
 
     // Handlers, public so that tests press the buttons as the operator does. They never throw.
     void btnjxokClick();

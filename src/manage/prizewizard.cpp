@@ -430,19 +430,6 @@ void TFjxaddok::nextStep()
         }
         if (!CheckPrizeTexts(kLevel, QStringLiteral("0095"), 1))
             return;
-        // The prize names go into the winners files of each draw, written in the code page: a
-        // character it cannot hold would come back as '?'. The operator is told which, and decides.
-        for (int row = 0; row < prizes.recordCount(); ++row) {
-            const QString name = prizes.valueAt(row, kLevel).toString();
-            const QString lost = CodePage::lostCharacters(name, m_data.codePage());
-            if (lost.isEmpty())
-                continue;
-            if (m_prompter.message(Prompter::BoxKind::WarningQuestionNoFirst, kCaptionBox, QStringLiteral("0292"),
-                                   {name, lost}) != Prompter::Answer::Yes) {
-                focusCell(1, row, kLevel);
-                return;
-            }
-        }
         prizes.first();
         showStep(2);
         ShowPrizePicture(std::max(0, grid(2)->currentIndex().row()));

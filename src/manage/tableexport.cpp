@@ -25,6 +25,59 @@ QString withSuffix(const QString& file, const QString& suffix)
     return info.dir().filePath(base + QLatin1Char('.') + suffix);
 }
 
+QString codePageName(int codePage)
+{
+    switch (codePage) {
+    case CodePage::Utf8:
+        return QStringLiteral("UTF-8");
+    case CodePage::Gbk:
+        return QStringLiteral("GBK");
+    default:
+        return QStringLiteral("Big5");
+    }
+}
+
+// "Text File (*.txt)" as "Text File, UTF-8 (*.txt)".
+QString fileType(const QString& filter, int codePage)
+{
+    const qsizetype open = filter.lastIndexOf(QLatin1String(" ("));
+    const QString name = codePageName(codePage);
+    if (open < 0)
+        return filter + QStringLiteral(", ") + name;
+    return filter.left(open) + QStringLiteral(", ") + name + filter.mid(open);
+}
+
+// The lines the code page cannot hold, each once, and their characters.
+std::pair<QStringList, QString> unholdable(const QStringList& lines, int codePage)
+{
+    QStringList texts;
+    QString characters;
+    for (const QString& line : lines) {
+        const QString lost = CodePage::lostCharacters(line, codePage);
+        if (lost.isEmpty())
+            continue;
+        if (!texts.contains(line))
+            texts << line;
+        for (qsizetype i = 0; i < lost.size(); ++i) {
+            const qsizetype length = lost.at(i).isHighSurrogate() && i + 1 < lost.size() ? 2 : 1;
+            if (!characters.contains(lost.mid(i, length)))
+                characters += lost.mid(i, length);
+            i += length - 1;
+        }
+    }
+    return {texts, characters};
+}
+
+// The texts as the message names them: the first ten, joined as a list.
+QString named(const QStringList& texts)
+{
+    constexpr qsizetype shown = 10;
+    QString out = texts.mid(0, shown).join(QStringLiteral("」、「"));
+    if (texts.size() > shown)
+        out += QStringLiteral("」、「…");
+    return out;
+}
+
 } // namespace
 
 QString askFile(Prompter& prompter, const QString& title, const QString& filter, const QString& suffix,
@@ -39,6 +92,34 @@ QString askFile(Prompter& prompter, const QString& title, const QString& filter,
                          {QFileInfo(file).fileName()}) != Prompter::Answer::Yes)
         return {};
     return file;
+}
+
+TextTarget askTextFile(Prompter& prompter, const QString& title, const QString& filter, const QString& suffix,
+                       const QString& proposed, const QStringList& lines, int languageCodePage)
+{
+    const QString utf8 = fileType(filter, CodePage::Utf8);
+    const QString types = utf8 + QStringLiteral(";;") + fileType(filter, languageCodePage);
+    for (;;) {
+        QString chosenType;
+        const QString chosen = prompter.saveFile(title, types, suffix, proposed, &chosenType);
+        if (chosen.isEmpty())
+            return {};
+        TextTarget target;
+        target.codePage = chosenType.isEmpty() || chosenType == utf8 ? int(CodePage::Utf8) : languageCodePage;
+        if (target.codePage != CodePage::Utf8) {
+            const auto [texts, characters] = unholdable(lines, target.codePage);
+            if (!texts.isEmpty() &&
+                prompter.message(Prompter::BoxKind::WarningQuestionNoFirst, QStringLiteral("010"), QStringLiteral("0292"),
+                                 {named(texts), characters}) != Prompter::Answer::Yes)
+                continue;
+        }
+        target.file = withSuffix(chosen, suffix);
+        if (QFileInfo::exists(target.file) &&
+            prompter.message(Prompter::BoxKind::QuestionNoFirst, QStringLiteral("010"), QStringLiteral("0026"),
+                             {QFileInfo(target.file).fileName()}) != Prompter::Answer::Yes)
+            return {};
+        return target;
+    }
 }
 
 bool writeWorkbook(const QString& file, const Sheet& sheet, QString* error)
@@ -109,6 +190,8 @@ bool writeWorkbook(const QString& file, const Sheet& sheet, QString* error)
 bool writeLines(const QString& file, const QStringList& lines, int codePage, QString* error)
 {
     QByteArray content;
+    if (codePage == CodePage::Utf8)
+        content += "\xef\xbb\xbf";
     for (const QString& line : lines) {
         content += CodePage::encode(line, codePage);
         content += "\r\n";
@@ -119,6 +202,16 @@ bool writeLines(const QString& file, const QStringList& lines, int codePage, QSt
         return false;
     }
     return true;
+}
+
+// The texts as the message names them: the first ten, joined as a list.
+QString named(const QStringList& texts)
+{
+    constexpr qsizetype shown = 10;
+    QString out = texts.mid(0, shown).join(QStringLiteral("」、「"));
+    if (texts.size() > shown)
+        out += QStringLiteral("」、「…");
+    return out;
 }
 
 } // namespace TableExport

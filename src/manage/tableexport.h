@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/codepage.h"
+
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -8,7 +10,7 @@
 class Prompter;
 
 // The exports the list windows share: asking for the target file, an Excel workbook of one sheet
-// and a text file of lines in the code page.
+// and a text file of lines, UTF-8 unless the operator asks for the language's code page.
 namespace TableExport {
 
 // The save chooser with `title`, `filter` and the proposed name; the file gets `suffix` when
@@ -31,7 +33,22 @@ struct Sheet
 // leaves an existing file as it was. False with `error` set when it could not be written.
 bool writeWorkbook(const QString& file, const Sheet& sheet, QString* error);
 
-// One line per entry, each ended by CR LF, in `codePage`; written whole or not at all.
+// Where a text export goes and what it is written in.
+struct TextTarget
+{
+    QString file; // empty: the operator cancelled
+    int codePage = CodePage::Utf8; // or the language's code page, when chosen
+};
+
+// The save chooser of a text export. It offers `filter` (one entry, "Text File (*.txt)") twice:
+// in UTF-8, first and preselected, and in `languageCodePage`. With the code page chosen, the lines
+// holding characters it cannot store are named first (0292, No first; the first ten of them); No opens the chooser again.
+// An existing file asks 0026 as askFile() does.
+TextTarget askTextFile(Prompter& prompter, const QString& title, const QString& filter, const QString& suffix,
+                       const QString& proposed, const QStringList& lines, int languageCodePage);
+
+// One line per entry, each ended by CR LF, in `codePage`; written whole or not at all. UTF-8 starts
+// with a byte-order mark, by which the spreadsheet programs know it.
 bool writeLines(const QString& file, const QStringList& lines, int codePage, QString* error);
 
 } // namespace TableExport

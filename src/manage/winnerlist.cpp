@@ -287,11 +287,6 @@ void TFmdwin::btnexpexcelClick()
 // the list check's export, so the file never passes it off as a valid win.
 void TFmdwin::btnexpextClick()
 {
-    const QString file =
-        TableExport::askFile(m_prompter, m_ui->btnexpext->text().remove(QLatin1Char('&')),
-                             QStringLiteral("Text File (*.txt)"), QStringLiteral("txt"), QString());
-    if (file.isEmpty())
-        return;
     QSqlQuery records = m_data.exec(Statements::winners, {m_data.currentProject});
     const int level = records.record().indexOf(kLevel);
     const int number = records.record().indexOf(kNum);
@@ -304,7 +299,13 @@ void TFmdwin::btnexpextClick()
             line += QStringLiteral("  ") + invalidCaption;
         lines << line;
     }
+    const TableExport::TextTarget target =
+        TableExport::askTextFile(m_prompter, m_ui->btnexpext->text().remove(QLatin1Char('&')),
+                                 QStringLiteral("Text File (*.txt)"), QStringLiteral("txt"), QString(), lines,
+                                 m_data.codePage());
+    if (target.file.isEmpty())
+        return;
     QString error;
-    if (!TableExport::writeLines(file, lines, m_data.codePage(), &error))
+    if (!TableExport::writeLines(target.file, lines, target.codePage, &error))
         m_prompter.error(error);
 }

@@ -42,8 +42,9 @@ public:
 
     // Choosers; an empty string / nullopt when cancelled. Titles are texts, filters in Qt form.
     virtual QString openFile(const QString& title, const QString& filter, const QString& folder = {}) = 0;
+    // `selectedFilter`, when given, receives the file type the operator chose (one entry of `filter`).
     virtual QString saveFile(const QString& title, const QString& filter, const QString& defaultSuffix,
-                             const QString& proposedName = {}) = 0;
+                             const QString& proposedName = {}, QString* selectedFilter = nullptr) = 0;
     virtual QString folder(const QString& title, const QString& initial = {}) = 0;
     virtual std::optional<QFont> font(const QFont& initial) = 0;
     virtual std::optional<QColor> colour(const QColor& initial) = 0;

@@ -30,8 +30,7 @@ class SeedBuilder
 {
 public:
     explicit SeedBuilder(int codePage)
-        : m_codePage(codePage)
-        , m_simplified(codePage == CodePage::Gbk)
+        : m_simplified(codePage == CodePage::Gbk)
     {
         m_scene.screenWidth = 1024;
         m_scene.screenHeight = 768;
@@ -39,7 +38,7 @@ public:
 
     QByteArray text(Texts t) const
     {
-        return CodePage::encode(QString::fromUtf8(m_simplified ? t.simplified : t.traditional), m_codePage);
+        return QByteArray(m_simplified ? t.simplified : t.traditional);
     }
 
     ScenePart& place(const char* name, int left, int top, int width, int height, bool visible = true)
@@ -103,7 +102,6 @@ public:
     SceneDocument& scene() { return m_scene; }
 
 private:
-    int m_codePage;
     bool m_simplified;
     SceneDocument m_scene;
 };

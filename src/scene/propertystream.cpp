@@ -221,7 +221,7 @@ bool setError(QString* error, const QString& text)
 
 namespace PropertyStream {
 
-QByteArray encodeLines(const QList<QByteArray>& lines, int codePage)
+QByteArray encodeLines(const QList<QByteArray>& lines)
 {
     if (lines.isEmpty())
         return {};
@@ -229,9 +229,8 @@ QByteArray encodeLines(const QList<QByteArray>& lines, int codePage)
     appendShortString(out, kStrings);
     out.append(static_cast<char>(vaList));
     for (const QByteArray& line : lines) {
-        // The form follows the converted text, so a line that only converts to ASCII (a byte
-        // the code page lacks becomes '?') is written the way it will read back.
-        const QByteArray utf8 = isAscii(line) ? line : CodePage::decode(line, codePage).toUtf8();
+        // Malformed UTF-8 is written the way it reads back (each bad sequence one U+FFFD).
+        const QByteArray utf8 = isAscii(line) ? line : QString::fromUtf8(line).toUtf8();
         if (!isAscii(utf8)) {
             out.append(static_cast<char>(vaUTF8String));
             appendU32(out, static_cast<quint32>(utf8.size()));
@@ -268,20 +267,20 @@ std::optional<QList<QByteArray>> decodeLines(const QByteArray& stream, int codeP
             return lines;
         switch (form) {
         case vaString:
-            lines.append(in.shortString());
+            lines.append(CodePage::decode(in.shortString(), codePage).toUtf8());
             break;
         case vaLString:
-            lines.append(in.bytes(in.u32()));
+            lines.append(CodePage::decode(in.bytes(in.u32()), codePage).toUtf8());
             break;
         case vaUTF8String:
-            lines.append(CodePage::encode(QString::fromUtf8(in.bytes(in.u32())), codePage));
+            lines.append(QString::fromUtf8(in.bytes(in.u32())).toUtf8());
             break;
         case vaWString: {
             const QByteArray utf16 = in.bytes(2ULL * in.u32());
             QString text(utf16.size() / 2, Qt::Uninitialized);
             for (qsizetype i = 0; i < text.size(); ++i)
                 text[i] = QChar(qFromLittleEndian<quint16>(utf16.constData() + 2 * i));
-            lines.append(CodePage::encode(text, codePage));
+            lines.append(text.toUtf8());
             break;
         }
         default:

@@ -14,9 +14,10 @@
 // nothing (with a reason) for a stream they cannot use.
 namespace PropertyStream {
 
-// "Strings": the couplet lines. Lines are code-page bytes; a line that is not plain ASCII is
-// stored as UTF-8, converted with `codePage`. An empty list gives an empty stream (nothing to store).
-QByteArray encodeLines(const QList<QByteArray>& lines, int codePage);
+// "Strings": the couplet lines, UTF-8; a line that is not plain ASCII is stored as UTF-8. An empty
+// list gives an empty stream (nothing to store). Decoding reads 8-bit lines in `codePage` (those of
+// an older file that is not UTF-8) and gives UTF-8 lines.
+QByteArray encodeLines(const QList<QByteArray>& lines);
 std::optional<QList<QByteArray>> decodeLines(const QByteArray& stream, int codePage, QString* error = nullptr);
 
 // "Data" with the picture kind in front. An empty picture gives an empty stream; a stored empty

@@ -9,8 +9,8 @@
 #include <array>
 
 // A scene as plain data: what a scene file holds, part by part. Texts (captions, font names,
-// couplet lines) are kept as the 8-bit code-page bytes the file stores, so a scene read and
-// written again is byte for byte the same; convert with CodePage at the edges.
+// couplet lines) are kept as the UTF-8 bytes the file stores, so a scene read and written again is
+// byte for byte the same (the reader converts the texts of an older code-page file).
 // Colours are Windows colour values: 0x00BBGGRR, 0xFF0000nn for system colour nn, SceneNoColor.
 
 constexpr qint32 SceneNoColor = 536870911; // clNone

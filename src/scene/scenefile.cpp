@@ -2,7 +2,9 @@
 
 #include "data/paths.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace {
@@ -25,10 +27,10 @@ SceneReadResult readSceneFile(const QString& path, SceneDocument& scene, QSize s
     return result;
 }
 
-bool writeSceneFile(const QString& path, const SceneDocument& scene, int codePage, QString* error)
+bool writeSceneFile(const QString& path, const SceneDocument& scene, QString* error)
 {
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(writeScene(scene, codePage)) >= 0 && file.commit())
+    if (file.open(QIODevice::WriteOnly) && file.write(writeScene(scene)) >= 0 && file.commit())
         return true;
     if (error)
         *error = file.errorString();
@@ -43,6 +45,18 @@ QString SceneFolderPath(const QString& programFolder, const QString& language)
 QString SceneFilePath(const QString& programFolder, const QString& language, const QString& name)
 {
     return Paths::findNoCase(programFolder, QStringLiteral("skip_%1/%2.qxt").arg(language, name));
+}
+
+bool AdoptOtherLanguageScene(const QString& programFolder, const QString& language, const QString& name)
+{
+    const QString own = SceneFilePath(programFolder, language, name);
+    if (name.isEmpty() || QFileInfo(own).isFile())
+        return false;
+    const QString other = SceneFilePath(programFolder, CodePage::otherLanguage(language), name);
+    if (!QFileInfo(other).isFile())
+        return false;
+    QDir().mkpath(QFileInfo(own).path());
+    return QFile::copy(other, own);
 }
 
 QString SceneSeedPath(const QString& programFolder, const QString& language)

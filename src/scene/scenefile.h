@@ -9,9 +9,10 @@
 #include <QString>
 #include <QStringList>
 
-// Reading and writing scene files: an XML document whose texts are code-page bytes (the
-// declaration says utf-8 all the same, as the files always have), one tab per level, CR LF,
-// every value written, pictures and couplet lines as base64 property streams.
+// Reading and writing scene files: an XML document in UTF-8, one tab per level, CR LF, every value
+// written, pictures and couplet lines as base64 property streams. The texts of a SceneDocument
+// (captions, font names, couplet lines) are UTF-8; a file of an older install whose texts are in
+// the code page of its language (not valid UTF-8) is read in `codePage`.
 
 struct SceneReadResult
 {
@@ -38,15 +39,17 @@ SceneReadResult readScene(const QByteArray& content, SceneDocument& scene, QSize
 SceneReadResult readSceneFile(const QString& path, SceneDocument& scene, QSize screen = {},
                               int codePage = CodePage::Big5);
 
-// The whole file. `codePage` converts couplet lines that are not plain ASCII.
-QByteArray writeScene(const SceneDocument& scene, int codePage = CodePage::Big5);
+// The whole file, in UTF-8.
+QByteArray writeScene(const SceneDocument& scene);
 // Replaces the file as a whole (never half-written). False with the reason in `error`.
-bool writeSceneFile(const QString& path, const SceneDocument& scene, int codePage = CodePage::Big5,
-                    QString* error = nullptr);
+bool writeSceneFile(const QString& path, const SceneDocument& scene, QString* error = nullptr);
 
 // The scene folder of a language ("skip_" + language, found without regard to case) and the
 // file of scene `name` in it. `programFolder` ends with '/'.
 QString SceneFolderPath(const QString& programFolder, const QString& language);
 QString SceneFilePath(const QString& programFolder, const QString& language, const QString& name);
+// The scene in use does not vanish with a change of language: when the language's folder has no
+// scene `name` and the other language's folder has one, it is copied over (true when it was).
+bool AdoptOtherLanguageScene(const QString& programFolder, const QString& language, const QString& name);
 // The seed of new scenes, default.sys, in the scene folder.
 QString SceneSeedPath(const QString& programFolder, const QString& language);

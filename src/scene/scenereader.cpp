@@ -214,6 +214,9 @@ SceneReadResult readScene(const QByteArray& content, SceneDocument& scene, QSize
                                    .arg(design.width())
                                    .arg(design.height()));
 
+    // The texts of an older file are in the code page of its language.
+    if (CodePage::isUtf8(content))
+        codePage = CodePage::Utf8;
     for (int i = 0; i < ScenePartCount; ++i) {
         const ScenePartInfo& info = ScenePartTable.at(static_cast<size_t>(i));
         const pugi::xml_node element = childNoCase(root, info.name);
@@ -224,6 +227,11 @@ SceneReadResult readScene(const QByteArray& content, SceneDocument& scene, QSize
         }
         ScenePart& part = scene.part(i);
         readPart(ElementReader(element), info, part);
+        // Held as UTF-8 (a malformed sequence of a UTF-8 file as U+FFFD, as it reads).
+        if (info.hasCaption())
+            part.caption = CodePage::decode(part.caption, codePage).toUtf8();
+        if (info.hasFont())
+            part.fontName = CodePage::decode(part.fontName, codePage).toUtf8();
         if (screen.isValid())
             adaptToScreen(part, design, screen);
     }

@@ -161,7 +161,7 @@ void writePart(XmlOut& out, int index, const ScenePart& p)
 
 } // namespace
 
-QByteArray writeScene(const SceneDocument& scene, int codePage)
+QByteArray writeScene(const SceneDocument& scene)
 {
     XmlOut out;
     out.open("root");
@@ -175,8 +175,8 @@ QByteArray writeScene(const SceneDocument& scene, int codePage)
     out.close("component");
     for (int i = 0; i < ScenePartCount; ++i)
         writePart(out, i, scene.part(i));
-    out.stream("dlleft", PropertyStream::encodeLines(scene.leftLines, codePage));
-    out.stream("dlright", PropertyStream::encodeLines(scene.rightLines, codePage));
+    out.stream("dlleft", PropertyStream::encodeLines(scene.leftLines));
+    out.stream("dlright", PropertyStream::encodeLines(scene.rightLines));
     out.stream("fullimg", PropertyStream::encodePreview(scene.preview));
     out.stream("piclogo", PropertyStream::encodePicture(scene.logo));
     out.stream("picby1", PropertyStream::encodePicture(scene.spare1));

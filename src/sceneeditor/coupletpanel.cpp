@@ -164,12 +164,11 @@ void CoupletPanel::prepare()
 
 QList<Row> CoupletPanel::rows() const
 {
-    const int codePage = m_data.codePage();
     QList<Row> out;
     for (int r = 0; r < m_grid->rowCount(); ++r) {
         auto cell = [&](int c) {
             const QTableWidgetItem* item = m_grid->item(r, c);
-            return item ? CodePage::encode(item->text(), codePage) : QByteArray();
+            return item ? item->text().toUtf8() : QByteArray();
         };
         out.append({cell(0), cell(1)});
     }
@@ -178,12 +177,11 @@ QList<Row> CoupletPanel::rows() const
 
 void CoupletPanel::setRows(const QList<Row>& rows)
 {
-    const int codePage = m_data.codePage();
     m_grid->clearContents();
     m_grid->setRowCount(static_cast<int>(rows.size()));
     for (int r = 0; r < rows.size(); ++r) {
-        m_grid->setItem(r, 0, new QTableWidgetItem(CodePage::decode(rows.at(r).first, codePage)));
-        m_grid->setItem(r, 1, new QTableWidgetItem(CodePage::decode(rows.at(r).second, codePage)));
+        m_grid->setItem(r, 0, new QTableWidgetItem(QString::fromUtf8(rows.at(r).first)));
+        m_grid->setItem(r, 1, new QTableWidgetItem(QString::fromUtf8(rows.at(r).second)));
     }
 }
 
@@ -199,7 +197,7 @@ void CoupletPanel::addText()
     if (!item)
         return;
     QList<Row> all = rows();
-    all.append(Couplets::splitText(CodePage::encode(item->text(), m_data.codePage())));
+    all.append(Couplets::splitText(item->text(), m_data.codePage()));
     setRows(all);
     m_grid->setCurrentCell(static_cast<int>(all.size()) - 1, 0);
 }
@@ -219,23 +217,6 @@ void CoupletPanel::deleteRow()
 
 void CoupletPanel::takeGrid()
 {
-    // The lines are kept in the code page: a character it cannot hold would come back as '?'.
-    // The operator is told which, and may go back to the grid to mend it.
-    for (int r = 0; r < m_grid->rowCount(); ++r) {
-        for (int c = 0; c < m_grid->columnCount(); ++c) {
-            const QTableWidgetItem* item = m_grid->item(r, c);
-            const QString text = item ? item->text() : QString();
-            const QString lost = CodePage::lostCharacters(text, m_data.codePage());
-            if (lost.isEmpty())
-                continue;
-            if (m_prompter.message(Prompter::BoxKind::WarningQuestionNoFirst, QStringLiteral("010"), QStringLiteral("0292"),
-                                   {text, lost}) != Prompter::Answer::Yes) {
-                m_grid->setCurrentCell(r, c);
-                m_grid->setFocus();
-                return;
-            }
-        }
-    }
     SceneDocument scene = m_edit.scene();
     Couplets::linesFromRows(rows(), scene.leftLines, scene.rightLines);
     m_edit.changeScene(scene, tr("Couplets"));
@@ -261,9 +242,8 @@ void CoupletPanel::placeBothSides()
 
 void CoupletPanel::editEffect()
 {
-    const int codePage = m_data.codePage();
     const ScenePart& left = m_edit.part(Couplets::LeftColumn);
-    TFeffectfont dialog(textEffectOf(left.effect), fontSettingOf(left, codePage), m_prompter, this);
+    TFeffectfont dialog(textEffectOf(left.effect), fontSettingOf(left), m_prompter, this);
     dialog.offerFont();
     if (dialog.exec() != QDialog::Accepted)
         return;
@@ -272,7 +252,7 @@ void CoupletPanel::editEffect()
     for (int column : {Couplets::LeftColumn, Couplets::RightColumn}) {
         ScenePart& part = scene.part(column);
         part.effect = sceneEffectOf(dialog.effect());
-        setFontOf(part, dialog.font(), codePage);
+        setFontOf(part, dialog.font());
     }
     m_edit.changeScene(scene, tr("Couplet effect"));
 }

@@ -1,5 +1,7 @@
 #include "couplets.h"
 
+#include "data/codepage.h"
+
 namespace Couplets {
 
 namespace {
@@ -17,9 +19,9 @@ QByteArray trimmed(const QByteArray& bytes)
 
 } // namespace
 
-Row splitText(const QByteArray& text)
+Row splitText(const QString& text, int codePage)
 {
-    const QByteArray cut = text.left(TextLimit);
+    const QByteArray cut = CodePage::leftText(text, TextLimit, codePage).toUtf8();
     const qsizetype p = cut.indexOf(' ') + 1; // 0 without a space
     return {trimmed(cut.left(p)), trimmed(cut.mid(p))};
 }

@@ -15,12 +15,13 @@ using Row = std::pair<QByteArray, QByteArray>; // left cell, right cell
 constexpr int LeftColumn = 13;  // fttltyleft in the part table
 constexpr int RightColumn = 14; // fttltyright
 constexpr int Board = 3;        // panmb
-constexpr int TextLimit = 80;   // bytes of a stock text that count
+constexpr int TextLimit = 80;   // bytes of a stock text that count, in the code page of its file
 constexpr int SideMargin = 10;
 
-// A stock text cut to 80 bytes and split at its first space: the bytes before it go left, the
-// rest right, both trimmed of bytes below 33. Without a space the whole text goes right.
-Row splitText(const QByteArray& text);
+// A stock text (from the language's couplet file) cut to 80 bytes of its code page, never inside a
+// character, and split at its first space: what comes before it goes left, the rest right, both
+// trimmed of bytes below 33. Without a space the whole text goes right.
+Row splitText(const QString& text, int codePage);
 
 // One row per left line (at least one row); right lines beyond the rows are not shown.
 QList<Row> rowsFromLines(const QList<QByteArray>& left, const QList<QByteArray>& right);

@@ -181,7 +181,7 @@ TFdesignedt::TFdesignedt(TFdata& data, Prompter& prompter, const QString& sceneF
                                                              [] { QFont f(QStringLiteral("MS Serif")); f.setPixelSize(13); return f; }(),
                                                              QColor(240, 240, 240));
 
-    m_inspector = new PropertyPanel(*m_edit, prompter, data.CatalogueText(QStringLiteral("0133")), m_codePage, this);
+    m_inspector = new PropertyPanel(*m_edit, prompter, data.CatalogueText(QStringLiteral("0133")), this);
     m_inspector->hide();
     connect(m_inspector, &PropertyPanel::effectRequested, this, &TFdesignedt::editEffect);
     connect(m_inspector, &PropertyPanel::pictureRequested, this, &TFdesignedt::choosePicture);
@@ -366,9 +366,9 @@ void TFdesignedt::showPart(int index)
     const QList<QByteArray>* stored = index == 13 ? &scene.leftLines : index == 14 ? &scene.rightLines : nullptr;
     if (stored)
         for (const QByteArray& line : *stored)
-            lines << CodePage::decode(line, m_codePage);
+            lines << QString::fromUtf8(line);
     PartView* view = partView(index);
-    view->show(m_edit->part(index), m_codePage, lines, pictureOf(index));
+    view->show(m_edit->part(index), lines, pictureOf(index));
     view->setMovable(m_edit->isMouseEditable(index));
 }
 
@@ -396,8 +396,8 @@ void TFdesignedt::LoadSceneIntoEditor()
             QSqlQuery row = m_data.exec(QStringLiteral("select lt_name, lt_title from cj_item where lt_file=?"),
                                         {m_data.currentProject});
             if (row.next()) {
-                scene.part(0).caption = CodePage::encode(row.value(0).toString(), m_codePage);
-                scene.part(1).caption = CodePage::encode(row.value(1).toString(), m_codePage);
+                scene.part(0).caption = row.value(0).toString().toUtf8();
+                scene.part(1).caption = row.value(1).toString().toUtf8();
             }
         } catch (const DbError& e) {
             m_prompter.error(e.operatorText()); // the scene opens with its stored titles
@@ -499,13 +499,13 @@ void TFdesignedt::choosePicture(int index)
 void TFdesignedt::editEffect(int index)
 {
     const ScenePart& part = m_edit->part(index);
-    TFeffectfont dialog(textEffectOf(part.effect), fontSettingOf(part, m_codePage), m_prompter, this);
+    TFeffectfont dialog(textEffectOf(part.effect), fontSettingOf(part), m_prompter, this);
     dialog.offerFont();
     if (dialog.exec() != QDialog::Accepted)
         return;
     ScenePart changed = part;
     changed.effect = sceneEffectOf(dialog.effect());
-    setFontOf(changed, dialog.font(), m_codePage);
+    setFontOf(changed, dialog.font());
     m_edit->changePart(index, changed, tr("Effect"));
 }
 
@@ -547,7 +547,7 @@ bool TFdesignedt::at_saveExecute()
     m_frame->setVisible(frameShown);
 
     QString error;
-    const bool ok = writeSceneFile(m_file, scene, m_codePage, &error);
+    const bool ok = writeSceneFile(m_file, scene, &error);
     save->setEnabled(true);
     if (!ok) {
         m_prompter.error(error);

@@ -79,7 +79,7 @@ private:
     Prompter& m_prompter;
     QString m_file;
     QString m_background;
-    int m_codePage;
+    int m_codePage; // the language's: the seed's script, and the texts of an older scene file
     SceneEdit* m_edit = nullptr;
     QWidget* m_canvas = nullptr;
     std::array<PartView*, ScenePartCount> m_views{};

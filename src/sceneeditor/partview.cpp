@@ -89,7 +89,7 @@ PartView::PartView(int index, QWidget* parent)
 
 PartView::~PartView() = default;
 
-void PartView::show(const ScenePart& part, int codePage, const QStringList& lines, const QImage& picture)
+void PartView::show(const ScenePart& part, const QStringList& lines, const QImage& picture)
 {
     const bool visibilityChanged = part.visible != m_shown;
     m_part = part;
@@ -100,7 +100,7 @@ void PartView::show(const ScenePart& part, int codePage, const QStringList& line
     switch (m_type) {
     case 'L':
     case 'F':
-        applyLabelLook(m_label, part, codePage, m_type == 'L');
+        applyLabelLook(m_label, part, m_type == 'L');
         if (m_fade) {
             const bool linesChanged = lines != m_fade->lines();
             if (linesChanged)
@@ -111,8 +111,8 @@ void PartView::show(const ScenePart& part, int codePage, const QStringList& line
         }
         break;
     case 'B':
-        m_button->setText(CodePage::decode(part.caption, codePage));
-        m_button->setFont(sceneFont(part, m_button->font(), codePage));
+        m_button->setText(QString::fromUtf8(part.caption));
+        m_button->setFont(sceneFont(part, m_button->font()));
         setButtonTextColour(m_button, sceneColour(part.fontColor).isValid() ? sceneColour(part.fontColor)
                                                                             : QColor(Qt::black));
         break;

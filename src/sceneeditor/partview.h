@@ -27,7 +27,7 @@ public:
     ~PartView() override;
 
     int index() const { return m_index; }
-    void show(const ScenePart& part, int codePage, const QStringList& lines, const QImage& picture);
+    void show(const ScenePart& part, const QStringList& lines, const QImage& picture);
     void setMovable(bool movable) { m_movable = movable; }
     void setOutlined(bool outlined);
     bool isOutlined() const { return m_outlined; }

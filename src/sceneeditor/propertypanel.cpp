@@ -77,11 +77,10 @@ void showCharset(QComboBox* box, int value)
 
 } // namespace
 
-PropertyPanel::PropertyPanel(SceneEdit& edit, Prompter& prompter, const QString& itemPrefix, int codePage, QWidget* parent)
+PropertyPanel::PropertyPanel(SceneEdit& edit, Prompter& prompter, const QString& itemPrefix, QWidget* parent)
     : QWidget(parent)
     , m_edit(edit)
     , m_prompter(prompter)
-    , m_codePage(codePage)
 {
     setObjectName(QStringLiteral("pandesign"));
     setAutoFillBackground(true);
@@ -244,7 +243,7 @@ void PropertyPanel::refresh()
     m_height->setValue(p.height);
     m_width->setValue(p.width);
     m_visible->setChecked(p.visible);
-    m_caption->setText(CodePage::decode(p.caption, m_codePage));
+    m_caption->setText(QString::fromUtf8(p.caption));
     m_alignment->setCurrentIndex(qBound(0, p.alignment, 2));
     m_layout->setCurrentIndex(qBound(0, p.layout, 2));
     m_quality->setCurrentIndex(qBound(0, p.quality, 3));
@@ -254,7 +253,7 @@ void PropertyPanel::refresh()
     m_backColor->setColour(p.backColor);
     // Pictures keep their own transparency (the colour of their corner is left out).
     m_transparent->setChecked(info && info->isPicture() ? p.pictureTransparent : p.transparent);
-    const QString face = CodePage::decode(p.fontName, m_codePage);
+    const QString face = QString::fromUtf8(p.fontName);
     m_font->setText(face.isEmpty() ? QStringLiteral("...") : face);
     showCharset(m_charset, p.fontCharset);
     m_fontColor->setColour(p.fontColor);
@@ -302,7 +301,7 @@ void PropertyPanel::commit()
     p.width = m_width->value();
     p.visible = m_visible->isChecked();
     if (info.hasCaption())
-        p.caption = CodePage::encode(m_caption->text(), m_codePage);
+        p.caption = m_caption->text().toUtf8();
     if (info.hasTextLook()) {
         p.alignment = m_alignment->currentIndex();
         p.layout = m_layout->currentIndex();
@@ -334,11 +333,11 @@ void PropertyPanel::chooseFont()
     if (index < 0 || !ScenePartTable.at(static_cast<size_t>(index)).hasFont())
         return;
     ScenePart p = m_edit.part(index);
-    const std::optional<QFont> chosen = m_prompter.font(sceneFont(p, font(), m_codePage));
+    const std::optional<QFont> chosen = m_prompter.font(sceneFont(p, font()));
     if (!chosen)
         return;
     // The face, size and style come from the chooser; the character set and colour stay.
-    p.fontName = CodePage::encode(chosen->family(), m_codePage);
+    p.fontName = chosen->family().toUtf8();
     if (chosen->pointSize() > 0)
         p.fontSize = chosen->pointSize();
     p.fontStyle = (chosen->bold() ? 1 : 0) | (chosen->italic() ? 2 : 0) | (chosen->underline() ? 4 : 0) |

@@ -25,7 +25,7 @@ class PropertyPanel final : public QWidget
 
 public:
     // `itemPrefix` goes before each display name in the part list.
-    PropertyPanel(SceneEdit& edit, Prompter& prompter, const QString& itemPrefix, int codePage, QWidget* parent);
+    PropertyPanel(SceneEdit& edit, Prompter& prompter, const QString& itemPrefix, QWidget* parent);
     ~PropertyPanel() override;
 
     // Shows the selected part's values and sets the three buttons.
@@ -54,7 +54,6 @@ private:
 
     SceneEdit& m_edit;
     Prompter& m_prompter;
-    int m_codePage;
     bool m_refreshing = false;
     QComboBox* m_parts = nullptr;
     QSpinBox* m_top = nullptr;

@@ -90,10 +90,10 @@ QPixmap backgroundPicture(const QString& file, const QSize& size)
     return picture;
 }
 
-void applyLabelLook(EffectLabel* label, const ScenePart& p, int codePage, bool caption)
+void applyLabelLook(EffectLabel* label, const ScenePart& p, bool caption)
 {
     if (caption)
-        label->setText(CodePage::decode(p.caption, codePage));
+        label->setText(QString::fromUtf8(p.caption));
     label->setAlignment(sceneAlignment(p.alignment, p.layout));
     label->setQuality(static_cast<TextQuality>(std::clamp(p.quality, 0, 3)));
     label->setVertical(p.orientation == 1);
@@ -101,7 +101,7 @@ void applyLabelLook(EffectLabel* label, const ScenePart& p, int codePage, bool c
     const QColor back = sceneColour(p.backColor);
     label->setBackgroundColor(back.isValid() ? back : QColor(Qt::transparent));
     label->setTransparent(p.transparent || !back.isValid());
-    label->setFont(sceneFont(p, label->font(), codePage));
+    label->setFont(sceneFont(p, label->font()));
     label->setTextColor(sceneColour(p.fontColor).isValid() ? sceneColour(p.fontColor) : QColor(Qt::black));
     TextEffect effect = textEffectOf(p.effect);
     // The texture picture is not part of a scene: the label keeps the one it has.

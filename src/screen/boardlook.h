@@ -20,7 +20,7 @@ QPixmap boardPicture(const QSize& size);
 QPixmap backgroundPicture(const QString& file, const QSize& size);
 // A label or fade text takes the part's text placement, quality, orientation, border, colours,
 // transparency, font and text effect, and its caption when `caption` is set.
-void applyLabelLook(EffectLabel* label, const ScenePart& part, int codePage, bool caption);
+void applyLabelLook(EffectLabel* label, const ScenePart& part, bool caption);
 // A picture part's picture in a box of `box` pixels as stretch, proportion and transparency say,
 // and where it sits in the box.
 QPixmap pictureAsShown(QImage image, const QSize& box, bool stretch, bool proportional, bool transparent);

@@ -1,5 +1,6 @@
 #include "displaysettings.h"
 
+#include "data/codepage.h"
 #include "data/datamodule.h"
 #include "data/inifile.h"
 #include "data/paths.h"
@@ -35,6 +36,13 @@ QString key(const char* name)
 }
 
 // Cut to `length` characters without splitting a surrogate pair.
+// A section of the operator's design: the language's own, or the other language's while the
+// language has none.
+QString designSection(const IniFile& ini, const QString& own, const QString& other)
+{
+    return ini.sectionExists(own) || !ini.sectionExists(other) ? own : other;
+}
+
 QString cut(const QString& text, int length)
 {
     if (text.size() <= length)
@@ -318,13 +326,15 @@ void DisplaySettings::read(const IniFile& ini, const QString& language, const Di
     winbutton = SettingRanges::winbutton.read(ini, sPosition, d.winbutton);
     hint_help_add = ini.readBool(sHint, key("hint_help_add"), d.hint_help_add);
 
-    const QString sBoardFonts = boardFontSection(language);
+    // The fonts are the operator's design: a language without its own takes the other's.
+    const QString sBoardFonts = designSection(ini, boardFontSection(language), boardFontSection(CodePage::otherLanguage(language)));
     fonts.num.load(ini, sBoardFonts, key("num"));
     fonts.win.load(ini, sBoardFonts, key("win"));
     holdFont(fonts.num, SettingRanges::boardFontSize);
     holdFont(fonts.win, SettingRanges::boardFontSize);
 
-    const QString sNoticeFonts = noticeFontSection(language);
+    const QString sNoticeFonts =
+        designSection(ini, noticeFontSection(language), noticeFontSection(CodePage::otherLanguage(language)));
     noticeFonts.note_title = ini.readString(sNoticeFonts, key("note_title"), d.noticeFonts.note_title);
     noticeFonts.note.load(ini, sNoticeFonts, key("note"));
     noticeFonts.level.load(ini, sNoticeFonts, key("level"));

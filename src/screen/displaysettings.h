@@ -20,7 +20,8 @@ class TFdata;
 // Value kinds: integers in decimal; booleans "1"/"0", any non-zero integer reading as true; a value
 // that is not a whole number reads as the default; a stored number is held to its range
 // (settingranges.h). Colours are Windows colour values (wincolor.h).
-// Three sections end in the language code of cntcj.ini ("value_big5", "win_big5", "Font_big5").
+// Three sections end in the language code of cntcj.ini ("value_big5", "win_big5", "Font_big5"); a
+// language without its own fonts sections reads the other language's.
 struct DisplaySettings
 {
     // [desgin] (the file's spelling), written by the scene manager. Empty reads as "default".

@@ -86,9 +86,10 @@ public:
     // that does not exist or is not a scene changes nothing and gives false. Parts the file
     // lacks keep their place and look; a design size of 0 places the parts as stored.
     // Without `captions` the texts stay as they are (the same scene placed for another screen).
+    // `codePage` reads the texts of an older file that is not UTF-8.
     bool ApplyScene(const QString& file, QSize screen, int codePage, bool captions = true);
     // Applies a scene already read (and adapted to the screen).
-    void applyScene(const SceneDocument& scene, int codePage, const QList<int>& missingParts = {},
+    void applyScene(const SceneDocument& scene, const QList<int>& missingParts = {},
                     bool captions = true);
     bool hasScene() const { return m_sceneApplied; }
     // Places the scene applied last again for a screen of another size, texts and hidden parts
@@ -159,7 +160,7 @@ private:
     // Width over height of the widest value in the number font (a photo cell: photo and name).
     qreal textAspect(const CellLayout& layout) const;
     QWidget* part(const QString& name) const;
-    void applyPart(QWidget* part, const struct ScenePart& stored, int codePage, bool captions);
+    void applyPart(QWidget* part, const struct ScenePart& stored, bool captions);
     // Shows a picture part's picture as its stretch, proportion and transparency say.
     void showPicture(QLabel* picture);
     void setPicture(QLabel* picture, const QImage& image);

@@ -7,6 +7,9 @@
 #include <QPainter>
 #include <QVarLengthArray>
 #include <QPainterPath>
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
 
 NumberCells::NumberCells(QWidget* parent)
     : QWidget(parent)
@@ -191,15 +194,36 @@ void NumberCells::flush()
     }
 }
 
-const NumberCells::Glyph& NumberCells::glyph(char32_t first, char32_t second) const
+namespace {
+
+// The characters of the text as the reader sees them.
+QVarLengthArray<QStringView, 32> characters(const QString& text)
 {
-    const quint64 key = (quint64(first) << 32) | second;
-    auto it = m_glyphs.find(key);
+    QVarLengthArray<QStringView, 32> out;
+    // Below U+0300 (the combining accents) every UTF-16 unit is a character of its own.
+    const bool plain = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x300; });
+    if (plain) {
+        for (qsizetype i = 0; i < text.size(); ++i)
+            out.append(QStringView(text).mid(i, 1));
+        return out;
+    }
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype start = 0;
+    while (finder.toNextBoundary() != -1) {
+        out.append(QStringView(text).mid(start, finder.position() - start));
+        start = finder.position();
+    }
+    return out;
+}
+
+} // namespace
+
+const NumberCells::Glyph& NumberCells::glyph(const QString& text) const
+{
+    auto it = m_glyphs.find(text);
     if (it != m_glyphs.end())
         return *it;
     const QFontMetrics fm(m_cellFont);
-    const char32_t chars[2] = {first, second};
-    const QString text = QString::fromUcs4(chars, second ? 2 : 1);
     Glyph g;
     g.advance = fm.horizontalAdvance(text);
     const QPoint shadowOffset = m_effect.shadow.enabled ? QPoint(m_effect.shadow.offsetX, m_effect.shadow.offsetY)
@@ -234,27 +258,25 @@ const NumberCells::Glyph& NumberCells::glyph(char32_t first, char32_t second) co
         g.image = full.copy(left, top, right - left + 1, bottom - top + 1);
         g.offset = QPoint(left - pad, top - pad);
     }
-    return *m_glyphs.insert(key, g);
+    return *m_glyphs.insert(text, g);
 }
 
 void NumberCells::drawCellText(QPainter& painter, const QRect& r, const QString& text) const
 {
-    QVarLengthArray<char32_t, 32> chars;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c.isHighSurrogate() && i + 1 < text.size()) {
-            chars.append(QChar::surrogateToUcs4(c, text.at(i + 1)));
-            ++i;
-        } else {
-            chars.append(c.unicode());
-        }
-    }
-    // Pairs while the cache is of a reasonable size (numbers repeat their pairs; names may not).
+    // Drawn in pieces of two characters while the cache is of a reasonable size (numbers repeat
+    // their pairs; names may not), then one by one. A character is what the reader sees as one:
+    // a letter with its combining accents, an emoji of two UTF-16 units.
+    const QVarLengthArray<QStringView, 32> chars = characters(text);
     const bool pairs = m_glyphs.size() < 20000;
     const qsizetype step = pairs ? 2 : 1;
+    auto piece = [&](qsizetype i) {
+        if (!pairs || i + 1 >= chars.size())
+            return chars[i].toString();
+        return chars[i].toString().append(chars[i + 1]);
+    };
     int width = 0;
     for (qsizetype i = 0; i < chars.size(); i += step)
-        width += glyph(chars[i], pairs && i + 1 < chars.size() ? chars[i + 1] : 0).advance;
+        width += glyph(piece(i)).advance;
     if (m_lineHeight < 0)
         m_lineHeight = QFontMetrics(m_cellFont).height();
     // A value wider than its cell is drawn smaller in that cell alone (down to 40 %, then cut
@@ -276,7 +298,7 @@ void NumberCells::drawCellText(QPainter& painter, const QRect& r, const QString&
     }
     int x = 0;
     for (qsizetype i = 0; i < chars.size(); i += step) {
-        const Glyph& g = glyph(chars[i], pairs && i + 1 < chars.size() ? chars[i + 1] : 0);
+        const Glyph& g = glyph(piece(i));
         if (!g.image.isNull())
             painter.drawImage(x + g.offset.x(), g.offset.y(), g.image);
         x += g.advance;

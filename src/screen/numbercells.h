@@ -90,7 +90,8 @@ private:
         int advance = 0;
     };
     // A glyph of one or two characters (pairs halve the pictures to copy for numbers).
-    const Glyph& glyph(char32_t first, char32_t second = 0) const;
+    // `text`: one or two characters as the reader sees them (a letter with its accents, an emoji).
+    const Glyph& glyph(const QString& text) const;
     void drawCellText(QPainter& painter, const QRect& r, const QString& text) const;
     static qreal scaleFor(int textWidth, int cellWidth);
     // Every cell's plate drawn once into one picture for the whole grid.
@@ -113,7 +114,7 @@ private:
     QTimer m_revealTimer;
     int m_nameStrip = 0; // height of the name line under a fitted photo; 0: the name lies on the photo
     bool m_visible = false;
-    mutable QHash<quint64, Glyph> m_glyphs;
+    mutable QHash<QString, Glyph> m_glyphs;
     mutable QImage m_plates;
     mutable QRect m_platesRect;
     mutable int m_lineHeight = -1;

@@ -49,11 +49,11 @@ QImage imageOf(const ScenePicture& picture)
     return QImage::fromData(picture.data);
 }
 
-QStringList linesOf(const QList<QByteArray>& lines, int codePage)
+QStringList linesOf(const QList<QByteArray>& lines)
 {
     QStringList out;
     for (const QByteArray& line : lines)
-        out << CodePage::decode(line, codePage);
+        out << QString::fromUtf8(line);
     return out;
 }
 
@@ -81,7 +81,7 @@ bool DrawPanel::ApplyScene(const QString& file, QSize screen, int codePage, bool
     if (!read.ok())
         return false;
     fitSceneToScreen(scene, screen);
-    applyScene(scene, codePage, read.missingParts, captions);
+    applyScene(scene, read.missingParts, captions);
     m_sceneFile = file;
     m_sceneScreen = screen;
     m_sceneCodePage = codePage;
@@ -89,7 +89,7 @@ bool DrawPanel::ApplyScene(const QString& file, QSize screen, int codePage, bool
     return true;
 }
 
-void DrawPanel::applyScene(const SceneDocument& scene, int codePage, const QList<int>& missingParts, bool captions)
+void DrawPanel::applyScene(const SceneDocument& scene, const QList<int>& missingParts, bool captions)
 {
     const PaintFreeze freeze(m_panmain->window());
 
@@ -98,13 +98,13 @@ void DrawPanel::applyScene(const SceneDocument& scene, int codePage, const QList
             continue;
         const ScenePartInfo& info = ScenePartTable.at(static_cast<size_t>(i));
         if (QWidget* w = part(info.partName()))
-            applyPart(w, scene.part(i), codePage, captions);
+            applyPart(w, scene.part(i), captions);
     }
 
     if (scene.leftLines != QList<QByteArray>{KeepMarker})
-        fttltyleft->setLines(linesOf(scene.leftLines, codePage));
+        fttltyleft->setLines(linesOf(scene.leftLines));
     if (scene.rightLines != QList<QByteArray>{KeepMarker})
-        fttltyright->setLines(linesOf(scene.rightLines, codePage));
+        fttltyright->setLines(linesOf(scene.rightLines));
     const std::pair<QLabel*, const ScenePicture*> pictures[] = {
         {imglogo, &scene.logo}, {imgby1, &scene.spare1}, {imgby2, &scene.spare2}};
     for (const auto& [label, stored] : pictures) {
@@ -151,7 +151,7 @@ void DrawPanel::applyScene(const SceneDocument& scene, int codePage, const QList
     updatePrizeCard();
 }
 
-void DrawPanel::applyPart(QWidget* w, const ScenePart& p, int codePage, bool captions)
+void DrawPanel::applyPart(QWidget* w, const ScenePart& p, bool captions)
 {
     const ScenePartInfo& info = ScenePartTable.at(static_cast<size_t>(scenePartIndex(w->objectName())));
     QRect geometry(p.left, p.top, std::max(0, p.width), std::max(0, p.height));
@@ -164,11 +164,11 @@ void DrawPanel::applyPart(QWidget* w, const ScenePart& p, int codePage, bool cap
     w->setEnabled(p.enabled);
 
     if (auto* label = qobject_cast<EffectLabel*>(w); label && info.hasTextLook()) {
-        applyLabelLook(label, p, codePage, info.hasCaption() && captions);
+        applyLabelLook(label, p, info.hasCaption() && captions);
     } else if (auto* button = qobject_cast<QPushButton*>(w); button && info.type == 'B') {
         if (captions)
-            button->setText(CodePage::decode(p.caption, codePage));
-        button->setFont(sceneFont(p, button->font(), codePage));
+            button->setText(QString::fromUtf8(p.caption));
+        button->setFont(sceneFont(p, button->font()));
         setButtonTextColour(button, sceneColour(p.fontColor).isValid() ? sceneColour(p.fontColor) : QColor(Qt::black));
     } else if (auto* picture = qobject_cast<QLabel*>(w); picture && info.isPicture()) {
         PictureLook& look = m_pictures[picture];

@@ -67,10 +67,10 @@ SceneEffect sceneEffectOf(const TextEffect& t)
     return e;
 }
 
-QFont sceneFont(const ScenePart& p, const QFont& base, int codePage)
+QFont sceneFont(const ScenePart& p, const QFont& base)
 {
     QFont f = base;
-    const QString family = CodePage::decode(p.fontName, codePage);
+    const QString family = QString::fromUtf8(p.fontName);
     if (!family.isEmpty())
         f.setFamily(family);
     if (p.fontSize > 0)
@@ -82,10 +82,10 @@ QFont sceneFont(const ScenePart& p, const QFont& base, int codePage)
     return f;
 }
 
-FontSetting fontSettingOf(const ScenePart& p, int codePage)
+FontSetting fontSettingOf(const ScenePart& p)
 {
     FontSetting font;
-    font.name = CodePage::decode(p.fontName, codePage);
+    font.name = QString::fromUtf8(p.fontName);
     font.charset = p.fontCharset;
     font.style = p.fontStyle;
     font.color = p.fontColor;
@@ -93,9 +93,9 @@ FontSetting fontSettingOf(const ScenePart& p, int codePage)
     return font;
 }
 
-void setFontOf(ScenePart& p, const FontSetting& font, int codePage)
+void setFontOf(ScenePart& p, const FontSetting& font)
 {
-    p.fontName = CodePage::encode(font.name, codePage);
+    p.fontName = font.name.toUtf8();
     p.fontCharset = font.charset;
     p.fontStyle = font.style;
     p.fontColor = font.color;

@@ -14,11 +14,11 @@ Qt::Alignment sceneAlignment(int alignment, int layout);
 // A stored colour; clNone gives an invalid colour.
 QColor sceneColour(qint32 value);
 // `base` with the part's font name (in the code page), size and style bits.
-QFont sceneFont(const ScenePart& part, const QFont& base, int codePage);
+QFont sceneFont(const ScenePart& part, const QFont& base);
 // The text effect of a scene part as the effect labels take it, and back.
 TextEffect textEffectOf(const SceneEffect& effect);
 SceneEffect sceneEffectOf(const TextEffect& effect);
 // A part's font in the form the effects font dialog takes, and back (the face name converted
 // from and to the code page).
-FontSetting fontSettingOf(const ScenePart& part, int codePage);
-void setFontOf(ScenePart& part, const FontSetting& font, int codePage);
+FontSetting fontSettingOf(const ScenePart& part);
+void setFontOf(ScenePart& part, const FontSetting& font);

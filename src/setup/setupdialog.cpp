@@ -254,24 +254,6 @@ DisplaySettings TFsetup::shownValues() const
 
 bool TFsetup::SaveSetupValues()
 {
-    // The typed texts are stored in the code page: a character it cannot hold would come back
-    // as '?'. The operator is told which, and decides.
-    std::vector<QLineEdit*> typed(m_words.begin(), m_words.end());
-    typed.push_back(m_num_replace_value);
-    typed.push_back(m_win_note_title);
-    // A chosen sound file's name is stored the same way: "?" would name a file that is not there.
-    for (const SoundControls& c : m_sounds)
-        typed.push_back(c.path);
-    for (QLineEdit* edit : typed) {
-        const QString lost = CodePage::lostCharacters(edit->text(), m_data.codePage());
-        if (lost.isEmpty())
-            continue;
-        if (m_prompter.message(Prompter::BoxKind::WarningQuestionNoFirst, QStringLiteral("010"), QStringLiteral("0292"),
-                               {edit->text(), lost}) != Prompter::Answer::Yes) {
-            edit->setFocus();
-            return false;
-        }
-    }
     m_values = shownValues();
     const auto ini = DisplaySettings::open(m_data);
     if (m_values.saveSetupValues(*ini, m_data.language))

@@ -132,7 +132,7 @@ QString QtPrompter::openFile(const QString& title, const QString& filter, const 
 }
 
 QString QtPrompter::saveFile(const QString& title, const QString& filter, const QString& defaultSuffix,
-                             const QString& proposedName)
+                             const QString& proposedName, QString* selectedFilter)
 {
     QFileDialog dialog(parent(), title, QString(), filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -143,6 +143,8 @@ QString QtPrompter::saveFile(const QString& title, const QString& filter, const 
         dialog.selectFile(proposedName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
+    if (selectedFilter)
+        *selectedFilter = dialog.selectedNameFilter();
     return dialog.selectedFiles().constFirst();
 }
 

@@ -28,7 +28,7 @@ public:
                                  const QString& initial = {}) override;
     QString openFile(const QString& title, const QString& filter, const QString& folder = {}) override;
     QString saveFile(const QString& title, const QString& filter, const QString& defaultSuffix,
-                     const QString& proposedName = {}) override;
+                     const QString& proposedName = {}, QString* selectedFilter = nullptr) override;
     QString folder(const QString& title, const QString& initial = {}) override;
     std::optional<QFont> font(const QFont& initial) override;
     std::optional<QColor> colour(const QColor& initial) override;

@@ -17,7 +17,7 @@ void installScene(MainFixture& f, SceneDocument scene = festiveSeedScene(CodePag
 {
     const QString file = SceneFilePath(f.data->programFolder, f.data->language, f.data->sceneName);
     QDir().mkpath(QFileInfo(file).path());
-    QVERIFY(writeSceneFile(file, scene, f.data->codePage()));
+    QVERIFY(writeSceneFile(file, scene));
 }
 
 // The pointer over the board, and over the start button, which has a hand of its own.

@@ -52,7 +52,7 @@ private slots:
         f.panel().applySettings(settings, settings.backgroundFile(f.data->programFolder));
         const QString scene = SceneFilePath(f.data->programFolder, f.data->language, QStringLiteral("default"));
         QDir().mkpath(QFileInfo(scene).path());
-        QVERIFY(writeSceneFile(scene, festiveHdScene(f.data->codePage(), SceneTheme::RedGold), f.data->codePage()));
+        QVERIFY(writeSceneFile(scene, festiveHdScene(f.data->codePage(), SceneTheme::RedGold)));
         QVERIFY(f.panel().ApplyScene(scene, size, f.data->codePage()));
         f.load();
         const QStringList winners = f.drawOnce();

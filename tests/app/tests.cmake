@@ -11,6 +11,7 @@ belmor_add_test(test_verifywindow ${CMAKE_CURRENT_LIST_DIR}/test_verifywindow.cp
 target_compile_definitions(test_verifywindow PRIVATE VERIFY_AUDIT_SCRIPT="${PROJECT_SOURCE_DIR}/tools/verify_audit.py")
 belmor_add_test(test_writefaults ${CMAKE_CURRENT_LIST_DIR}/test_writefaults.cpp ${CMAKE_CURRENT_LIST_DIR}/mainfixture.h LIBS belmor_app)
 belmor_add_test(test_boardpicture ${CMAKE_CURRENT_LIST_DIR}/test_boardpicture.cpp ${CMAKE_CURRENT_LIST_DIR}/mainfixture.h LIBS belmor_app)
+belmor_add_test(test_anynames ${CMAKE_CURRENT_LIST_DIR}/test_anynames.cpp ${CMAKE_CURRENT_LIST_DIR}/mainfixture.h LIBS belmor_app)
 belmor_add_test(test_startstopkeys ${CMAKE_CURRENT_LIST_DIR}/test_startstopkeys.cpp ${CMAKE_CURRENT_LIST_DIR}/mainfixture.h LIBS belmor_app)
 belmor_add_test(test_projector ${CMAKE_CURRENT_LIST_DIR}/test_projector.cpp ${CMAKE_CURRENT_LIST_DIR}/mainfixture.h LIBS belmor_app)
 belmor_add_test(test_lastresort ${CMAKE_CURRENT_LIST_DIR}/test_lastresort.cpp ${CMAKE_CURRENT_LIST_DIR}/mainfixture.h LIBS belmor_app)

@@ -369,37 +369,35 @@ private slots:
     }
 
     // Whatever an account or a password holds is a value, never SQL: a saved account logs in
-    // with what was typed, or the user dialog refuses it by name. An account the settings file's
-    // code page cannot hold is not remembered as question marks.
+    // with what was typed, or the user dialog refuses it by name. Any account is remembered as
+    // typed, whatever its characters (the settings file is UTF-8).
     void hostileAccountsAndPasswords_data()
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("stored");  // the account saved; empty: refused with 0294
-        QTest::addColumn<bool>("remembered"); // the login writes it to the settings file
-        QTest::newRow("quotes") << "o'brien\"" << "' or ''='" << "O'BRIEN\"" << true;
-        QTest::newRow("wildcards") << "100%_" << "%_" << "100%_" << true;
-        QTest::newRow("backslashes") << "c:\\x\\" << "\\'\\" << "C:\\X\\" << true;
-        QTest::newRow("SQL") << "x');drop table t;" << "" << "X');DROP TABLE T;" << true;
+        QTest::newRow("quotes") << "o'brien\"" << "' or ''='" << "O'BRIEN\"";
+        QTest::newRow("wildcards") << "100%_" << "%_" << "100%_";
+        QTest::newRow("backslashes") << "c:\\x\\" << "\\'\\" << "C:\\X\\";
+        QTest::newRow("SQL") << "x');drop table t;" << "" << "X');DROP TABLE T;";
         QTest::newRow("control characters in a password") << "ctl" << QStringLiteral("a\tb\nc") + QChar(0) + QStringLiteral("d")
-                                                           << "CTL" << true;
-        QTest::newRow("dash") << "a-b" << "pw" << QString() << false;
-        QTest::newRow("tab") << "a\tb" << "pw" << QString() << false;
-        QTest::newRow("line break") << "a\nb" << "pw" << QString() << false;
-        QTest::newRow("NUL") << QStringLiteral("a") + QChar(0) + QStringLiteral("b") << "pw" << QString() << false;
-        QTest::newRow("outside the code page") << "😀𠀋" << "😀" << "😀𠀋" << false;
-        QTest::newRow("accent") << "\u00e9" << "\u00e9" << "\u00c9" << false;
+                                                           << "CTL";
+        QTest::newRow("dash") << "a-b" << "pw" << QString();
+        QTest::newRow("tab") << "a\tb" << "pw" << QString();
+        QTest::newRow("line break") << "a\nb" << "pw" << QString();
+        QTest::newRow("NUL") << QStringLiteral("a") + QChar(0) + QStringLiteral("b") << "pw" << QString();
+        QTest::newRow("outside the code page") << "😀𠀋" << "😀" << "😀𠀋";
+        QTest::newRow("accent") << "\u00e9" << "\u00e9" << "\u00c9";
         QTest::newRow("never half a character") << QStringLiteral("a") + QStringLiteral("😀").repeated(20) << "pw"
-                                                << QStringLiteral("A") + QStringLiteral("😀").repeated(19) << false;
+                                                << QStringLiteral("A") + QStringLiteral("😀").repeated(19);
         QTest::newRow("very long") << QString(100000, QLatin1Char('x')) << QString(100000, QLatin1Char('%'))
-                                   << QString(20, QLatin1Char('X')) << true;
+                                   << QString(20, QLatin1Char('X'));
     }
     void hostileAccountsAndPasswords()
     {
         QFETCH(QString, typed);
         QFETCH(QString, password);
         QFETCH(QString, stored);
-        QFETCH(bool, remembered);
         data().account = Accounts::Admin;
         data().qy_user->open(Statements::users);
         const QStringList before = storedAccounts();
@@ -435,8 +433,7 @@ private slots:
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnok")), Qt::LeftButton);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(data().account, stored);
-        QCOMPARE(ini.readString(QStringLiteral("Login"), QStringLiteral("User")),
-                 remembered ? stored : QStringLiteral("PREVIOUS"));
+        QCOMPARE(ini.readString(QStringLiteral("Login"), QStringLiteral("User")), stored);
     }
 
     void savingStoresHashesAndCancellingChangesNothing()

@@ -193,9 +193,13 @@ QString ScriptedPrompter::openFile(const QString& title, const QString& filter, 
 }
 
 QString ScriptedPrompter::saveFile(const QString& title, const QString& filter, const QString& defaultSuffix,
-                                   const QString& proposedName)
+                                   const QString& proposedName, QString* selectedFilter)
 {
     records.append({QStringLiteral("saveFile"), BoxKind::Question, title, filter, {defaultSuffix, proposedName}});
+    if (selectedFilter) {
+        const QStringList types = filter.split(QStringLiteral(";;"));
+        *selectedFilter = types.value(m_fileTypes.isEmpty() ? 0 : m_fileTypes.dequeue());
+    }
     if (!m_paths.isEmpty())
         return m_paths.dequeue();
     unexpected(records.last(), QStringLiteral("no path queued"));
@@ -232,7 +236,7 @@ std::optional<QColor> ScriptedPrompter::colour(const QColor& initial)
 bool ScriptedPrompter::pending() const
 {
     return !m_expected.isEmpty() || !m_inputs.isEmpty() || !m_paths.isEmpty() || !m_fonts.isEmpty() ||
-           !m_colours.isEmpty();
+           !m_colours.isEmpty() || !m_fileTypes.isEmpty();
 }
 
 void ScriptedPrompter::verifyDone()
@@ -249,6 +253,8 @@ void ScriptedPrompter::verifyDone()
         left << QStringLiteral("%1 path(s)").arg(m_paths.size());
     if (!m_fonts.isEmpty())
         left << QStringLiteral("%1 font(s)").arg(m_fonts.size());
+    if (!m_fileTypes.isEmpty())
+        left << QStringLiteral("%1 file type(s)").arg(m_fileTypes.size());
     if (!m_colours.isEmpty())
         left << QStringLiteral("%1 colour(s)").arg(m_colours.size());
     m_expected.clear();
@@ -256,6 +262,7 @@ void ScriptedPrompter::verifyDone()
     m_paths.clear();
     m_fonts.clear();
     m_colours.clear();
+    m_fileTypes.clear();
     fail(QStringLiteral("Boxes expected but never shown: %1").arg(left.join(QStringLiteral("; "))));
 }
 

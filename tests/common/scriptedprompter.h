@@ -39,7 +39,7 @@ public:
                                  const QString& initial = {}) override;
     QString openFile(const QString& title, const QString& filter, const QString& folder = {}) override;
     QString saveFile(const QString& title, const QString& filter, const QString& defaultSuffix,
-                     const QString& proposedName = {}) override;
+                     const QString& proposedName = {}, QString* selectedFilter = nullptr) override;
     QString folder(const QString& title, const QString& initial = {}) override;
     std::optional<QFont> font(const QFont& initial) override;
     std::optional<QColor> colour(const QColor& initial) override;
@@ -55,6 +55,9 @@ public:
     // Queued answers for input boxes and choosers, taken in order by the kind of request they fit.
     void answerInput(const std::optional<QString>& text) { m_inputs.enqueue(text); }
     void answerPath(const QString& path) { m_paths.enqueue(path); }
+    // The file type the next save chooser that reports one answers with (its position in the
+    // filter); without one queued it answers with the first, as the dialog preselects it.
+    void answerFileType(int index) { m_fileTypes.enqueue(index); }
     void answerFont(const std::optional<QFont>& f) { m_fonts.enqueue(f); }
     void answerColour(const std::optional<QColor>& c) { m_colours.enqueue(c); }
     // Called when an input box is shown and no input answer is queued, with the box's arguments
@@ -93,6 +96,7 @@ private:
     QQueue<Expectation> m_expected;
     QQueue<std::optional<QString>> m_inputs;
     QQueue<QString> m_paths;
+    QQueue<int> m_fileTypes;
     QQueue<std::optional<QFont>> m_fonts;
     QQueue<std::optional<QColor>> m_colours;
 };

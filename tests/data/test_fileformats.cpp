@@ -27,19 +27,116 @@ private slots:
         QVERIFY2(bytes.contains("=gb\r\n"), bytes.constData()); // key=value, Windows line ends
     }
 
-    void iniValuesAreCodePageBytes()
+    // What the program writes is UTF-8, whatever the language: a text reads back the same in
+    // either code page, and every character is kept.
+    void iniValuesAreUtf8_data()
     {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Big5") << QStringLiteral("中獎");
+        QTest::newRow("simplified") << QStringLiteral("陈张刘");
+        QTest::newRow("beyond both code pages") << QStringLiteral("凃堃喆煊峯");
+        QTest::newRow("emoji") << QStringLiteral("😀");
+        QTest::newRow("combining accent") << QStringLiteral("Jose\u0301");
+    }
+    void iniValuesAreUtf8()
+    {
+        QFETCH(QString, text);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("b.ini"));
         {
             IniFile ini(path, CodePage::Big5);
-            ini.writeString(QStringLiteral("win"), QStringLiteral("word"), QStringLiteral("中獎"));
+            QVERIFY(ini.writeString(QStringLiteral("win"), QStringLiteral("word"), text));
         }
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
-        QVERIFY(f.readAll().contains(QByteArray("\xa4\xa4\xbc\xfa")));
-        const IniFile again(path, CodePage::Big5);
-        QCOMPARE(again.readString(QStringLiteral("WIN"), QStringLiteral("WORD")), QStringLiteral("中獎"));
+        QVERIFY(f.readAll().contains("word=" + text.toUtf8() + "\r\n"));
+        for (int codePage : {int(CodePage::Big5), int(CodePage::Gbk)}) {
+            const IniFile again(path, codePage);
+            QCOMPARE(again.readString(QStringLiteral("WIN"), QStringLiteral("WORD")), text);
+        }
+    }
+
+    // The settings of an older install are in the code page of their language: read as such, and
+    // written back in UTF-8 at once, every section, key, value and comment kept.
+    void iniOfAnOlderInstallIsRewrittenInUtf8_data()
+    {
+        QTest::addColumn<int>("codePage");
+        QTest::addColumn<QString>("content");
+        QTest::newRow("Big5 cjstp.ini")
+            << int(CodePage::Big5)
+            << QStringLiteral("; 顯示設定\r\n[desgin]\r\nbg=春節\r\nskip=晚會\r\n[area]\r\narea_lvmode=第%d輪\r\n"
+                              "[win_big5]\r\nnote_title=中 獎 通 告\r\n[Font_big5]\r\nnum_name=標楷體\r\n");
+        QTest::newRow("GBK cntcj.ini")
+            << int(CodePage::Gbk)
+            << QStringLiteral("[Setup]\r\nLanguage=gb\r\n[Login]\r\nUser=管理员\r\n[项目]\r\n名称=年会\r\n");
+    }
+    void iniOfAnOlderInstallIsRewrittenInUtf8()
+    {
+        QFETCH(int, codePage);
+        QFETCH(QString, content);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("old.ini"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        const QByteArray older = CodePage::encode(content, codePage);
+        QVERIFY(!CodePage::isUtf8(older));
+        f.write(older);
+        f.close();
+
+        const IniFile ini(path, codePage);
+        const QStringList sections = ini.sections();
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray rewritten = f.readAll();
+        f.close();
+        QVERIFY(CodePage::isUtf8(rewritten));
+        for (const QString& line : content.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+            QVERIFY2(rewritten.contains(line.toUtf8() + "\r\n"), qPrintable(line));
+
+        // Read in the other language's code page, nothing changes.
+        const IniFile other(path, codePage == CodePage::Big5 ? CodePage::Gbk : CodePage::Big5);
+        QCOMPARE(other.sections(), sections);
+        for (const QString& section : sections)
+            for (const QString& key : ini.keys(section))
+                QCOMPARE(other.readString(section, key), ini.readString(section, key));
+    }
+
+    // A section named after a language was written in that language's code page (the shipped
+    // cjstp.ini has "value_big5" in Big5 and "value_gb" in GBK): each reads right, whichever the
+    // language that meets the file first.
+    void iniOfAnOlderInstallKeepsEachLanguagesSection()
+    {
+        const QByteArray older = CodePage::encode(QStringLiteral("[value_big5]\r\nvalue_edt_remain=剩餘\r\n"), CodePage::Big5) +
+                                 CodePage::encode(QStringLiteral("[value_gb]\r\nvalue_edt_remain=剩余\r\n"), CodePage::Gbk) +
+                                 CodePage::encode(QStringLiteral("[area]\r\narea_lvmode=（第%d輪）\r\n"), CodePage::Big5);
+        for (int codePage : {int(CodePage::Big5), int(CodePage::Gbk)}) {
+            QTemporaryDir dir;
+            const QString path = dir.filePath(QStringLiteral("cjstp.ini"));
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(older);
+            f.close();
+            const IniFile ini(path, codePage);
+            QCOMPARE(ini.readString(QStringLiteral("value_big5"), QStringLiteral("value_edt_remain")), QStringLiteral("剩餘"));
+            QCOMPARE(ini.readString(QStringLiteral("value_gb"), QStringLiteral("value_edt_remain")), QStringLiteral("剩余"));
+            if (codePage == CodePage::Big5)
+                QCOMPARE(ini.readString(QStringLiteral("area"), QStringLiteral("area_lvmode")), QStringLiteral("（第%d輪）"));
+        }
+    }
+
+    // The language packs and catalogues stay in their code page.
+    void legacyFilesStayInTheirCodePage()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("pack.ini"));
+        const QByteArray big5 = CodePage::encode(QStringLiteral("[Fmain]\r\ncaption=抽獎\r\n"), CodePage::Big5);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(big5);
+        f.close();
+        const IniFile pack(path, CodePage::Big5, IniFile::Storage::Legacy);
+        QCOMPARE(pack.readString(QStringLiteral("Fmain"), QStringLiteral("caption")), QStringLiteral("抽獎"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), big5);
     }
 
     void iniSeesChangesMadeByAnotherWriter()
@@ -115,8 +212,8 @@ private slots:
         QCOMPARE(again.sections(), sections + QStringList{QStringLiteral("c")});
     }
 
-    // The first key of a file may begin with the bytes of the UTF-8 byte-order mark (in Big5 they
-    // are characters) after some blanks: a write keeps the key as it reads.
+    // The first key of a file may begin with the bytes of the UTF-8 byte-order mark after some
+    // blanks: a write keeps the key as it reads.
     void iniFirstKeyStartingLikeAByteOrderMark()
     {
         QTemporaryDir dir;
@@ -128,7 +225,7 @@ private slots:
         IniFile ini(path, CodePage::Big5);
         const QStringList keys = ini.keys(QString());
         QCOMPARE(keys.size(), 1);
-        QCOMPARE(CodePage::encode(keys.first(), CodePage::Big5), QByteArray("\xef\xbb\xbfkey"));
+        QCOMPARE(keys.first().toUtf8(), QByteArray("\xef\xbb\xbfkey"));
         QVERIFY(ini.writeString(QStringLiteral("s"), QStringLiteral("y"), QStringLiteral("3")));
         const IniFile again(path, CodePage::Big5);
         QCOMPARE(again.keys(QString()), keys);

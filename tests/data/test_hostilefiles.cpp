@@ -26,8 +26,10 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         QVERIFY(m_dir.isValid());
-        QCOMPARE(HostileInput::checkIniFile(bytes.mid(1), m_dir.filePath(QStringLiteral("replay.ini")), codePageOf(bytes)),
-                 QString());
+        for (const auto storage : {IniFile::Storage::Utf8, IniFile::Storage::Legacy})
+            QCOMPARE(HostileInput::checkIniFile(bytes.mid(1), m_dir.filePath(QStringLiteral("replay.ini")),
+                                                codePageOf(bytes), storage),
+                     QString());
     }
 
     void dataLinks_data() { QVERIFY(addKeptInputRows(QStringLiteral(HOSTILE_UDL_DIR))); }

@@ -89,12 +89,12 @@ private slots:
                  (QStringList{QStringLiteral("Before"), QStringLiteral("User"), QStringLiteral("After")}));
         QCOMPARE(ini.readString(QStringLiteral("Login"), QStringLiteral("Before")), QStringLiteral("kept"));
         QCOMPARE(ini.readString(QStringLiteral("Login"), QStringLiteral("After")), QStringLiteral("kept"));
-        // Control characters come back as spaces, lost characters as '?': nothing else changes.
+        // Control characters come back as spaces; every other character as it was, the code page
+        // of the language notwithstanding (the file is UTF-8).
         QString expected = text;
         for (QChar& c : expected)
             if (c.unicode() < 0x20)
                 c = QLatin1Char(' ');
-        expected = CodePage::decode(CodePage::encode(expected));
         QCOMPARE(ini.readString(QStringLiteral("Login"), QStringLiteral("User")), expected.trimmed());
     }
 

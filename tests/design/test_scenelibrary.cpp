@@ -406,7 +406,7 @@ private slots:
         buffer.open(QIODevice::WriteOnly);
         QVERIFY(shot.save(&buffer, "JPG"));
         buffer.close();
-        QVERIFY(writeSceneFile(sceneFile(QStringLiteral("broken")), scene, data().codePage()));
+        QVERIFY(writeSceneFile(sceneFile(QStringLiteral("broken")), scene));
         const SceneLibrary::Preview shown = m_lib->preview(QStringLiteral("broken"));
         QVERIFY(shown.error.isEmpty());
         QCOMPARE(shown.image.size(), QSize(40, 30));

@@ -42,7 +42,7 @@ class TestSceneManager final : public QObject
         QVERIFY(spare);
         spare->caption = spareText;
         spare->visible = true;
-        QVERIFY(writeSceneFile(scenePath(name), scene, f->data->codePage()));
+        QVERIFY(writeSceneFile(scenePath(name), scene));
     }
     void open()
     {

@@ -202,11 +202,11 @@ private slots:
         QCOMPARE(f.count(QStringLiteral("select lt_sumwin from cj_item")), 5);
         QCOMPARE(f.count(QStringLiteral("select jx_lvltm from cj_jianpin where jx_index='A03'")), 2);
         // The project's first draw, the first of A03, writes 001-A03-1.txt: level, blank, number,
-        // CR LF, in the code page, and a last line with the audit log's head after the draw.
+        // CR LF, in UTF-8, and a last line with the audit log's head after the draw.
         const QByteArray file = f.folder.readFile(f.project + QStringLiteral("/win/001-A03-1.txt"));
         QVERIFY(file.endsWith("\r\n#audit " + f.board.chainHead.toLatin1() + "\r\n"));
         QCOMPARE(file.count("\r\n"), 6);
-        QVERIFY(file.startsWith(CodePage::encode(QStringLiteral("三等獎 "), f.data->codePage())));
+        QVERIFY(file.startsWith(QStringLiteral("三等獎 ").toUtf8()));
         // The winners left the pool and the line shows them.
         for (const QString& w : winners) {
             QVERIFY(!f.cycle().state().pool.contains(w));

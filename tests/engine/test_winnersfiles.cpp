@@ -1,5 +1,6 @@
 #include "enginefixture.h"
 
+#include "data/codepage.h"
 #include "engine/extraprizes.h"
 #include "engine/winnersfiles.h"
 
@@ -137,6 +138,24 @@ private slots:
         QCOMPARE(f.folder.readFile(winPath(f, kept.at(1))), QByteArray("1st prize 8888\r\n"));
         QCOMPARE(f.folder.readFile(winPath(f, QStringLiteral("001-A03-1.txt"))), recordedDraw(f, 1));
         QVERIFY(recordedDraw(f, 1).contains(first.first().toLatin1()));
+    }
+
+    // Winners files are UTF-8. One written by an older install in the language's code page that
+    // holds the same draw is the program's own: nothing is kept aside, nobody is told.
+    void filesAreUtf8AndOlderCodePageFilesAreOurs()
+    {
+        EngineFixture f;
+        f.load();
+        f.drawOnce();
+        const QString name = QStringLiteral("001-A03-1.txt");
+        const QByteArray written = f.folder.readFile(winPath(f, name));
+        QVERIFY(CodePage::isUtf8(written));
+        const QByteArray older = CodePage::encode(QString::fromUtf8(written), f.data->codePage());
+        QVERIFY(older != written);
+        f.folder.writeFile(winPath(f, name), older);
+        f.load();
+        QCOMPARE(winFolder(f), QStringList{name});
+        QVERIFY(f.prompter().codes().filter(QStringLiteral("0185")).isEmpty());
     }
 };
 

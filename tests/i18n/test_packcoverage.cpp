@@ -57,7 +57,7 @@ void TestPackCoverage::everyRegisteredWindowIsInThePack()
     QFETCH(QString, file);
     QFETCH(int, codePage);
     QFETCH(QString, window);
-    const IniFile pack(shipped(file.toLatin1().constData()), codePage);
+    const IniFile pack(shipped(file.toLatin1().constData()), codePage, IniFile::Storage::Legacy);
     QVERIFY2(pack.exists(), qPrintable(pack.path()));
     QCOMPARE(pack.readString(QStringLiteral("Formname"), window), window);
     QVERIFY(pack.valueExists(QStringLiteral("Caption"), window));
@@ -67,8 +67,8 @@ void TestPackCoverage::everyRegisteredWindowIsInThePack()
 void TestPackCoverage::packsAreInTheirLanguage()
 {
     // Same keys in both; the Simplified one differs where the characters do and lost none.
-    const IniFile big5(shipped("cjpk_big5.ini"), CodePage::Big5);
-    const IniFile gb(shipped("cjpk_gb.ini"), CodePage::Gbk);
+    const IniFile big5(shipped("cjpk_big5.ini"), CodePage::Big5, IniFile::Storage::Legacy);
+    const IniFile gb(shipped("cjpk_gb.ini"), CodePage::Gbk, IniFile::Storage::Legacy);
     QCOMPARE(gb.sections(), big5.sections());
     int differing = 0;
     for (const QString& section : big5.sections()) {

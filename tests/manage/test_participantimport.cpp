@@ -807,8 +807,9 @@ void TestParticipantImport::checks_data()
                                   << s("王,x");
     QTest::newRow("over the column") << Rows{{long20 + QLatin1Char('1')}, {long20}} << QStringList{long20}
                                      << QList<int>{0, 1, 0, 0, 0} << long20 + QLatin1Char('1');
-    QTest::newRow("outside the code page")
-        << R({{"0100", "😀"}, {"0101", "陳"}}) << list({"0101"}) << QList<int>{0, 0, 1, 0, 0} << QStringLiteral("0100");
+    QTest::newRow("any character, as typed")
+        << R({{"0100", "😀"}, {"0101", "陳"}, {"凃堃", "x"}}) << list({"0100", "0101", "凃堃"}) << QList<int>{0, 0, 0, 0, 0}
+        << QString();
     QTest::newRow("twice in the file, first kept") << R({{"0100"}, {"0101"}, {"0100"}}) << list({"0100", "0101"})
                                                    << QList<int>{0, 0, 0, 1, 0} << QStringLiteral("0100");
     // Ten double-byte characters fill the 20 bytes numbers are compared by.

@@ -205,6 +205,9 @@ private slots:
         QTest::newRow("a01 and A01 are different numbers") << 1 << s("a01\r\nA01") << QString();
         QTest::newRow("names differing within 20 bytes") << 1 << s("一二三四五六七八九甲\r\n一二三四五六七八九乙")
                                                          << QString();
+        // Characters the code page lacks are characters all the same, not one '?'.
+        QTest::newRow("names differing in characters beyond the code page")
+            << 1 << s("凃明\r\n堃明\r\n陈明\r\n张明\r\n😀\r\n😁") << QString();
     }
     void saveRefusesDuplicatesAcrossTheProject()
     {
@@ -808,22 +811,53 @@ private slots:
 
     // ---------------------------------------------------------------- exports
 
-    void textExportWritesTheShownNumbersInTheCodePage()
+    // Names beyond the code page are pasted as typed and exported in UTF-8 by default. The
+    // language's code page is written only once the operator, told which names it cannot hold,
+    // agrees; No goes back to the chooser.
+    void textExportIsUtf8OrTheCodePageOnRequest()
     {
         ListFixture f;
         f.prompter().answerInput(QStringLiteral("out"));
         f.click("btnteamnew");
-        ListFixture::setClipboard(s("王小明\r\nB-2\r\n0003"));
+        const QStringList names = {s("王小明"), s("凃國棟"), s("陳堃"), s("黄喆"), s("温煊"), s("陈峯"),
+                                   s("張😀"), QStringLiteral("Jose\u0301"), QStringLiteral("B-2")};
+        ListFixture::setClipboard(names.join(QStringLiteral("\r\n")));
         f.prompter().expect(QStringLiteral("0082"), Answer::Yes);
         f.click("btnpaster");
         const QString file = f.folder().path() + QStringLiteral("list.txt");
         f.prompter().answerPath(f.folder().path() + QStringLiteral("list"));
         f.click("btnexporttxt");
-        QByteArray expected = CodePage::encode(s("王小明"), f.data().codePage());
-        expected += "\r\nB-2\r\n0003\r\n";
-        QFile out(file);
-        QVERIFY(out.open(QIODevice::ReadOnly));
-        QCOMPARE(out.readAll(), expected);
+        QCOMPARE(f.folder().readFile(QStringLiteral("list.txt")),
+                 "\xef\xbb\xbf" + names.join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
+
+        const int codePage = f.data().codePage();
+        QStringList lacking;
+        for (const QString& name : names)
+            if (!CodePage::lostCharacters(name, codePage).isEmpty())
+                lacking << name;
+        QVERIFY(lacking.contains(s("張😀")));
+        f.prompter().clear();
+        f.prompter().answerFileType(1);
+        f.prompter().answerPath(file);
+        f.prompter().expect(QStringLiteral("0292"), Answer::No);
+        f.prompter().answerPath(QString()); // back in the chooser, the operator cancels
+        f.click("btnexporttxt");
+        QCOMPARE(f.prompter().codes(), QStringList{QStringLiteral("0292")});
+        const auto& named = f.prompter().records.at(f.prompter().records.size() - 2);
+        QCOMPARE(named.args.value(0).toString(), lacking.join(s("」、「")));
+        for (const QString& name : lacking)
+            QVERIFY2(named.args.value(1).toString().contains(CodePage::lostCharacters(name, codePage)), qPrintable(name));
+        QCOMPARE(f.folder().readFile(QStringLiteral("list.txt")).left(3), QByteArray("\xef\xbb\xbf"));
+
+        f.prompter().answerFileType(1);
+        f.prompter().answerPath(file);
+        f.prompter().expect(QStringLiteral("0292"), Answer::Yes);
+        f.prompter().expect(QStringLiteral("0026"), Answer::Yes);
+        f.click("btnexporttxt");
+        QByteArray expected;
+        for (const QString& name : names)
+            expected += CodePage::encode(name, codePage) + "\r\n";
+        QCOMPARE(f.folder().readFile(QStringLiteral("list.txt")), expected);
     }
 
     void exportAsksBeforeOverwriting_data()
@@ -857,7 +891,7 @@ private slots:
         if (written.endsWith(QLatin1String(".xlsx")))
             QVERIFY(content.startsWith("PK")); // an Office Open XML package
         else
-            QVERIFY(content.startsWith("0001\r\n0002\r\n"));
+            QVERIFY(content.startsWith("\xef\xbb\xbf" "0001\r\n0002\r\n"));
         QCOMPARE(QDir(f.folder().path()).entryList({QStringLiteral("*.part")}, QDir::Files), QStringList{});
     }
 };

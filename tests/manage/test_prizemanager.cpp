@@ -626,10 +626,9 @@ void TestPrizeManager::textExportIsOneLinePerShownPrize()
     const QString file = m_folder->path() + QStringLiteral("prizes.TXT");
     m_prompter->answerPath(file);
     manager->btnexpextClick();
-    QCOMPARE(m_data->codePage(), int(CodePage::Big5));
-    QByteArray expected;
+    QByteArray expected = "\xef\xbb\xbf"; // UTF-8, marked for the spreadsheet programs
     for (const char* line : {"一等獎;電視;2;1;2", "二等獎;平板電腦;3;3;1", "三等獎;藍牙耳機;10;5;2"})
-        expected += CodePage::encode(QString::fromUtf8(line), m_data->codePage()) + "\r\n";
+        expected += QByteArray(line) + "\r\n";
     QFile written(file);
     QVERIFY(written.open(QIODevice::ReadOnly));
     QCOMPARE(written.readAll(), expected);
@@ -644,8 +643,17 @@ void TestPrizeManager::textExportIsOneLinePerShownPrize()
     m_prompter->answerPath(file);
     m_prompter->expect(QStringLiteral("0026"), Prompter::Answer::Yes);
     manager->btnexpextClick();
+    QCOMPARE(m_folder->readFile(QStringLiteral("prizes.TXT")), QByteArray("\xef\xbb\xbf臨時獎;紅包;4;2;2\r\n"));
+
+    // The language's code page is there for whoever asks for it.
+    m_prompter->answerFileType(1);
+    m_prompter->answerPath(file);
+    m_prompter->expect(QStringLiteral("0026"), Prompter::Answer::Yes);
+    manager->btnexpextClick();
+    QCOMPARE(m_prompter->records.at(m_prompter->records.size() - 2).text,
+             QStringLiteral("Text File, UTF-8 (*.TXT);;Text File, Big5 (*.TXT)"));
     QCOMPARE(m_folder->readFile(QStringLiteral("prizes.TXT")),
-             CodePage::encode(QStringLiteral("臨時獎;紅包;4;2;2"), m_data->codePage()) + "\r\n");
+             CodePage::encode(QStringLiteral("臨時獎;紅包;4;2;2"), CodePage::Big5) + "\r\n");
 }
 
 void TestPrizeManager::excelExportWritesTheShownRows()

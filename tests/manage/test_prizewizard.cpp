@@ -750,24 +750,20 @@ void TestPrizeWizard::finishWritesPrizesAndProjectCount()
              QStringLiteral("王總經理"));
 }
 
-// Prize names and goods are values, never SQL: stored as typed and cut to their columns. A
-// prize name goes into the winners files in the code page too: one it cannot hold is named
-// before it would turn into question marks there.
+// Prize names and goods are values, never SQL: stored as typed and cut to their columns. Any
+// character is taken without a question: the winners files hold them all.
 void TestPrizeWizard::hostilePrizeNames_data()
 {
     QTest::addColumn<QString>("level");
     QTest::addColumn<QString>("caption");
-    QTest::addColumn<int>("warning"); // 0: none; otherwise the answer to 0292
-    QTest::addColumn<QString>("stored"); // the stored name; empty: nothing stored
-    const int none = 0;
-    const int yes = int(Prompter::Answer::Yes);
-    const int no = int(Prompter::Answer::No);
-    QTest::newRow("quotes and SQL") << "O'Brien \"1\"" << "');drop table cj_jianpin;--" << none << "O'Brien \"1\"";
-    QTest::newRow("wildcards and backslashes") << "100%_\\" << "a_b%\\'" << none << "100%_\\";
-    QTest::newRow("a tab") << "a\tb" << "c\td" << none << "a\tb";
-    QTest::newRow("outside the code page, kept") << "😀獎" << "😀" << yes << "😀獎";
-    QTest::newRow("outside the code page, declined") << "😀獎" << "😀" << no << "";
-    QTest::newRow("very long") << QString(100000, QLatin1Char('%')) << QString(100000, QLatin1Char('_')) << none
+    QTest::addColumn<QString>("stored"); // the stored name
+    QTest::newRow("quotes and SQL") << "O'Brien \"1\"" << "');drop table cj_jianpin;--" << "O'Brien \"1\"";
+    QTest::newRow("wildcards and backslashes") << "100%_\\" << "a_b%\\'" << "100%_\\";
+    QTest::newRow("a tab") << "a\tb" << "c\td" << "a\tb";
+    QTest::newRow("emoji") << "😀獎" << "😀" << "😀獎";
+    QTest::newRow("beyond Big5 and GBK") << "凃堃喆煊峯獎" << "黄温陈" << "凃堃喆煊峯獎";
+    QTest::newRow("combining accent") << "Rene\u0301 prize" << "cafe\u0301" << "Rene\u0301 prize";
+    QTest::newRow("very long") << QString(100000, QLatin1Char('%')) << QString(100000, QLatin1Char('_'))
                                << QString(20, QLatin1Char('%'));
 }
 
@@ -775,23 +771,13 @@ void TestPrizeWizard::hostilePrizeNames()
 {
     QFETCH(QString, level);
     QFETCH(QString, caption);
-    QFETCH(int, warning);
     QFETCH(QString, stored);
     auto wizard = openWizard();
     wizard->btnnewClick();
     QVERIFY(editCell(*wizard, 1, 3, QStringLiteral("jx_level"), level));
     QVERIFY(editCell(*wizard, 2, 3, QStringLiteral("jx_caption"), caption));
-    if (warning != 0)
-        m_prompter->expect(QStringLiteral("0292"), Prompter::Answer(warning));
     wizard->btnnextClick();
-    if (warning != 0)
-        QCOMPARE(m_prompter->last()->args, (QVariantList{level, QStringLiteral("😀")}));
-    if (stored.isEmpty()) {
-        QCOMPARE(wizard->step(), 1);
-        QCOMPARE(wizard->grid(1)->currentIndex().row(), 3);
-        QCOMPARE(storedPrizes().size(), 3);
-        return;
-    }
+    QCOMPARE(wizard->step(), 2);
     goToStep(*wizard, 4);
     m_prompter->expect(QStringLiteral("0098"), Prompter::Answer::Yes);
     wizard->btnnextClick();

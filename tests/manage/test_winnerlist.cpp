@@ -338,11 +338,11 @@ private slots:
         QCOMPARE(dialog->gridModel().rowCount(), 1);
         f.prompter().answerPath(f.folder().path() + QStringLiteral("winners"));
         WinnerFixture::click(dialog.get(), "btnexpext");
-        QByteArray expected;
+        QByteArray expected = "\xef\xbb\xbf"; // UTF-8, marked for the spreadsheet programs
         // The invalid win is marked as such.
         for (const char* line : {"二等獎  0003", "二等獎  0005", "二等獎  0007", "一等獎  0001  無效", "二等獎  G001",
                                  "二等獎  0005"})
-            expected += CodePage::encode(s(line), f.data().codePage()) + "\r\n";
+            expected += QByteArray(line) + "\r\n";
         QCOMPARE(f.folder().readFile(QStringLiteral("winners.txt")), expected);
 
         // An existing file is replaced only after a Yes.
@@ -444,13 +444,13 @@ private slots:
         WinnerFixture::child<QCheckBox>(dialog.get(), "ckb2")->setChecked(true);
         f.prompter().answerPath(f.folder().path() + QStringLiteral("all"));
         WinnerFixture::click(dialog.get(), "btnexpext");
-        QByteArray expected;
+        QByteArray expected = "\xef\xbb\xbf";
         for (const QString& line :
              {QStringLiteral("0001"), s("0002  一等獎"), QStringLiteral("0003"), QStringLiteral("0004"),
               QStringLiteral("0005"), QStringLiteral("0006"), QStringLiteral("0007"), QStringLiteral("0008"),
               QStringLiteral("0009"), QStringLiteral("0010"), QStringLiteral("G001"), QStringLiteral("G002"),
               s("G003  二等獎  無效")})
-            expected += CodePage::encode(line, f.data().codePage()) + "\r\n";
+            expected += line.toUtf8() + "\r\n";
         QCOMPARE(f.folder().readFile(QStringLiteral("all.txt")), expected);
 
         const TableExport::Sheet sheet =

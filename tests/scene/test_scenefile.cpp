@@ -106,6 +106,8 @@ private slots:
     void coupletLineForms_data();
     void coupletLineForms();
     void emptyCoupletLeavesCurrentLines();
+    void olderCodePageFileReadsAsUtf8_data();
+    void olderCodePageFileReadsAsUtf8();
     void streamWithoutPropertiesLeavesPicture();
     void pictures_data();
     void pictures();
@@ -195,8 +197,12 @@ void TestSceneFile::captions_data()
     QTest::addColumn<QByteArray>("stored");
     QTest::addColumn<QByteArray>("readBack");
 
+    const QByteArray any = QByteArray("恭喜發財 凃堃 😀 e\u0301");
+    QTest::newRow("any text is stored as UTF-8") << any << "<caption>" + any + "</caption>" << any;
+    // A scene written before holds Big5 bytes: it reads as the same text, held as UTF-8.
     const QByteArray chinese = big5("恭喜發財");
-    QTest::newRow("Chinese is stored as its Big5 bytes") << chinese << "<caption>" + chinese + "</caption>" << chinese;
+    QTest::newRow("a Big5 caption of an older file reads as UTF-8")
+        << chinese << "<caption>" + chinese + "</caption>" << QByteArray("恭喜發財");
     QTest::newRow("ampersand and less-than become entities")
         << QByteArray("R&D <2024>") << QByteArray("<caption>R&amp;D &lt;2024&gt;</caption>") << QByteArray("R&D <2024>");
     QTest::newRow("quotes become entities")
@@ -238,14 +244,12 @@ void TestSceneFile::coupletLineForms_data()
     const QByteArray longLine(300, 'a');
     QTest::newRow("ASCII of 256 bytes or more: long string")
         << CodePage::Big5 << longLine << QByteArray("\x0c") + le32(300) + longLine;
-    const QString chinese = QString::fromUtf8("萬事如意");
-    QTest::newRow("Big5 Chinese: UTF-8 string")
-        << CodePage::Big5 << CodePage::encode(chinese, CodePage::Big5)
-        << QByteArray("\x14") + le32(12) + chinese.toUtf8();
-    const QString simplified = QString::fromUtf8("万事如意");
-    QTest::newRow("GBK Chinese: UTF-8 string")
-        << CodePage::Gbk << CodePage::encode(simplified, CodePage::Gbk)
-        << QByteArray("\x14") + le32(12) + simplified.toUtf8();
+    const QByteArray chinese("萬事如意");
+    QTest::newRow("Chinese: UTF-8 string") << CodePage::Big5 << chinese << QByteArray("\x14") + le32(12) + chinese;
+    // Beyond either code page, read in either language.
+    const QByteArray beyond("凃堃喆 陈 😀");
+    QTest::newRow("beyond the code pages: UTF-8 string")
+        << CodePage::Gbk << beyond << QByteArray("\x14") + le32(beyond.size()) + beyond;
 }
 
 void TestSceneFile::coupletLineForms()
@@ -257,13 +261,63 @@ void TestSceneFile::coupletLineForms()
     SceneDocument scene;
     scene.leftLines = {line};
     scene.rightLines = {line, line};
-    const QByteArray file = writeScene(scene, codePage);
+    const QByteArray file = writeScene(scene);
     QCOMPARE(streamOf(file, "dlleft"), QByteArray("\x07Strings\x01") + encoded + QByteArray(1, '\0'));
 
     SceneDocument read;
     QVERIFY(readScene(file, read, {}, codePage).ok());
     QCOMPARE(read.leftLines, QList<QByteArray>{line});
     QCOMPARE(read.rightLines, (QList<QByteArray>{line, line}));
+}
+
+// A scene of an older install holds its texts in the code page of its language: they read as the
+// same texts, and the file written again is UTF-8, which reads the same in either language.
+void TestSceneFile::olderCodePageFileReadsAsUtf8_data()
+{
+    QTest::addColumn<int>("codePage");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("font");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("Big5") << int(CodePage::Big5) << QStringLiteral("新春聯歡抽獎晚會") << QStringLiteral("標楷體")
+                          << QStringLiteral("萬事如意");
+    QTest::newRow("GBK") << int(CodePage::Gbk) << QStringLiteral("新春联欢抽奖晚会") << QStringLiteral("楷体")
+                         << QStringLiteral("万事如意");
+}
+
+void TestSceneFile::olderCodePageFileReadsAsUtf8()
+{
+    QFETCH(int, codePage);
+    QFETCH(QString, caption);
+    QFETCH(QString, font);
+    QFETCH(QString, line);
+
+    SceneDocument scene = emptyScene();
+    scene.part(u"lblltyname")->caption = "@caption@";
+    scene.part(u"lblltyname")->fontName = "@font@";
+    QByteArray older = writeScene(scene);
+    older.replace("@caption@", CodePage::encode(caption, codePage));
+    older.replace("@font@", CodePage::encode(font, codePage));
+    QVERIFY(!CodePage::isUtf8(older));
+
+    SceneDocument read;
+    QVERIFY(readScene(older, read, {}, codePage).ok());
+    QCOMPARE(QString::fromUtf8(read.part(u"lblltyname")->caption), caption);
+    QCOMPARE(QString::fromUtf8(read.part(u"lblltyname")->fontName), font);
+
+    const QByteArray rewritten = writeScene(read);
+    QVERIFY(CodePage::isUtf8(rewritten));
+    for (int language : {int(CodePage::Big5), int(CodePage::Gbk)}) {
+        SceneDocument again;
+        QVERIFY(readScene(rewritten, again, {}, language).ok());
+        QCOMPARE(again, read);
+    }
+
+    // Couplet lines stored as 8-bit strings of the code page.
+    const QByteArray bytes = CodePage::encode(line, codePage);
+    const QByteArray stream = QByteArray("\x07Strings\x01\x06") + char(bytes.size()) + bytes + QByteArray(1, '\0');
+    const auto lines = PropertyStream::decodeLines(stream, codePage);
+    QVERIFY(lines.has_value());
+    QCOMPARE(*lines, QList<QByteArray>{line.toUtf8()});
 }
 
 void TestSceneFile::emptyCoupletLeavesCurrentLines()
@@ -274,9 +328,9 @@ void TestSceneFile::emptyCoupletLeavesCurrentLines()
     QVERIFY(file.contains("\r\n\t<dlleft/>\r\n"));
 
     SceneDocument read;
-    read.leftLines = {"kept", big5("春")};
+    read.leftLines = {"kept", QByteArray("春")};
     QVERIFY(readScene(file, read).ok());
-    QCOMPARE(read.leftLines, (QList<QByteArray>{"kept", big5("春")}));
+    QCOMPARE(read.leftLines, (QList<QByteArray>{"kept", QByteArray("春")}));
     QCOMPARE(read.rightLines, QList<QByteArray>{"right"});
 }
 
@@ -647,10 +701,10 @@ void TestSceneFile::seedScenesLoad()
     const SceneReadResult result = readScene(bytes, scene, QSize(), codePage);
     QVERIFY2(result.ok(), qPrintable(result.error));
     QVERIFY2(result.warnings.isEmpty(), qPrintable(result.warnings.join(u'\n')));
-    QCOMPARE(CodePage::decode(scene.part(u"lblltyname")->caption, codePage), title);
+    QCOMPARE(QString::fromUtf8(scene.part(u"lblltyname")->caption), title);
     QVERIFY(!scene.leftLines.isEmpty() && !scene.rightLines.isEmpty());
     QCOMPARE(QImage::fromData(scene.preview).size(), QSize(205, 168));
-    QCOMPARE(writeScene(scene, codePage), bytes);
+    QCOMPARE(writeScene(scene), bytes);
 
     // Every visible part lies on the screen it was designed for, board parts inside the board.
     QVERIFY(scene.screenWidth == 1920 || scene.screenWidth == 1024);
@@ -664,7 +718,7 @@ void TestSceneFile::seedScenesLoad()
         const QRect r(part.left, part.top, part.width, part.height);
         QVERIFY2((part.tag == 2 ? QRect(QPoint(), boardRect.size()) : screen).contains(r), part.name.constData());
         if (!part.caption.isEmpty())
-            QCOMPARE(CodePage::encode(CodePage::decode(part.caption, codePage), codePage), part.caption);
+            QVERIFY(CodePage::isUtf8(part.caption));
     }
 }
 
@@ -694,12 +748,12 @@ void TestSceneFile::writeReplacesFile()
 
     const SceneDocument scene = fullScene();
     QString error;
-    QVERIFY2(writeSceneFile(path, scene, CodePage::Big5, &error), qPrintable(error));
+    QVERIFY2(writeSceneFile(path, scene, &error), qPrintable(error));
     SceneDocument read;
     QVERIFY(readSceneFile(path, read).ok());
     QCOMPARE(read, scene);
 
-    QVERIFY(!writeSceneFile(dir.filePath(QStringLiteral("no/such/folder/b.qxt")), scene, CodePage::Big5, &error));
+    QVERIFY(!writeSceneFile(dir.filePath(QStringLiteral("no/such/folder/b.qxt")), scene, &error));
     QVERIFY(!error.isEmpty());
     QVERIFY(!readSceneFile(dir.filePath(QStringLiteral("missing.qxt")), read).ok());
 }
@@ -721,7 +775,8 @@ const QList<RegressionInput>& regressionTable()
 {
     static const QList<RegressionInput> table = {
         {"valid-empty.qxt", "", {}, true},
-        {"valid-lines-pictures.qxt", "", {}, true},
+        // Its caption and a couplet line are Big5, as files were written before: written again in UTF-8.
+        {"valid-lines-pictures.qxt", "", {}, false},
         {"broken-base64.qxt", "", {QStringLiteral("dlleft left as it was: broken base64")}, false},
         {"wrong-part-names.qxt",
          "",

@@ -88,40 +88,30 @@ void TestCoupletPanel::gridTakesLeftLineCount()
     QCOMPARE(editor().edit().scene().leftLines.first(), QByteArray("L1"));
 }
 
-// Quotes, percent signs and backslashes are lines like any other; a character the code page
-// cannot hold is named before it would be kept as '?', and the operator may go back to mend it.
+// Any text is a line like any other, kept byte for byte in UTF-8: quotes, percent signs,
+// backslashes, and characters beyond either code page, without a question.
 void TestCoupletPanel::linesOutsideTheCodePage_data()
 {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("lost");
-    QTest::addColumn<bool>("keepAnyway");
-    QTest::addColumn<QString>("kept"); // the right column's first line afterwards
-    QTest::newRow("quotes and wildcards") << "'\"%_\\" << "" << false << "'\"%_\\";
-    QTest::newRow("Chinese") << "春滿乾坤" << "" << false << "春滿乾坤";
-    QTest::newRow("emoji, back to the grid") << "福😀" << "😀" << false << "R1";
-    QTest::newRow("rare character, kept anyway") << "𠮷福" << "𠮷" << true << "?福";
+    QTest::newRow("quotes and wildcards") << "'\"%_\\";
+    QTest::newRow("Chinese") << "春滿乾坤";
+    QTest::newRow("beyond Big5 and GBK") << "凃堃喆煊峯 黄温陈";
+    QTest::newRow("emoji") << "福😀";
+    QTest::newRow("rare character") << "𠮷福";
+    QTest::newRow("combining accent") << "Jose\u0301";
 }
 
 void TestCoupletPanel::linesOutsideTheCodePage()
 {
     QFETCH(QString, typed);
-    QFETCH(QString, lost);
-    QFETCH(bool, keepAnyway);
-    QFETCH(QString, kept);
     SceneDocument scene = editor().edit().scene();
     scene.leftLines = {"L1"};
     scene.rightLines = {"R1"};
     editor().edit().changeScene(scene, QStringLiteral("lines"));
     panel().prepare();
     panel().grid()->item(0, 1)->setText(typed);
-    if (!lost.isEmpty())
-        m_folder->prompter().expect(QStringLiteral("0292"), keepAnyway ? Prompter::Answer::Yes : Prompter::Answer::No);
     panel().button("btndlok")->click();
-    if (!lost.isEmpty()) {
-        QVERIFY(m_folder->prompter().last());
-        QCOMPARE(m_folder->prompter().last()->args, (QVariantList{typed, lost}));
-    }
-    QCOMPARE(editor().edit().scene().rightLines.value(0), CodePage::encode(kept, m_folder->data().codePage()));
+    QCOMPARE(editor().edit().scene().rightLines.value(0), typed.toUtf8());
 }
 
 void TestCoupletPanel::addFromStock()
@@ -133,7 +123,7 @@ void TestCoupletPanel::addFromStock()
     const QString text = panel().texts()->currentItem()->text();
     panel().button("btndlins")->click();
     QCOMPARE(panel().grid()->rowCount(), before + 1);
-    QCOMPARE(panel().rows().last(), Couplets::splitText(CodePage::encode(text, m_folder->data().codePage())));
+    QCOMPARE(panel().rows().last(), Couplets::splitText(text, m_folder->data().codePage()));
     QVERIFY(!panel().rows().last().second.isEmpty());
 
     // Another group shows only its own texts.
@@ -173,8 +163,7 @@ void TestCoupletPanel::addToEmptyGrid()
     panel().prepare();
     QCOMPARE(panel().rows(), (QList<Row>{Row()}));
     QVERIFY(panel().texts()->count() > 0);
-    const Row added = Couplets::splitText(CodePage::encode(panel().texts()->currentItem()->text(),
-                                                           m_folder->data().codePage()));
+    const Row added = Couplets::splitText(panel().texts()->currentItem()->text(), m_folder->data().codePage());
     panel().button("btndlins")->click();
     QCOMPARE(panel().rows(), (QList<Row>{Row(), added}));
     panel().button("btndlok")->click();

@@ -1,3 +1,4 @@
+#include "data/codepage.h"
 #include "sceneeditor/couplets.h"
 #include "sceneeditor/sceneedit.h"
 
@@ -21,27 +22,34 @@ private slots:
 
 void TestCouplets::splitting_data()
 {
-    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("codePage");
     QTest::addColumn<QByteArray>("left");
     QTest::addColumn<QByteArray>("right");
-    // Two four-character halves in Big5 (two bytes a character).
-    const QByteArray a = QByteArray("\xa4\x40\xa4\x41\xa4\x42\xa4\x43");
-    const QByteArray b = QByteArray("\xb0\x40\xb0\x41\xb0\x42\xb0\x43");
-    QTest::newRow("halves") << a + ' ' + b << a << b;
-    QTest::newRow("no space") << a + b << QByteArray() << a + b;
-    QTest::newRow("two spaces") << QByteArray("AB CD EF") << QByteArray("AB") << QByteArray("CD EF");
-    QTest::newRow("spaces around") << QByteArray(" AB\t") << QByteArray() << QByteArray("AB");
-    QTest::newRow("cut to 80 bytes") << QByteArray(40, 'x') + ' ' + QByteArray(60, 'y') << QByteArray(40, 'x')
-                                     << QByteArray(39, 'y');
-    QTest::newRow("space beyond 80 bytes") << QByteArray(85, 'x') + " y" << QByteArray() << QByteArray(80, 'x');
+    const QString a = QStringLiteral("一二三四");
+    const QString b = QStringLiteral("春夏秋冬");
+    QTest::newRow("halves") << a + QStringLiteral(" ") + b << int(CodePage::Big5) << a.toUtf8() << b.toUtf8();
+    QTest::newRow("no space") << a + b << int(CodePage::Big5) << QByteArray() << (a + b).toUtf8();
+    QTest::newRow("two spaces") << QStringLiteral("AB CD EF") << int(CodePage::Big5) << QByteArray("AB")
+                                << QByteArray("CD EF");
+    QTest::newRow("spaces around") << QStringLiteral(" AB\t") << int(CodePage::Big5) << QByteArray() << QByteArray("AB");
+    QTest::newRow("cut to 80 bytes") << QString(40, u'x') + QStringLiteral(" ") + QString(60, u'y') << int(CodePage::Big5)
+                                     << QByteArray(40, 'x') << QByteArray(39, 'y');
+    QTest::newRow("space beyond 80 bytes") << QString(85, u'x') + QStringLiteral(" y") << int(CodePage::Big5)
+                                           << QByteArray() << QByteArray(80, 'x');
+    // 39 characters of two bytes, then one more: the 80 bytes end between two characters.
+    const QString chinese = QString(39, QChar(0x6625)) + QStringLiteral("秋冬");
+    QTest::newRow("cut between two-byte characters")
+        << chinese << int(CodePage::Gbk) << QByteArray() << (QString(39, QChar(0x6625)) + QStringLiteral("秋")).toUtf8();
 }
 
 void TestCouplets::splitting()
 {
-    QFETCH(QByteArray, text);
+    QFETCH(QString, text);
+    QFETCH(int, codePage);
     QFETCH(QByteArray, left);
     QFETCH(QByteArray, right);
-    QCOMPARE(Couplets::splitText(text), Row(left, right));
+    QCOMPARE(Couplets::splitText(text, codePage), Row(left, right));
 }
 
 void TestCouplets::deletion_data()
@@ -79,7 +87,7 @@ void TestCouplets::gridAndLines()
     QCOMPARE(Couplets::rowsFromLines({}, {"R1"}), (QList<Row>{{"", "R1"}}));
     QList<Row> fresh = Couplets::rowsFromLines({}, {});
     QCOMPARE(fresh, QList<Row>{Row()});
-    fresh.append(Couplets::splitText("AB CD"));
+    fresh.append(Couplets::splitText(QStringLiteral("AB CD"), CodePage::Big5));
     Couplets::linesFromRows(fresh, left, right);
     QCOMPARE(left, (QList<QByteArray>{"", "AB"}));
     QCOMPARE(right, (QList<QByteArray>{"", "CD"}));

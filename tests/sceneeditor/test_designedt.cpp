@@ -487,7 +487,7 @@ void TestDesignEdt::unnamedPartKeepsBuiltInPlace()
 {
     SceneDocument scene;
     QVERIFY(readSceneFile(m_file, scene).ok());
-    QByteArray file = writeScene(scene, m_folder->data().codePage());
+    QByteArray file = writeScene(scene);
     // The prize label's element loses its name and gets an odd place.
     const qsizetype at = file.indexOf("<name>lblltyjangpin</name>");
     QVERIFY(at > 0);

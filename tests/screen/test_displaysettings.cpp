@@ -332,14 +332,14 @@ private slots:
         QTest::addColumn<int>("numberSize");
         QTest::addColumn<QString>("title");
 
-        const int designSize = S::designNumberFont().size;
-        const QString designTitle = QStringLiteral("中 獎 通 告");
         QTest::newRow("big5") << QStringLiteral("big5") << QStringLiteral("名") << 40 << QStringLiteral("中獎通告");
         QTest::newRow("gb") << QStringLiteral("gb") << QStringLiteral("人") << 30 << QStringLiteral("得獎通告");
         QTest::newRow("names compare without case")
             << QStringLiteral("GB") << QStringLiteral("人") << 30 << QStringLiteral("得獎通告");
-        QTest::newRow("a language without sections takes the defaults")
-            << QStringLiteral("en") << QString() << designSize << designTitle;
+        // The fonts and the notice title are the operator's design: they follow across languages.
+        // The words stay the language's own.
+        QTest::newRow("a language without sections takes the other's design")
+            << QStringLiteral("en") << QString() << 30 << QStringLiteral("得獎通告");
     }
 
     void sectionsFollowTheLanguage()
@@ -657,12 +657,14 @@ private slots:
         QVERIFY(saved.saveBoardFonts(*m_ini, language));
         QVERIFY(saved.saveHiddenParts(*m_ini));
 
-        const IniFile again(path(), CodePage::Big5);
-        QCOMPARE(S::load(again, language), saved);
-        // The file holds the 8-bit code page, as the Windows tools expect.
+        // The file is UTF-8: it reads the same in the code page of either language.
+        for (int codePage : {int(CodePage::Big5), int(CodePage::Gbk)}) {
+            const IniFile again(path(), codePage);
+            QCOMPARE(S::load(again, language), saved);
+        }
         QFile f(path());
         QVERIFY(f.open(QIODevice::ReadOnly));
-        QVERIFY(f.readAll().contains(QByteArray("value_edt_notewin=\xa4\xa4\xbc\xfa")));
+        QVERIFY(f.readAll().contains(QByteArray("value_edt_notewin=中獎")));
     }
 
     void aFileThatCannotBeWrittenIsReported()

@@ -149,7 +149,7 @@ private slots:
     {
         SceneDocument scene = festiveSeedScene(CodePage::Big5);
         ScenePart& level = *scene.part("lblltylevel");
-        level.caption = CodePage::encode(QStringLiteral("特別獎 & <驚喜>"), CodePage::Big5);
+        level.caption = QStringLiteral("特別獎 & <驚喜>").toUtf8();
         level.alignment = 1; // right
         level.layout = 2;    // bottom
         level.quality = 2;   // low
@@ -169,12 +169,12 @@ private slots:
         level.effect.textureMode = 2;
         level.effect.gradualStyle = 5;
         ScenePart& button = *scene.part("btnsas");
-        button.caption = CodePage::encode(QStringLiteral("開獎"), CodePage::Big5);
+        button.caption = QStringLiteral("開獎").toUtf8();
         button.fontSize = 19;
         ScenePart& picture = *scene.part("imgltypic");
         picture.proportional = false;
         picture.stretch = true;
-        scene.leftLines = {CodePage::encode(QStringLiteral("春風得意"), CodePage::Big5), QByteArray("Happy")};
+        scene.leftLines = {QStringLiteral("春風得意").toUtf8(), QByteArray("Happy")};
         QImage logo(40, 20, QImage::Format_RGB32);
         logo.fill(Qt::blue);
         logo.setPixel(0, 19, qRgb(255, 0, 0)); // the transparent colour of a transparent picture

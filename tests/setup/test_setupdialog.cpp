@@ -485,52 +485,48 @@ private slots:
         QCOMPARE(m_folder->prompter().last()->caption, QStringLiteral("010"));
     }
 
-    // Typed texts the code page cannot hold are named before they are stored as '?'; the
-    // operator keeps the dialog to mend them, or stores them knowingly. Quotes, percent signs,
-    // backslashes and line breaks are stored as one line of their own.
+    // Typed texts are stored as typed, whatever their characters, and read back the same after a
+    // change of language. Quotes, percent signs, backslashes and line breaks are stored as one
+    // line of their own.
     void typedTextsOutsideTheCodePage_data()
     {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("lost");  // empty: no question
-        QTest::addColumn<bool>("storeAnyway");
-        QTest::addColumn<QString>("stored"); // empty: nothing stored
-        QTest::newRow("Big5 word") << "value_edt_unit" << "位" << "" << false << "位";
-        QTest::newRow("quotes, percent, backslash") << "value_edt_prefix" << "'%s\\\"_" << "" << false << "'%s\\\"_";
-        QTest::newRow("line break") << "value_edt_gongxi" << "a\nb" << "" << false << "a b";
-        QTest::newRow("emoji, kept open") << "value_edt_unit" << "位😀" << "😀" << false << "";
-        QTest::newRow("rare character, stored anyway") << "value_edt_ok" << "好𠮷" << "𠮷" << true << "好?";
-        QTest::newRow("notice title") << "win_note_title" << "中獎😀𠮷" << "😀𠮷" << false << "";
-        QTest::newRow("chosen sound file") << "sound_edt_win" << "sound\\叮😀.wav" << "😀" << false << "";
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("Big5 word") << "value_edt_unit" << "位" << "位";
+        QTest::newRow("quotes, percent, backslash") << "value_edt_prefix" << "'%s\\\"_" << "'%s\\\"_";
+        QTest::newRow("line break") << "value_edt_gongxi" << "a\nb" << "a b";
+        QTest::newRow("emoji") << "value_edt_unit" << "位😀" << "位😀";
+        QTest::newRow("rare character") << "value_edt_ok" << "好𠮷" << "好𠮷";
+        QTest::newRow("beyond Big5 and GBK") << "value_edt_ok" << "凃堃喆煊峯黄温陈" << "凃堃喆煊峯黄温陈";
+        QTest::newRow("combining accent") << "value_edt_prefix" << "Jose\u0301" << "Jose\u0301";
+        QTest::newRow("notice title") << "win_note_title" << "中獎😀𠮷凃" << "中獎😀𠮷凃";
+        QTest::newRow("chosen sound file") << "sound_edt_win" << "sound\\叮😀.wav" << "sound\\叮😀.wav";
     }
     void typedTextsOutsideTheCodePage()
     {
         QFETCH(QString, field);
         QFETCH(QString, typed);
-        QFETCH(QString, lost);
-        QFETCH(bool, storeAnyway);
         QFETCH(QString, stored);
         typed.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
         auto setup = open();
         QLineEdit* edit = child<QLineEdit>(setup.get(), field.toLatin1().constData());
         QVERIFY(edit);
         edit->setText(typed);
-        if (!lost.isEmpty())
-            m_folder->prompter().expect(QStringLiteral("0292"), storeAnyway ? Prompter::Answer::Yes : Prompter::Answer::No);
         setup->btnokClick();
-        if (!lost.isEmpty()) {
-            QVERIFY(m_folder->prompter().last());
-            QCOMPARE(m_folder->prompter().last()->args, (QVariantList{typed, lost}));
-        }
-        QCOMPARE(setup->result(), stored.isEmpty() ? 0 : int(QDialog::Accepted));
-        if (stored.isEmpty())
-            return;
-        const DisplaySettings s = DisplaySettings::load(*ini(), lang());
-        const QString* value = field == QLatin1String("value_edt_unit")     ? &s.words.value_edt_unit
-                               : field == QLatin1String("value_edt_prefix") ? &s.words.value_edt_prefix
-                               : field == QLatin1String("value_edt_gongxi") ? &s.words.value_edt_gongxi
-                                                                            : &s.words.value_edt_ok;
-        QCOMPARE(*value, stored);
+        QCOMPARE(setup->result(), int(QDialog::Accepted));
+        const auto valueOf = [&field](const DisplaySettings& s) {
+            return field == QLatin1String("value_edt_unit")     ? s.words.value_edt_unit
+                   : field == QLatin1String("value_edt_prefix") ? s.words.value_edt_prefix
+                   : field == QLatin1String("value_edt_gongxi") ? s.words.value_edt_gongxi
+                   : field == QLatin1String("win_note_title")   ? s.noticeFonts.note_title
+                   : field == QLatin1String("sound_edt_win")    ? s.sound.sound_win
+                                                                : s.words.value_edt_ok;
+        };
+        QCOMPARE(valueOf(DisplaySettings::load(*ini(), lang())), stored);
+        // The file is UTF-8: read in the other language's code page, the text is the same.
+        const IniFile other(iniPath(), m_data->codePage() == CodePage::Big5 ? CodePage::Gbk : CodePage::Big5);
+        QCOMPARE(valueOf(DisplaySettings::load(other, lang())), stored);
     }
 
     void aFileThatCannotBeWrittenKeepsTheDialogOpen()

@@ -25,7 +25,7 @@ QColor windowsColour(qint32 value)
 
 // A small picture of the layout for the scene manager's preview: the 1024 x 746 screen area
 // shrunk to 205 x 168, as the editor takes it.
-QByteArray renderPreview(const SceneDocument& scene, int codePage)
+QByteArray renderPreview(const SceneDocument& scene)
 {
     const QSize design(scene.screenWidth, scene.screenHeight - 22);
     QImage image(design, QImage::Format_RGB32);
@@ -61,13 +61,13 @@ QByteArray renderPreview(const SceneDocument& scene, int codePage)
             p.setBrush(QColor(255, 230, 150));
             p.drawRoundedRect(r, 8, 8);
         }
-        QString text = CodePage::decode(part.caption, codePage);
+        QString text = QString::fromUtf8(part.caption);
         if (info.type == 'F') {
             const QList<QByteArray>& lines = i == scenePartIndex(u"fttltyleft") ? scene.leftLines : scene.rightLines;
-            text = lines.isEmpty() ? QString() : CodePage::decode(lines.first(), codePage);
+            text = lines.isEmpty() ? QString() : QString::fromUtf8(lines.first());
             text = text.split(QString()).join(QLatin1Char('\n')).trimmed();
         }
-        QFont font(CodePage::decode(part.fontName, codePage));
+        QFont font(QString::fromUtf8(part.fontName));
         font.setPixelSize(qMax(8, part.fontSize * 4 / 3));
         font.setBold(part.fontStyle & 1);
         p.setFont(font);
@@ -107,10 +107,10 @@ int main(int argc, char** argv)
         const QString folder = out + QLatin1Char('/') + QLatin1String(language.folder);
         QDir().mkpath(folder);
         auto write = [&](const QString& file, SceneDocument scene) {
-            scene.preview = renderPreview(scene, language.codePage);
+            scene.preview = renderPreview(scene);
             QString error;
             const QString path = folder + QLatin1Char('/') + file;
-            if (writeSceneFile(path, scene, language.codePage, &error))
+            if (writeSceneFile(path, scene, &error))
                 return true;
             std::fprintf(stderr, "%s: %s\n", qPrintable(path), qPrintable(error));
             return false;
