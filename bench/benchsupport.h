@@ -44,7 +44,7 @@ public:
         return std::nullopt;
     }
     QString openFile(const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFile(const QString&, const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFile(const QString&, const QString&, const QString&, const QString&, QString*) override { return {}; }
     QString folder(const QString&, const QString&) override { return {}; }
     std::optional<QFont> font(const QFont&) override { return std::nullopt; }
     std::optional<QColor> colour(const QColor&) override { return std::nullopt; }
