@@ -31,7 +31,13 @@ QByteArray recordedDraw(EngineFixture& f, int batch)
         level = q.value(0).toString();
         winners << q.value(1).toString();
     }
-    return WinnersFiles::content(level, winners, f.data->codePage());
+    return WinnersFiles::content(level, winners, CodePage::Utf8);
+}
+
+// A winners file as written, without the audit log's head on its last line.
+QByteArray heldDraw(EngineFixture& f, const QString& name)
+{
+    return WinnersFiles::withoutChainHead(f.folder.readFile(winPath(f, name)));
 }
 
 // A whole evening of the sample project (A03 ten in two draws of five, A02 three, A01 one): a
@@ -83,7 +89,7 @@ private slots:
         QCOMPARE(f.count(QStringLiteral("select count(distinct jw_idxtime) from win_rut")), eveningFiles.size());
         QCOMPARE(winFolder(f), eveningFiles);
         for (int batch = 1; batch <= eveningFiles.size(); ++batch)
-            QCOMPARE(f.folder.readFile(winPath(f, eveningFiles.at(batch - 1))), recordedDraw(f, batch));
+            QCOMPARE(heldDraw(f, eveningFiles.at(batch - 1)), recordedDraw(f, batch));
         QVERIFY(f.prompter().codes().filter(QStringLiteral("0185")).isEmpty());
     }
 
@@ -136,7 +142,7 @@ private slots:
         QCOMPARE(kept.size(), 2);
         QCOMPARE(f.folder.readFile(winPath(f, kept.at(0))), QByteArray("1st prize 9999\r\n"));
         QCOMPARE(f.folder.readFile(winPath(f, kept.at(1))), QByteArray("1st prize 8888\r\n"));
-        QCOMPARE(f.folder.readFile(winPath(f, QStringLiteral("001-A03-1.txt"))), recordedDraw(f, 1));
+        QCOMPARE(heldDraw(f, QStringLiteral("001-A03-1.txt")), recordedDraw(f, 1));
         QVERIFY(recordedDraw(f, 1).contains(first.first().toLatin1()));
     }
 

@@ -1,5 +1,6 @@
 #include "invariants.h"
 
+#include "data/codepage.h"
 #include "data/datamodule.h"
 #include "engine/winnersfiles.h"
 
@@ -29,7 +30,7 @@ QMap<QString, QByteArray> recordedFiles(TFdata& data, const QString& project)
     QStringList winners;
     auto flush = [&] {
         if (!winners.isEmpty())
-            files.insert(name, WinnersFiles::content(level, winners, data.codePage()));
+            files.insert(name, WinnersFiles::content(level, winners, CodePage::Utf8));
         winners.clear();
     };
     while (q.next()) {
