@@ -72,8 +72,10 @@ private slots:
             QCOMPARE(winners.size(), 5);
             for (int i = 0; i < winners.size(); ++i)
                 QCOMPARE(f.panel().cells().cellText(i), winners.at(i));
-            // The winners file of the draw: UTF-8, one "level number" line each.
-            const QByteArray file = f.folder.readFile(f.project + QStringLiteral("/win/00%1-A03-%1.txt").arg(draw));
+            // The winners file of the draw: UTF-8, one "level number" line each (and the audit
+            // log's head last).
+            const QByteArray file = WinnersFiles::withoutChainHead(
+                f.folder.readFile(f.project + QStringLiteral("/win/00%1-A03-%1.txt").arg(draw)));
             QVERIFY(CodePage::isUtf8(file));
             const QStringList lines = QString::fromUtf8(file).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
             QCOMPARE(lines.size(), winners.size());

@@ -46,7 +46,7 @@ private slots:
         folder.writeFile(QStringLiteral("imgbg/stage.jpg"), "x");
         folder.writeFile(QStringLiteral("imgbg/Gold.JPG"), "x");
         folder.writeFile(QStringLiteral("imgbg/notes.txt"), "x");
-        folder.writeFile(QStringLiteral("skip_GB/default.qxt"), "x");
+        folder.writeFile(QStringLiteral("skip_big5/default.qxt"), "x");
         TFmain main(folder.createData(), folder.prompter());
         QStringList backgrounds = main.data().backgroundNames;
         backgrounds.sort();
