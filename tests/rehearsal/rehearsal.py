@@ -315,9 +315,8 @@ class Evening:
         self.x.key("ctrl+n")
         self.answer("y", "the new-project question (Ctrl+N)")
         self.wait(T_NEWPROJECT, "the new-project panel")
-        # Name, title and remark keep their proposals; the copy boxes are cleared (the focus
-        # starts on the name: title, remark, mode, order, copy prizes, copy list).
-        self.x.key("Tab", "Tab", "Tab", "Tab", "Tab", "space", "Tab", "space")
+        # Name, title and remark keep their proposals; the copy boxes start cleared, as a new
+        # project copies nothing unless asked.
         self.shot("03-new-project")
         self.x.key("alt+a")
         if not self.wait_gone(T_NEWPROJECT):
