@@ -831,7 +831,9 @@ class Evening:
                 if not is_utf8(data):
                     not_utf8.append(name)
                 text = data.decode("utf-8") if is_utf8(data) else data.decode(self.codec(), errors="replace")
-                files[name] = [l.split()[-1] for l in text.splitlines() if l.strip()]
+                # The last line may carry the audit log's head ("#audit 27:3fa0…"): not a winner.
+                files[name] = [l.split()[-1] for l in text.splitlines()
+                               if l.strip() and not l.startswith("#audit")]
         draws = {}
         for seq, num in self.query("select jw_idxtime, jw_num from win_rut where jw_file=? "
                                    "order by jw_idxtime, jw_idxsort", self.project):
