@@ -767,7 +767,8 @@ class Evening:
         data = open(target, "rb").read()
         c.expect("text export is UTF-8 (no code page was asked for)", is_utf8(data), "valid UTF-8",
                  "not UTF-8 (first bytes %r)" % data[:12])
-        lines = data.decode("utf-8") if is_utf8(data) else data.decode(self.codec(), errors="replace")
+        # UTF-8 with a byte-order mark for the spreadsheet programs: the mark is not text.
+        lines = data.decode("utf-8-sig") if is_utf8(data) else data.decode(self.codec(), errors="replace")
         lines = lines.splitlines()
         records = self.query("select jw_level, jw_num, jw_invalid from win_rut where jw_file=? "
                              "order by jw_idxtime, jw_idxsort", self.project)
