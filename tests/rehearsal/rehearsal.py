@@ -728,8 +728,15 @@ class Evening:
         if not closed:
             self.x.key("ctrl+Next")
             self.wait_gone(T_NOTICE, 5)
-        time.sleep(0.5)
-        back = self.full and self.full in self.x.windows()
+        # The board comes back full screen: a window of the screen's size (it may be a new one).
+        back = None
+        deadline = time.monotonic() + 5
+        while time.monotonic() < deadline and not back:
+            for w, t in self.x.windows().items():
+                g = self.x.geometry(w)
+                if g and g[2] >= self.x.width and g[3] >= self.x.height and not re.search(T_NOTICE, t):
+                    back = w
+            time.sleep(0.1)
         c.expect("after the notice the board is full screen again", bool(back), "the full-screen window",
                  sorted(self.x.windows().values()))
         self.shot("22-after-notice")
