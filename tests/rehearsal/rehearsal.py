@@ -734,7 +734,8 @@ class Evening:
         while time.monotonic() < deadline and not back:
             for w, t in self.x.windows().items():
                 g = self.x.geometry(w)
-                if g and g[2] >= self.x.width and g[3] >= self.x.height and not re.search(T_NOTICE, t):
+                if (g and g[2] >= self.x.width and g[3] >= self.x.height and not re.search(T_NOTICE, t)
+                        and not re.search(T_MAIN, t)):
                     back = w
             time.sleep(0.1)
         c.expect("after the notice the board is full screen again", bool(back), "the full-screen window",
