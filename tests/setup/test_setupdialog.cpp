@@ -533,6 +533,7 @@ private slots:
     {
         // A folder where the settings file should be: the write fails.
         QDir(m_folder->path()).mkdir(QStringLiteral("cjstp.ini"));
+        m_folder->setCatalogueText(QStringLiteral("0347"), QStringLiteral("顯示設定無法寫入：%s"));
         auto setup = open();
         m_folder->prompter().expectError(QStringLiteral("cjstp.ini"));
         setup->btnokClick();
