@@ -98,10 +98,11 @@ private slots:
         QTest::newRow("a stop") << "start stop" << "-" << true;
         QTest::newRow("the next draw brings the music back") << "start stop next" << "bg" << true;
         QTest::newRow("two draws") << "start stop next start stop next start" << "roll" << true;
-        QTest::newRow("Ctrl+L during a roll") << "start winners" << "-" << false;
-        QTest::newRow("a roll after Ctrl+L") << "start winners start" << "roll" << false;
-        QTest::newRow("a stop after Ctrl+L") << "start winners start stop" << "-" << true;
-        QTest::newRow("F1 during a roll, then a roll") << "start help start" << "roll" << false;
+        // The winner list and the help leave a roll rolling, with its sound.
+        QTest::newRow("Ctrl+L during a roll") << "start winners" << "roll" << false;
+        QTest::newRow("a stop after Ctrl+L") << "start winners stop" << "-" << true;
+        QTest::newRow("a roll after Ctrl+L and its stop") << "start winners stop next start" << "roll" << true;
+        QTest::newRow("F1 during a roll, then its stop") << "start help stop" << "-" << true;
         QTest::newRow("a pause") << "start pause" << "-" << false;
         QTest::newRow("a refused pause") << "start pause-no" << "roll" << false;
         QTest::newRow("a stop after a pause") << "start pause start stop" << "-" << true;
