@@ -1,5 +1,7 @@
 #include "mainfixture.h"
 
+#include "auth/accounts.h"
+
 #include "auth/lockdialog.h"
 #include "manage/supplementarydialog.h"
 #include "manage/tempprizedialog.h"
@@ -134,6 +136,8 @@ private slots:
     void theLockHoldsUntilThePassword()
     {
         MainFixture f;
+        // A lock needs a password: ADMIN has one.
+        Accounts::setPassword(*f.data, Accounts::Admin, QStringLiteral("s3cret"));
         showMain(f);
         f.cycle().at_startExecute();
         f.cycle().timelotteryTimer();
@@ -143,7 +147,9 @@ private slots:
             QTest::keyClick(&lock, Qt::Key_Escape);
             lock.close();
             stayed = lock.isVisible() && QApplication::activeModalWidget() == &lock;
-            // ADMIN's password is empty: the button with an empty edit unlocks.
+            auto* edit = lock.findChild<QLineEdit*>(QStringLiteral("edtpw"));
+            QVERIFY(edit);
+            edit->setText(QStringLiteral("s3cret"));
             QTest::mouseClick(lock.findChild<QPushButton*>(QStringLiteral("btnok")), Qt::LeftButton);
         }, &seen);
         press(f, QKeySequence(Qt::Key_F12));
