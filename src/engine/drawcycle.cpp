@@ -155,6 +155,8 @@ void DrawCycle::at_startExecute()
         if (!refreshPool())
             return;
         // The prize too: another station may have drawn on it since this board last showed it.
+        // A prize this board already showed as finished is refused as such (0053) below.
+        const bool knownFinished = !m_run.extraActive() && m_run.finished();
         bool open = true;
         try {
             open = readPrizeAgain();
@@ -162,7 +164,7 @@ void DrawCycle::at_startExecute()
             return warn("0250");
         }
         RefreshPrizeStatus();
-        if (!open)
+        if (!open && !knownFinished)
             return prizeFinishedElsewhere();
         buildEligiblePool(m_data, m_run.group, m_run.pool, m_run.poolPhotos, m_run.poolRows);
         preparePhotos();
