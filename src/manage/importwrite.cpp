@@ -1,7 +1,6 @@
 #include "manage/importwrite.h"
 
 #include "data/datamodule.h"
-#include "engine/auditlog.h"
 
 namespace ImportWrite {
 
@@ -10,8 +9,8 @@ void write(TFdata& data, const QString& project, const QString& group, const QSt
            const QList<ImportPlan::Group>& newGroups)
 {
     Transaction transaction(data);
+    // The write logs the list change itself (once the project has been drawn), in this transaction.
     ImportPlan::write(data, project, group, photoPath, persons, projectTotal, progress, newGroups);
-    AuditLog::appendChangeIfDrawn(data, AuditLog::Kind::ListChange);
     transaction.commit();
 }
 

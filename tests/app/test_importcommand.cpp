@@ -1,5 +1,7 @@
 #include "mainfixture.h"
 
+#include "engine/auditlog.h"
+
 #include <QProcess>
 #include <QtTest>
 
@@ -40,7 +42,8 @@ private slots:
                                QString::fromUtf8("部門"),
                                QStringLiteral("--verify"),
                                QStringLiteral("-")};
-        const int entries = f.count(QStringLiteral("select count(*) from audit_log where au_file=?"), {project});
+        const int entries = f.count(QStringLiteral("select count(*) from audit_log where au_file=?"),
+                                    {AuditLog::chainOf(f.data->transactions().database(), project)});
         const int persons = f.count(QStringLiteral("select count(*) from cj_person where pn_file=?"), {project});
         if (!TestFolder::onServer()) {
             std::unique_ptr<QProcess> held(run(folder, args));
@@ -60,7 +63,8 @@ private slots:
                              {project, QString::fromUtf8("總務部")})
                      .toString(),
                  QString::fromUtf8("李娜 0000023"));
-        QCOMPARE(data.scalar(QStringLiteral("select count(*) from audit_log where au_file=?"), {project}).toInt(),
+        QCOMPARE(data.scalar(QStringLiteral("select count(*) from audit_log where au_file=?"),
+                             {AuditLog::chainOf(data.transactions().database(), project)}).toInt(),
                  entries + 1);
 
         // A refused row stops the whole import unless told to skip it.

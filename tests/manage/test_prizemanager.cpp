@@ -98,6 +98,9 @@ void TestPrizeManager::init()
     m_folder = std::make_unique<TestFolder>();
     // The Traditional-Chinese set-up: Big5 files and texts.
     m_folder->writeFile(QStringLiteral("cntcj.ini"), "[Setup]\r\nLanguage=big5\r\n");
+    // Settings from an earlier start and a link file naming a missing database would be asked
+    // about: this folder has no link file, so its database is made as on a first start.
+    QFile::remove(m_folder->file(QStringLiteral("lumo.udl")));
     m_data = &m_folder->createData();
     m_prompter = &m_folder->prompter();
     FixtureProject project;
@@ -172,8 +175,9 @@ StoredPrize TestPrizeManager::stored(const QString& index)
 
 QStringList TestPrizeManager::auditEntries()
 {
+    // Entries are filed under the project's chain, not its id.
     QSqlQuery q = m_data->exec(QStringLiteral("select au_kind, au_entry from audit_log where au_file=? order by au_seq"),
-                               {m_id});
+                               {AuditLog::chainOf(m_data->transactions().database(), m_id)});
     QStringList out;
     while (q.next()) {
         const QJsonObject entry = QJsonDocument::fromJson(q.value(1).toString().toUtf8()).object();
