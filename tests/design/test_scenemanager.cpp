@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -19,6 +20,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -156,7 +158,12 @@ private slots:
         SceneDocument saved;
         readSceneFile(scenePath(QStringLiteral("default")), saved, {}, f->data->codePage());
         QCOMPARE(saved.part(0).left, editedLeft);
-        QCOMPARE(boardPart->x() - boardLeftBefore, 3);
+        // The board shows the saved scene fitted to its display: the part where that puts it.
+        Q_UNUSED(boardLeftBefore);
+        const QScreen* display = f->main->screen() ? f->main->screen() : QGuiApplication::primaryScreen();
+        SceneDocument fitted = saved;
+        fitSceneToScreen(fitted, display->geometry().size());
+        QCOMPARE(boardPart->x(), fitted.part(0).left);
     }
 
     void hideListShowsAndWritesTheParts()
@@ -202,14 +209,14 @@ private slots:
     {
         QTest::addColumn<QString>("object");
         QTest::addColumn<QString>("text");
-        QTest::newRow("label") << QStringLiteral("lblcjpic") << QStringLiteral("背景图片:");
-        QTest::newRow("font label") << QStringLiteral("lblwinfont") << QStringLiteral("中奖滚动:");
-        QTest::newRow("gap label") << QStringLiteral("lblwinbutton") << QStringLiteral("中奖滚动部件底部距离:");
-        QTest::newRow("scene label") << QStringLiteral("lblcjmodel") << QStringLiteral("场景模板:");
-        QTest::newRow("hint") << QStringLiteral("lblcjtip") << QStringLiteral("系统内置灵活的场景编辑器.");
-        QTest::newRow("hide panel") << QStringLiteral("lblbutip") << QStringLiteral("打勾部件最终隐藏.");
-        QTest::newRow("button") << QStringLiteral("btncjedt") << QStringLiteral("编辑场景(&E)");
-        QTest::newRow("menu") << QStringLiteral("at_leadin") << QStringLiteral("导入模板");
+        QTest::newRow("label") << QStringLiteral("lblcjpic") << QStringLiteral("背景圖片:");
+        QTest::newRow("font label") << QStringLiteral("lblwinfont") << QStringLiteral("中獎滾動:");
+        QTest::newRow("gap label") << QStringLiteral("lblwinbutton") << QStringLiteral("中獎滾動部件底部距離:");
+        QTest::newRow("scene label") << QStringLiteral("lblcjmodel") << QStringLiteral("場景模板:");
+        QTest::newRow("hint") << QStringLiteral("lblcjtip") << QStringLiteral("系統內置靈活的場景編輯器.");
+        QTest::newRow("hide panel") << QStringLiteral("lblbutip") << QStringLiteral("打勾部件最終隱藏.");
+        QTest::newRow("button") << QStringLiteral("btncjedt") << QStringLiteral("編輯場景(&E)");
+        QTest::newRow("menu") << QStringLiteral("at_leadin") << QStringLiteral("導入模板");
     }
     void packTextsAreShown()
     {
@@ -218,8 +225,8 @@ private slots:
         IniFile* pack = f->data->localisationPack();
         QVERIFY(pack);
         QCOMPARE(pack->readString(QStringLiteral("Formname"), QStringLiteral("Fdesignmana")), QStringLiteral("Fdesignmana"));
-        pack->writeString(QStringLiteral("Fdesignmana"), QStringLiteral("btncjpiccust_cap"), QStringLiteral("自定图片"));
-        pack->writeString(QStringLiteral("Fdesignmana"), QStringLiteral("at_leadout_cap"), QStringLiteral("导出模板"));
+        pack->writeString(QStringLiteral("Fdesignmana"), QStringLiteral("btncjpiccust_cap"), QStringLiteral("自定圖片"));
+        pack->writeString(QStringLiteral("Fdesignmana"), QStringLiteral("at_leadout_cap"), QStringLiteral("導出模板"));
         pack->writeString(QStringLiteral("Fdesignmana"), object + QStringLiteral("_cap"), text);
         open();
         QObject* shown = window->findChild<QObject*>(object);
@@ -235,10 +242,10 @@ private slots:
 
         f->prompter().answerPath({});
         window->btncjpiccustClick();
-        QCOMPARE(f->prompter().last()->caption, QStringLiteral("自定图片"));
+        QCOMPARE(f->prompter().last()->caption, QStringLiteral("自定圖片"));
         f->prompter().answerPath({});
         window->at_leadoutExecute();
-        QCOMPARE(f->prompter().last()->caption, QStringLiteral("导出模板"));
+        QCOMPARE(f->prompter().last()->caption, QStringLiteral("導出模板"));
     }
 
     // The list shows the background in use, even one it does not hold (the stored "default" with

@@ -337,9 +337,12 @@ void TestDesignEdt::effectDialogChangesFont()
         QCOMPARE(editor.edit().undoStack()->count(), 1);
         QVERIFY(editor.at_saveExecute());
     }
-    // The board shows the label in that font, colour and effect.
+    // The board shows the label in that font, colour and effect, on a screen of the size the
+    // scene was saved for (another size grows or shrinks the scene with its fonts).
+    SceneDocument saved;
+    QVERIFY(readSceneFile(m_file, saved).ok());
     QWidget panmain;
-    panmain.resize(1024, 768);
+    panmain.resize(saved.screenWidth, saved.screenHeight);
     DrawPanel board(&panmain);
     QVERIFY(board.ApplyScene(m_file, panmain.size(), m_folder->data().codePage()));
     auto* label = panmain.findChild<EffectLabel*>(QStringLiteral("lblltyjangpin"));
