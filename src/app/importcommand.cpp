@@ -55,25 +55,6 @@ int columnOf(const QString& name, const QStringList& header)
     return column > 0 ? column - 1 : -2;
 }
 
-QString reasonText(const TFdata& data, ImportPlan::Reason reason)
-{
-    switch (reason) {
-    case ImportPlan::Reason::EmptyNumber:
-        return data.CatalogueText(QStringLiteral("0443"));
-    case ImportPlan::Reason::TooLong:
-        return data.CatalogueFormat(QStringLiteral("0444"), {NumberCheck::MaxLength});
-    case ImportPlan::Reason::ControlCharacter:
-        return data.CatalogueText(QStringLiteral("0442"));
-    case ImportPlan::Reason::OutsideCodePage:
-        return data.CatalogueText(QStringLiteral("0445"));
-    case ImportPlan::Reason::DuplicateInFile:
-        return data.CatalogueText(QStringLiteral("0446"));
-    case ImportPlan::Reason::DuplicateInProject:
-        return data.CatalogueText(QStringLiteral("0447"));
-    }
-    return {};
-}
-
 } // namespace
 
 int runFromCommandLine(int argc, char* argv[])
@@ -214,13 +195,13 @@ int runFromCommandLine(int argc, char* argv[])
                                     .toLocal8Bit()
                                     .constData());
         for (const ImportPlan::RefusedRow& r : check.refusedRows)
-            std::printf("%d: %s\n", r.row + 1, reasonText(data, r.reason).toLocal8Bit().constData());
+            std::printf("%d: %s\n", r.row + 1, ImportPlan::reasonText(data, r.reason).toLocal8Bit().constData());
 
         if (options.contains(QStringLiteral("--refused-file")) && !check.refusedRows.isEmpty()) {
             const QString target = QDir::current().absoluteFilePath(options.value(QStringLiteral("--refused-file")));
             const QByteArray bytes = ImportPlan::refusedRowsFile(
                 rows, mapping, check, data.CatalogueText(QStringLiteral("0457")),
-                [&data](ImportPlan::Reason reason) { return reasonText(data, reason); });
+                [&data](ImportPlan::Reason reason) { return ImportPlan::reasonText(data, reason); });
             QSaveFile out(target);
             if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
                 print(data.CatalogueFormat(QStringLiteral("0225"), {target}));

@@ -50,25 +50,6 @@ constexpr qint64 kReadAtOnceBytes = 2 * 1024 * 1024;
 
 const char* const kSeparatorCodes[] = {"0450", "0451", "0452"};
 
-QString reasonText(const TFdata& data, ImportPlan::Reason reason)
-{
-    switch (reason) {
-    case ImportPlan::Reason::EmptyNumber:
-        return data.CatalogueText(QStringLiteral("0443"));
-    case ImportPlan::Reason::TooLong:
-        return data.CatalogueFormat(QStringLiteral("0444"), {NumberCheck::MaxLength});
-    case ImportPlan::Reason::ControlCharacter:
-        return data.CatalogueText(QStringLiteral("0442"));
-    case ImportPlan::Reason::OutsideCodePage:
-        return data.CatalogueText(QStringLiteral("0445"));
-    case ImportPlan::Reason::DuplicateInFile:
-        return data.CatalogueText(QStringLiteral("0446"));
-    case ImportPlan::Reason::DuplicateInProject:
-        return data.CatalogueText(QStringLiteral("0447"));
-    }
-    return {};
-}
-
 } // namespace
 
 bool TFmdimport::readWithProgress(QWidget* parent, const QString& caption,
@@ -361,13 +342,13 @@ void TFmdimport::showPreview()
                 item->setForeground(grey);
             } else if (reason != refused.cend()) {
                 item->setBackground(refusedBack);
-                item->setToolTip(reasonText(m_data, *reason));
+                item->setToolTip(ImportPlan::reasonText(m_data, *reason));
             }
             grid->setItem(r, c, item);
         }
         if (reason != refused.cend()) {
             auto* mark = new QTableWidgetItem(QString::number(r + 1) + QStringLiteral(" ✕"));
-            mark->setToolTip(reasonText(m_data, *reason));
+            mark->setToolTip(ImportPlan::reasonText(m_data, *reason));
             grid->setVerticalHeaderItem(r, mark);
         }
     }
@@ -430,7 +411,7 @@ void TFmdimport::btnrefusedClick()
         return;
     const QByteArray bytes = ImportPlan::refusedRowsFile(
         m_source.rows(), mapping(), m_check, m_data.CatalogueText(QStringLiteral("0457")),
-        [this](ImportPlan::Reason reason) { return reasonText(m_data, reason); });
+        [this](ImportPlan::Reason reason) { return ImportPlan::reasonText(m_data, reason); });
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
         m_prompter.message(Prompter::BoxKind::Warning, kCaptionTip, QStringLiteral("0225"), {file});

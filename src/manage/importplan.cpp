@@ -323,4 +323,23 @@ void write(TFdata& data, const QString& project, const QString& group, const QSt
         progress(static_cast<int>(persons.size()));
 }
 
+QString reasonText(const TFdata& data, Reason reason)
+{
+    switch (reason) {
+    case Reason::EmptyNumber:
+        return data.CatalogueText(QStringLiteral("0443"));
+    case Reason::TooLong:
+        return data.CatalogueFormat(QStringLiteral("0444"), {NumberCheck::MaxLength});
+    case Reason::ControlCharacter:
+        return data.CatalogueText(QStringLiteral("0442"));
+    case Reason::OutsideCodePage:
+        return data.CatalogueText(QStringLiteral("0445"));
+    case Reason::DuplicateInFile:
+        return data.CatalogueText(QStringLiteral("0446"));
+    case Reason::DuplicateInProject:
+        return data.CatalogueText(QStringLiteral("0447"));
+    }
+    return {};
+}
+
 } // namespace ImportPlan

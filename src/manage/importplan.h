@@ -145,4 +145,7 @@ void write(TFdata& data, const QString& project, const QString& group, const QSt
            const QList<Person>& persons, int projectTotal, const std::function<void(int)>& progress = {},
            const QList<Group>& newGroups = {});
 
+// Why a row was refused, in the catalogue's words (the preview and the command line).
+QString reasonText(const TFdata& data, Reason reason);
+
 } // namespace ImportPlan
