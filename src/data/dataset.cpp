@@ -510,22 +510,23 @@ void Dataset::fitToColumns()
 
 void Dataset::applyUpdates()
 {
-    sendUpdates(QString(), -1, nullptr);
+    if (sendUpdates(QString(), -1, nullptr))
+        markUpdatesStored();
 }
 
-QStringList Dataset::applyUpdatesGuarded(const QString& guard, const QString& field)
+QStringList Dataset::sendUpdatesGuarded(const QString& guard, const QString& field)
 {
     QStringList refused;
     sendUpdates(guard, fieldIndex(field), &refused);
     return refused;
 }
 
-void Dataset::sendUpdates(const QString& guard, int reportColumn, QStringList* refused)
+bool Dataset::sendUpdates(const QString& guard, int reportColumn, QStringList* refused)
 {
     requireOpen();
     post();
     if (!hasPendingChanges())
-        return;
+        return false;
     if (m_table.isEmpty())
         throw DbError(QStringLiteral("Dataset %1 cannot be updated").arg(objectName()));
     if (!m_transactions)
@@ -633,7 +634,13 @@ void Dataset::sendUpdates(const QString& guard, int reportColumn, QStringList* r
         }
         level.commit();
     }
+    return true;
+}
 
+void Dataset::markUpdatesStored()
+{
+    if (m_state == State::Inactive || !hasPendingChanges())
+        return;
     // Everything reached the database: the local set is clean again.
     const int current = m_pos >= 0 ? m_view[m_pos] : -1;
     int kept = -1;

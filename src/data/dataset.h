@@ -104,12 +104,17 @@ public:
     // table declares are cut for free texts and refused for keys, codes and paths (see
     // Schema::OverLong); a refusal throws before anything is sent. Throws DbError.
     void applyUpdates();
-    // Like applyUpdates(), but a changed or deleted row is written only while `guard` (a
-    // condition on the update table's columns, without bound values) holds for it in the
-    // database at that moment. Returns the original values of `field` of the rows it did not
-    // hold for: they stay as the database has them, so the caller reads the dataset again to
-    // show them. A row missing from the database still throws. Throws DbError.
-    QStringList applyUpdatesGuarded(const QString& guard, const QString& field);
+    // Sends the pending changes like applyUpdates(), but leaves them pending: the caller's
+    // transaction may still fail after them. Call markUpdatesStored() once it has committed;
+    // until then a failure keeps every change in the window to be saved again. A changed or
+    // deleted row is written only while `guard` (a condition on the update table's columns,
+    // without bound values) holds for it in the database at that moment. Returns the original
+    // values of `field` of the rows it did not hold for: they stay as the database has them, so
+    // the caller reads the dataset again to show them. A row missing from the database still
+    // throws. Throws DbError.
+    QStringList sendUpdatesGuarded(const QString& guard, const QString& field);
+    // The pending changes count as stored (after the transaction that sent them committed).
+    void markUpdatesStored();
     void cancelUpdates();
 
     // --- filter ---
@@ -145,7 +150,8 @@ private:
         RowStatus status = RowStatus::Unchanged;
     };
 
-    void sendUpdates(const QString& guard, int reportColumn, QStringList* refused);
+    // False when there was nothing to send.
+    bool sendUpdates(const QString& guard, int reportColumn, QStringList* refused);
     void fitToColumns();
     // Looks up, once, what rows are tested and shown with: the filter's columns and the
     // display format of each column. Called whenever the fields, the filter or a format change.

@@ -662,31 +662,21 @@ void TFmdmana::writeList()
     Dataset& set = persons();
     Dataset& item = *m_data.qy_cj_item;
     QStringList refused;
-    try {
-        // The persons and the project's total go in together or not at all. A person drawn
-        // meanwhile (at the board, or at another station) is neither changed nor deleted, and
-        // the total is counted in the database, where other desks' saves are too.
+    {
+        // The persons and the project's total go in together or not at all; should anything
+        // fail, the changes stay in the window to be saved again. A person drawn meanwhile (at
+        // the board, or at another station) is neither changed nor deleted, and the total is
+        // counted in the database, where other desks' saves are too.
         Transaction transaction(m_data);
         // On a shared server desks save one after the other: each counts what the last left.
         if (m_data.isOnServer())
             m_data.exec(Statements::lockProjectRun, {m_data.currentProject});
-        refused = set.applyUpdatesGuarded(QStringLiteral("trim(coalesce(pn_lock,''))=''"), kNum);
+        refused = set.sendUpdatesGuarded(QStringLiteral("trim(coalesce(pn_lock,''))=''"), kNum);
         m_data.exec(Statements::countPersons, {m_data.currentProject, m_data.currentProject});
         AuditLog::appendChangeIfDrawn(m_data, AuditLog::Kind::ListChange);
         transaction.commit();
-    } catch (...) {
-        try {
-            // The persons' cache may count as stored, but the transaction never ended: show
-            // what the database holds.
-            if (!set.hasPendingChanges()) {
-                set.open(Statements::persons, {m_data.currentProject});
-                applyPersonFilter();
-            }
-        } catch (const DbError&) {
-            // The first error is the one worth telling.
-        }
-        throw;
     }
+    set.markUpdatesStored();
     // The project row with the total just counted; the rows kept as the database has them.
     if (item.isOpen() && item.asString(QStringLiteral("lt_file")) == m_data.currentProject)
         item.open(Statements::project, {m_data.currentProject});

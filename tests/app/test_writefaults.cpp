@@ -127,6 +127,9 @@ private slots:
         TFitemmana dialog(*f.data, f.prompter());
         typeTheCode(f);
         WriteFaults faults(db(f));
+        // The first write is the backup taken before anything is deleted: when it fails the
+        // deletion is not attempted and the operator is told why.
+        int attempt = 0;
         const int failures = sweepWriteFaults(
             faults, db(f),
             [&] {
@@ -134,15 +137,24 @@ private slots:
                     if (f.data->qy_itemmana->valueAt(row, QStringLiteral("lt_file")).toString() == other)
                         dialog.selectRow(row);
                 f.prompter().expect(QStringLiteral("0064"), Answer::Yes);
-                f.prompter().expectError();
+                if (++attempt == 1)
+                    f.prompter().expect(QStringLiteral("0406"));
+                else
+                    f.prompter().expectError();
                 dialog.btndeleteClick();
             },
-            [&](int, const QString&) {
-                QCOMPARE(f.prompter().last()->what, QStringLiteral("error"));
+            [&](int n, const QString& failed) {
+                if (n == 1) {
+                    QVERIFY2(failed.startsWith(QStringLiteral("vacuum into"), Qt::CaseInsensitive), qPrintable(failed));
+                    QCOMPARE(f.prompter().last()->text, QStringLiteral("0406"));
+                } else {
+                    QCOMPARE(f.prompter().last()->what, QStringLiteral("error"));
+                }
                 QCOMPARE(listedProjects(f), storedProjects(f));
             });
+        // The attempt that went through had an error box ready that never came.
         QCOMPARE(f.prompter().dropExpected(), 1);
-        QVERIFY(failures >= 5);
+        QVERIFY(failures >= 6);
         QCOMPARE(storedProjects(f), QStringList{f.project});
         QCOMPARE(listedProjects(f), storedProjects(f));
     }

@@ -681,7 +681,7 @@ private slots:
         EngineFixture f;
         f.data->exec(QStringLiteral("update cj_jianpin set jx_lock='Y', jx_level=? where jx_index='A01'"), {level});
         f.load();
-        for (int n : {1, 2, 3})
+        for (int i = 0; i < 3; ++i)
             ExtraPrizes::addSupplementaryPrize(*f.data, QStringLiteral("A01"), 1, QStringLiteral("00"), 0,
                                                QStringLiteral("補抽"));
         QCOMPARE(f.text(QStringLiteral("select group_concat(jx_level,',') from (select * from cj_jianpin where "

@@ -1168,7 +1168,7 @@ void TestParticipantImport::writeReportsProgress()
 void TestParticipantImport::anImportOnceDrawnIsLogged()
 {
     ListFixture f;
-    QList<ImportPlan::Person> persons{{QStringLiteral("LATE1"), {}, {}, {}}, {QStringLiteral("LATE2"), {}, {}, {}}};
+    QList<ImportPlan::Person> persons{{QStringLiteral("LATE1"), {}, {}, {}, {}, {}}, {QStringLiteral("LATE2"), {}, {}, {}, {}, {}}};
     const int total = ListFixture::Staff + ListFixture::Guests + 2;
     auto entries = [&f] {
         return f.data().scalar(QStringLiteral("select count(*) from audit_log where au_kind='list'")).toInt();
