@@ -258,7 +258,8 @@ const NumberCells::Glyph& NumberCells::glyph(const QString& text) const
         g.image = full.copy(left, top, right - left + 1, bottom - top + 1);
         g.offset = QPoint(left - pad, top - pad);
     }
-    return *m_glyphs.insert(text, g);
+    // The key may be a stretch of a cell's text: the cache keeps a copy of its own.
+    return *m_glyphs.insert(QString(text.constData(), text.size()), g);
 }
 
 void NumberCells::drawCellText(QPainter& painter, const QRect& r, const QString& text) const
@@ -269,14 +270,26 @@ void NumberCells::drawCellText(QPainter& painter, const QRect& r, const QString&
     const QVarLengthArray<QStringView, 32> chars = characters(text);
     const bool pairs = m_glyphs.size() < 20000;
     const qsizetype step = pairs ? 2 : 1;
+    // The pieces are stretches of the text itself: looked up without copying it.
     auto piece = [&](qsizetype i) {
-        if (!pairs || i + 1 >= chars.size())
-            return chars[i].toString();
-        return chars[i].toString().append(chars[i + 1]);
+        const QStringView first = chars[i];
+        const qsizetype length = (!pairs || i + 1 >= chars.size()) ? first.size() : first.size() + chars[i + 1].size();
+        return QString::fromRawData(first.data(), length);
     };
+    // Each piece's glyph, looked up once; a glyph made on the way may move those found before it.
+    QVarLengthArray<const Glyph*, 16> glyphs;
     int width = 0;
-    for (qsizetype i = 0; i < chars.size(); i += step)
-        width += glyph(piece(i)).advance;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const qsizetype cached = m_glyphs.size();
+        glyphs.clear();
+        width = 0;
+        for (qsizetype i = 0; i < chars.size(); i += step) {
+            glyphs.append(&glyph(piece(i)));
+            width += glyphs.last()->advance;
+        }
+        if (m_glyphs.size() == cached)
+            break;
+    }
     if (m_lineHeight < 0)
         m_lineHeight = QFontMetrics(m_cellFont).height();
     // A value wider than its cell is drawn smaller in that cell alone (down to 40 %, then cut
@@ -286,24 +299,27 @@ void NumberCells::drawCellText(QPainter& painter, const QRect& r, const QString&
     const qreal scaledHeight = m_lineHeight * scale;
     const qreal left = r.left() + std::max<qreal>(0, (r.width() - scaledWidth) / 2);
     const qreal top = m_photoMode ? r.bottom() - scaledHeight : r.top() + (r.height() - scaledHeight) / 2;
-    painter.save();
-    if (scaledWidth > r.width())
-        painter.setClipRect(r, Qt::IntersectClip);
-    if (scale < 1) {
+    // The usual cell (the value fits at its size) is drawn straight, without a painter state of
+    // its own: a rolling board draws a thousand of them on every tick.
+    const bool transformed = scale < 1 || scaledWidth > r.width();
+    QPoint origin(qRound(left), qRound(top));
+    if (transformed) {
+        painter.save();
+        if (scaledWidth > r.width())
+            painter.setClipRect(r, Qt::IntersectClip);
         painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
         painter.translate(left, top);
         painter.scale(scale, scale);
-    } else {
-        painter.translate(qRound(left), qRound(top));
+        origin = QPoint();
     }
     int x = 0;
-    for (qsizetype i = 0; i < chars.size(); i += step) {
-        const Glyph& g = glyph(piece(i));
-        if (!g.image.isNull())
-            painter.drawImage(x + g.offset.x(), g.offset.y(), g.image);
-        x += g.advance;
+    for (const Glyph* g : std::as_const(glyphs)) {
+        if (!g->image.isNull())
+            painter.drawImage(origin + QPoint(x, 0) + g->offset, g->image);
+        x += g->advance;
     }
-    painter.restore();
+    if (transformed)
+        painter.restore();
 }
 
 qreal NumberCells::scaleFor(int textWidth, int cellWidth)
