@@ -128,6 +128,9 @@ struct SceneDocument
 // Every reader goes through this (readScene does it when given the screen size).
 void adaptToScreen(ScenePart& part, QSize design, QSize screen);
 
+// Grows or shrinks one part by `factor`: place, size and font size (a font never below 1).
+void scalePart(ScenePart& part, double factor);
+
 // Fits a whole scene read without adaptation to a screen of another size, as the draw board
 // shows it: every part's place, size and font grow or shrink by the same factor (the smaller of
 // the two screen-to-design ratios), so that a scene designed at 1920 x 1080 fills a 3840 x 2160
