@@ -13,6 +13,12 @@ SceneDocument::SceneDocument()
         p.name = QByteArray(info.name);
         p.sortidx = i + 1;
         p.tag = info.tag;
+        if (info.hasCellLook()) {
+            p.alignment = DefaultCellAlignment;
+            p.layout = DefaultCellLayout;
+            p.borderColor = DefaultCellBorderColor;
+            p.backColor = DefaultCellBackColor;
+        }
     }
 }
 

@@ -15,6 +15,13 @@
 
 constexpr qint32 SceneNoColor = 536870911; // clNone
 
+// The number cells of a scene that does not store their look (files of older versions): values
+// in the middle of dark red plates with a gold border.
+constexpr int DefaultCellAlignment = 2; // centre
+constexpr int DefaultCellLayout = 1;    // centre
+constexpr qint32 DefaultCellBorderColor = 0x5AD7FF;
+constexpr qint32 DefaultCellBackColor = 0x00005A;
+
 // The text effect of a label or fade text, one field per stored element.
 struct SceneEffect
 {

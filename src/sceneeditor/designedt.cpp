@@ -168,6 +168,7 @@ TFdesignedt::TFdesignedt(TFdata& data, Prompter& prompter, const QString& sceneF
         QWidget* parentWidget = info.tag == 2 ? static_cast<QWidget*>(m_views[3]) : m_canvas;
         auto* view = new PartView(i, parentWidget);
         view->setFadeDelays(settings.speed.fadeDelay(), settings.speed.lineDelay());
+        view->setCellFont(settings.fonts.num.toQFont(), settings.fonts.num.qcolor());
         m_views[static_cast<size_t>(i)] = view;
         connect(view, &PartView::pressed, this, &TFdesignedt::SelectPart);
         connect(view, &PartView::doubleClicked, this, [this](int index) {

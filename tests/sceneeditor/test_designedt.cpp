@@ -68,7 +68,11 @@ int valueOf(const ScenePart& p, const QString& property)
         {QStringLiteral("Color"), [](const ScenePart& p) { return p.fontColor; }},
         {QStringLiteral("fsBold"), [](const ScenePart& p) { return p.fontStyle; }},
         {QStringLiteral("fsStrikeOut"), [](const ScenePart& p) { return p.fontStyle; }},
-        {QStringLiteral("Transparent"), [](const ScenePart& p) { return int(p.pictureTransparent); }}, // pictures
+        {QStringLiteral("Alignment"), [](const ScenePart& p) { return p.alignment; }},
+        {QStringLiteral("Layout"), [](const ScenePart& p) { return p.layout; }},
+        // Pictures keep their own transparency.
+        {QStringLiteral("Transparent"),
+         [](const ScenePart& p) { return int(p.type == "I" ? p.pictureTransparent : p.transparent); }},
     };
     return fields.value(property)(p);
 }
@@ -290,6 +294,13 @@ void TestDesignEdt::propertiesUndoAndSave_data()
     QTest::newRow("strike-out") << Button << "fsStrikeOut" << QVariant(true) << 8;
     QTest::newRow("Transparent of the logo") << 2 << "Transparent" << QVariant(true) << 1;
     QTest::newRow("Transparent of a spare picture") << 19 << "Transparent" << QVariant(true) << 1;
+    // The draw area: how its number cells look.
+    constexpr int Area = 12; // Numshow
+    QTest::newRow("Alignment of the draw area") << Area << "Alignment" << QVariant(0) << 0;
+    QTest::newRow("Layout of the draw area") << Area << "Layout" << QVariant(2) << 2;
+    QTest::newRow("BackColor of the draw area") << Area << "BackColor" << QVariant(red) << red;
+    QTest::newRow("BorderColor of the draw area") << Area << "BorderColor" << QVariant(SceneNoColor) << SceneNoColor;
+    QTest::newRow("Transparent of the draw area") << Area << "Transparent" << QVariant(true) << 1;
 }
 
 void TestDesignEdt::propertiesUndoAndSave()
