@@ -380,7 +380,11 @@ void TFdesignedt::showPart(int index)
         for (const QByteArray& line : *stored)
             lines << QString::fromUtf8(line);
     PartView* view = partView(index);
-    view->show(m_scale.toView(m_edit->part(index)), lines, pictureOf(index));
+    QImage picture = pictureOf(index);
+    // The draw area's placeholder is text of the board's size: it shrinks with the scene.
+    if (index == 12 && m_scale.factor() < 1 && !picture.isNull())
+        picture = picture.scaled(picture.size() * m_scale.factor(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    view->show(m_scale.toView(m_edit->part(index)), lines, picture);
     view->setMovable(m_edit->isMouseEditable(index));
 }
 

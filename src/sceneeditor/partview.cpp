@@ -55,6 +55,9 @@ PartView::PartView(int index, QWidget* parent)
     switch (m_type) {
     case 'L':
         m_label = new EffectLabel(this);
+        // Titles are drawn smaller rather than cut, as on the board.
+        m_label->setShrinkToFit(QByteArrayView(info.name) == "lblltyname" || QByteArrayView(info.name) == "lbltitle"
+                                || QByteArrayView(info.name) == "lblltylevel");
         m_look = m_label;
         break;
     case 'F':
@@ -77,6 +80,9 @@ PartView::PartView(int index, QWidget* parent)
     case 'N':
         m_cells = new NumberCells(this);
         m_look = m_cells;
+        // The placeholder picture lies over the sample cells.
+        m_image = new QLabel(this);
+        m_image->setAttribute(Qt::WA_TransparentForMouseEvents);
         break;
     default:
         break;
@@ -139,6 +145,11 @@ void PartView::showPicture()
                                           m_part.pictureTransparent));
     } else if (m_type == 'P') {
         m_image->setPixmap(boardPicture(size()));
+    } else if (m_type == 'N') {
+        m_image->setPixmap(QPixmap::fromImage(m_picture));
+        m_image->resize(m_picture.size().boundedTo(size()));
+        m_image->raise();
+        m_outline->raise();
     }
 }
 
@@ -204,12 +215,9 @@ void PartView::paintEvent(QPaintEvent*)
 {
     if (m_type != 'N')
         return;
-    // The draw area shows where the numbers will roll, with its placeholder picture; the sample
-    // cells lie under it.
+    // The draw area shows where the numbers will roll.
     QPainter painter(this);
     painter.fillRect(rect(), QColor(0, 0, 0, 60));
-    if (!m_picture.isNull())
-        painter.drawImage(0, 0, m_picture);
 }
 
 void PartView::mousePressEvent(QMouseEvent* event)
