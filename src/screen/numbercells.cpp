@@ -46,14 +46,20 @@ qreal NumberCells::revealProgress(int i) const
     return std::clamp((m_revealClock.elapsed() - start) / settle, 0.0, 1.0);
 }
 
-void NumberCells::setTemplate(const QFont& font, const QColor& textColour, const TextEffect& effect, bool transparent,
-                              const QColor& background)
+void NumberCells::setLook(const CellLook& look)
+{
+    if (look == m_look)
+        return;
+    m_look = look;
+    m_plates = QImage();
+    update();
+}
+
+void NumberCells::setTemplate(const QFont& font, const QColor& textColour, const TextEffect& effect)
 {
     m_font = font;
     m_textColour = textColour;
     m_effect = effect;
-    m_transparent = transparent;
-    m_background = background;
     m_glyphs.clear();
     m_lineHeight = -1;
     m_plates = QImage();
@@ -67,6 +73,7 @@ void NumberCells::layoutCells(const QVector<QRect>& rects, int pointSize, bool p
     m_photos = QVector<QImage>(rects.size());
     m_photoMode = photoMode;
     m_nameStrip = 0;
+    m_margin = QPoint(2, 0);
     m_cellFont = m_font;
     if (pointSize > 0)
         m_cellFont.setPointSize(pointSize);
@@ -123,6 +130,7 @@ void NumberCells::layoutFittedCells(const QVector<QRect>& rects, int maxPointSiz
             (fits(mid) ? low : high) = mid;
         }
         m_cellFont.setPixelSize(low);
+        m_margin = QPoint((cell.width() - roomWidth) / 2, photoMode ? 0 : (cell.height() - roomHeight) / 2);
         if (photoMode)
             m_nameStrip = QFontMetrics(m_cellFont).height() + std::max(2, cell.height() / 50);
     }
@@ -297,8 +305,21 @@ void NumberCells::drawCellText(QPainter& painter, const QRect& r, const QString&
     const qreal scale = scaleFor(width, r.width());
     const qreal scaledWidth = width * scale;
     const qreal scaledHeight = m_lineHeight * scale;
-    const qreal left = r.left() + std::max<qreal>(0, (r.width() - scaledWidth) / 2);
-    const qreal top = m_photoMode ? r.bottom() - scaledHeight : r.top() + (r.height() - scaledHeight) / 2;
+    // Placed in the cell as the draw area says, its margins kept; a photo's name stays in the
+    // strip under the photo.
+    const QRectF room = QRectF(r).adjusted(m_margin.x(), m_margin.y(), -m_margin.x(), -m_margin.y());
+    qreal left = r.left() + std::max<qreal>(0, (r.width() - scaledWidth) / 2);
+    if (m_look.alignment & Qt::AlignLeft)
+        left = std::max<qreal>(r.left(), std::min(room.left(), r.right() + 1 - scaledWidth));
+    else if (m_look.alignment & Qt::AlignRight)
+        left = std::max<qreal>(r.left(), room.right() + 1 - scaledWidth);
+    qreal top = r.top() + (r.height() - scaledHeight) / 2;
+    if (m_photoMode)
+        top = r.bottom() - scaledHeight;
+    else if (m_look.alignment & Qt::AlignTop)
+        top = std::min(room.top(), r.top() + std::max<qreal>(0, r.height() - scaledHeight));
+    else if (m_look.alignment & Qt::AlignBottom)
+        top = std::max<qreal>(r.top(), room.bottom() + 1 - scaledHeight);
     // The usual cell (the value fits at its size) is drawn straight, without a painter state of
     // its own: a rolling board draws a thousand of them on every tick.
     const bool transformed = scale < 1 || scaledWidth > r.width();
@@ -351,9 +372,9 @@ const QImage& NumberCells::plates() const
     p.translate(-m_platesRect.topLeft());
     // A plate behind each number: readable from the back of the hall on any background.
     for (const QRect& r : m_rects) {
-        const int border = std::max(1, r.height() / 40);
-        p.setPen(QPen(QColor(255, 215, 90), border));
-        p.setBrush(m_transparent ? QColor(90, 0, 0, 150) : m_background);
+        const int border = m_look.border.isValid() ? std::max(1, r.height() / 40) : 0;
+        p.setPen(border > 0 ? QPen(m_look.border, border) : QPen(Qt::NoPen));
+        p.setBrush(m_look.transparent || !m_look.background.isValid() ? QBrush(Qt::NoBrush) : QBrush(m_look.background));
         const int radius = std::min(r.width(), r.height()) / 8;
         p.drawRoundedRect(QRectF(r).adjusted(border / 2.0, border / 2.0, -border / 2.0, -border / 2.0), radius, radius);
     }
@@ -378,7 +399,8 @@ void NumberCells::paintCells(QPainter& painter) const
         if (!clip.isEmpty() && !clip.intersects(r))
             continue;
         if (m_photoMode) {
-            painter.fillRect(r, m_transparent ? QColor(0, 0, 0, 90) : m_background);
+            if (!m_look.transparent && m_look.background.isValid())
+                painter.fillRect(r, m_look.background);
             if (const QImage& photo = m_photos[i]; !photo.isNull()) {
                 // Keep the photo's proportions inside the cell.
                 const QRect room = photoRect(r);
