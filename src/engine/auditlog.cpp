@@ -84,28 +84,44 @@ QString kindName(Kind kind)
     return {};
 }
 
+bool utf8Less(const QString& a, const QString& b)
+{
+    // UTF-8 bytes sort as code points do; UTF-16 units do too, but for the surrogates, which
+    // stand for code points above every other unit: they are moved up past U+FFFF to compare.
+    const qsizetype n = std::min(a.size(), b.size());
+    const QChar* x = a.constData();
+    const QChar* y = b.constData();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = x[i].unicode();
+        const char16_t v = y[i].unicode();
+        if (u == v)
+            continue;
+        const auto key = [](char16_t c) -> quint32 { return c >= 0xD800 && c < 0xE000 ? c + 0x10000u : c; };
+        return key(u) < key(v);
+    }
+    return a.size() < b.size();
+}
+
 QStringList sortedPool(const QStringList& pool)
 {
-    QList<QByteArray> bytes;
-    bytes.reserve(pool.size());
-    for (const QString& n : pool)
-        bytes << n.toUtf8();
-    std::sort(bytes.begin(), bytes.end());
-    QStringList sorted;
-    sorted.reserve(bytes.size());
-    for (const QByteArray& b : std::as_const(bytes))
-        sorted << QString::fromUtf8(b);
+    QStringList sorted = pool;
+    std::sort(sorted.begin(), sorted.end(), utf8Less);
     return sorted;
 }
 
 QString sortedPoolFingerprint(const QStringList& sorted)
 {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    // The numbers one per line, encoded at once.
+    qsizetype size = 0;
+    for (const QString& n : sorted)
+        size += n.size() + 1;
+    QString text;
+    text.reserve(size);
     for (const QString& n : sorted) {
-        hash.addData(n.toUtf8());
-        hash.addData(QByteArrayView("\n"));
+        text += n;
+        text += QLatin1Char('\n');
     }
-    return QString::fromLatin1(hash.result().toHex());
+    return sha256Hex(text.toUtf8());
 }
 
 QString poolFingerprint(const QStringList& pool)

@@ -74,7 +74,9 @@ int restarts(const QSqlDatabase& db, const QString& project);
 
 QString kindName(Kind kind);
 
-// The pool sorted by the UTF-8 bytes of each number, the order the fingerprint is taken in.
+// The order of two numbers by their UTF-8 bytes, the order the fingerprint is taken in.
+bool utf8Less(const QString& a, const QString& b);
+// The pool sorted by the UTF-8 bytes of each number.
 QStringList sortedPool(const QStringList& pool);
 // SHA-256 (hex) of the sorted pool, each number in UTF-8 followed by a line feed.
 QString poolFingerprint(const QStringList& pool);

@@ -51,11 +51,6 @@ QStringList stringList(const QJsonValue& value)
     return list;
 }
 
-bool utf8Less(const QString& a, const QString& b)
-{
-    return a.toUtf8() < b.toUtf8();
-}
-
 struct Stored
 {
     QString base;
@@ -71,15 +66,15 @@ std::optional<Stored> stored(const QSqlDatabase& db, const QString& sha256)
     return Stored{q.value(0).toString(), QJsonDocument::fromJson(q.value(1).toString().toUtf8()).object()};
 }
 
-// How many earlier pools the stored one rebuilds through.
+// How many earlier pools the stored one rebuilds through (its parts are not read).
 int depthOf(const QSqlDatabase& db, QString sha256)
 {
     int depth = 0;
     while (depth <= MaxDepth) {
-        const std::optional<Stored> row = stored(db, sha256);
-        if (!row || row->base.isEmpty())
+        QSqlQuery q = Statement::exec(db, QStringLiteral("select ap_base from audit_pool where ap_sha256=?"), {sha256});
+        if (!q.next() || q.value(0).toString().isEmpty())
             break;
-        sha256 = row->base;
+        sha256 = q.value(0).toString();
         ++depth;
     }
     return depth;
@@ -116,16 +111,21 @@ QStringList load(const QSqlDatabase& db, const QString& sha256)
                 next << n;
         const QStringList added = stringList(d.value(QStringLiteral("added")));
         pool.clear();
-        std::merge(next.begin(), next.end(), added.begin(), added.end(), std::back_inserter(pool), utf8Less);
+        std::merge(next.begin(), next.end(), added.begin(), added.end(), std::back_inserter(pool), AuditLog::utf8Less);
     }
     if (AuditLog::sortedPoolFingerprint(pool) != sha256)
         throw DbError(QStringLiteral("The audit log's pool %1 does not match its fingerprint").arg(sha256.left(16)));
     return pool;
 }
 
+static bool exists(const QSqlDatabase& db, const QString& sha256)
+{
+    return Statement::exec(db, QStringLiteral("select 1 from audit_pool where ap_sha256=?"), {sha256}).next();
+}
+
 void store(const QSqlDatabase& db, const QString& sha256, const QStringList& sortedPool)
 {
-    if (stored(db, sha256))
+    if (exists(db, sha256))
         return;
     LastStored& last = lastStored();
     QMutexLocker lock(&last.mutex);
@@ -133,12 +133,12 @@ void store(const QSqlDatabase& db, const QString& sha256, const QStringList& sor
     QJsonObject data;
     QString base;
     // Against the pool stored last, when it is in this database and near enough.
-    if (!last.sha256.isEmpty() && stored(db, last.sha256) && depthOf(db, last.sha256) < MaxDepth) {
+    if (!last.sha256.isEmpty() && exists(db, last.sha256) && depthOf(db, last.sha256) < MaxDepth) {
         QStringList removed, added;
         std::set_difference(last.pool.begin(), last.pool.end(), sortedPool.begin(), sortedPool.end(),
-                            std::back_inserter(removed), utf8Less);
+                            std::back_inserter(removed), AuditLog::utf8Less);
         std::set_difference(sortedPool.begin(), sortedPool.end(), last.pool.begin(), last.pool.end(),
-                            std::back_inserter(added), utf8Less);
+                            std::back_inserter(added), AuditLog::utf8Less);
         if ((removed.size() + added.size()) * 2 < sortedPool.size()) {
             base = last.sha256;
             data.insert(QStringLiteral("base"), base);

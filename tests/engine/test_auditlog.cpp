@@ -207,6 +207,23 @@ private slots:
         QCOMPARE(given.size(), 3);
     }
 
+    // The pool's order is that of the numbers' UTF-8 bytes, which the verifier sorts by: a
+    // character beyond U+FFFF comes after every other, the full-width letters included.
+    void thePoolIsSortedByItsUtf8Bytes()
+    {
+        const QStringList pool{QStringLiteral("\U0001F600"), QStringLiteral("\uFF21"), QStringLiteral("B"),
+                               QStringLiteral("\U00020000x"), QStringLiteral("中"), QStringLiteral("A1"),
+                               QStringLiteral("A"), QStringLiteral("\uE000")};
+        QList<QByteArray> bytes;
+        for (const QString& n : pool)
+            bytes << n.toUtf8();
+        std::sort(bytes.begin(), bytes.end());
+        QStringList expected;
+        for (const QByteArray& b : bytes)
+            expected << QString::fromUtf8(b);
+        QCOMPARE(AuditLog::sortedPool(pool), expected);
+    }
+
     void theVerifierNamesTheFirstBrokenEntry_data()
     {
         QTest::addColumn<QString>("tampering");
