@@ -58,7 +58,8 @@ QStringList tablesToCopy()
     for (const Schema::Table& t : Schema::tables())
         if (!t.isView)
             names << QLatin1String(t.name);
-    names << QStringLiteral("audit_log") << QStringLiteral("verify_mode") << QStringLiteral("audit_chain");
+    names << QStringLiteral("audit_log") << QStringLiteral("verify_mode") << QStringLiteral("audit_chain")
+          << QStringLiteral("checkin") << QStringLiteral("checkin_prize") << QStringLiteral("checkin_project");
     return names;
 }
 

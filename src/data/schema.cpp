@@ -176,6 +176,28 @@ const char* const kAuditChainTable =
     "create table audit_chain (ac_file varchar(20) not null, ac_uid varchar(20) not null, unique(ac_file), "
     "unique(ac_uid))";
 
+// Guests present: one row per participant checked in (by phone or by hand), with the time and a
+// hint of the device (the phone's address). A check-out removes the row.
+const char* const kCheckinTable =
+    "create table checkin (ci_file varchar(20) not null, ci_num varchar(20) not null, ci_time varchar(40) not null, "
+    "ci_device varchar(64) not null, unique(ci_file, ci_num))";
+
+// The prizes drawn among the guests present only, and the projects whose new prizes are so by
+// default.
+const char* const kCheckinPrizeTable =
+    "create table checkin_prize (cp_file varchar(20) not null, cp_index varchar(4) not null, "
+    "unique(cp_file, cp_index))";
+const char* const kCheckinProjectTable =
+    "create table checkin_project (cq_file varchar(20) not null, cq_present integer not null, unique(cq_file))";
+
+void createCheckinTables(const QSqlDatabase& db, const QStringList& present)
+{
+    for (auto [name, sql] : {std::pair{"checkin", kCheckinTable}, std::pair{"checkin_prize", kCheckinPrizeTable},
+                             std::pair{"checkin_project", kCheckinProjectTable}})
+        if (!present.contains(QLatin1String(name), Qt::CaseInsensitive))
+            Statement::exec(db, QString::fromLatin1(sql));
+}
+
 QList<Dialect::NamedStatement> auditTriggers(const QSqlDatabase& db)
 {
     return Dialect::keepRowsTriggers(db, QStringLiteral("audit_log"),
@@ -264,6 +286,7 @@ void create(TransactionStack& transactions)
         createAuditLog(db);
         Statement::exec(db, QString::fromLatin1(kVerifyModeTable));
         createAuditChains(db, false);
+        createCheckinTables(db, {});
         Dialect::setVersion(db, Version);
         if (!Dialect::isServer(db))
             Statement::exec(db, QStringLiteral("pragma application_id = %1").arg(ApplicationId));
@@ -295,6 +318,8 @@ void upgrade(TransactionStack& transactions)
         // it had: not a fault to report.
         if (from < 4)
             mendAuditTriggers(transactions);
+        if (from < 5)
+            createCheckinTables(db, present);
         Dialect::setVersion(db, Version);
     }
     level.commit();
