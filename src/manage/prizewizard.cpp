@@ -1,4 +1,5 @@
 #include "manage/prizewizard.h"
+#include "checkin/checkinstore.h"
 #include "ui_prizewizard.h"
 
 #include "prompt/prompter.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -171,6 +173,14 @@ TFjxaddok::TFjxaddok(TFdata& data, Prompter& prompter, QWidget* parent)
     connect(m_ui->btnnext, &QPushButton::clicked, this, &TFjxaddok::btnnextClick);
     connect(m_ui->btnprior, &QPushButton::clicked, this, &TFjxaddok::btnpriorClick);
     connect(m_ui->btncancel, &QPushButton::clicked, this, &QDialog::reject);
+    // The project's choice: its formal prizes drawn among the guests checked in only.
+    m_present = new QCheckBox(m_data.CatalogueText(QStringLiteral("0530")), this);
+    m_present->setObjectName(QStringLiteral("ckbpresent"));
+    m_ui->layoutbtn1->insertWidget(2, m_present);
+    Guarded::run(m_prompter, [this] {
+        m_presentBefore = CheckinStore::projectPresentOnly(m_data.database(), m_data.currentProject);
+        m_present->setChecked(m_presentBefore);
+    });
     FormCreate();
 }
 
@@ -511,6 +521,24 @@ bool TFjxaddok::Finish()
     return true;
 }
 
+void TFjxaddok::savePresentOnly()
+{
+    const bool present = m_present->isChecked();
+    const QSqlDatabase db = m_data.database();
+    CheckinStore::setProjectPresentOnly(db, m_data.currentProject, present);
+    // Switched, or on: every formal prize follows the project's choice. Left off, the choices
+    // made prize by prize in the prize management stay.
+    if (!present && present == m_presentBefore)
+        return;
+    const Dataset& prizes = *m_data.qy_jianpin;
+    const int index = prizes.fieldIndex(QStringLiteral("jx_index"));
+    for (int row = 0; row < prizes.recordCount(); ++row) {
+        const QString prize = prizes.valueAt(row, index).toString();
+        if (prize.startsWith(QLatin1Char('A')))
+            CheckinStore::setPresentOnly(db, m_data.currentProject, prize, present);
+    }
+}
+
 void TFjxaddok::savePrizes()
 {
     Dataset& prizes = *m_data.qy_jianpin;
@@ -529,6 +557,7 @@ void TFjxaddok::savePrizes()
         }
         prizes.applyUpdates();
         prizesSent = true;
+        savePresentOnly();
         AuditLog::appendChangeIfDrawn(m_data, AuditLog::Kind::PrizeChange);
         transaction.commit();
     } catch (...) {
