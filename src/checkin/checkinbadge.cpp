@@ -33,7 +33,9 @@ CheckinBadge::CheckinBadge(QWidget* board) : QWidget(board)
 void CheckinBadge::setAddress(const QString& url)
 {
     m_qr->setText(url);
-    m_address->setText(url);
+    // The token on a line of its own, so that the address fits the code's width.
+    const qsizetype cut = url.lastIndexOf(QLatin1Char('/'), -2);
+    m_address->setText(cut > 0 ? url.left(cut + 1) + QLatin1Char('\n') + url.mid(cut + 1) : url);
 }
 
 void CheckinBadge::setCount(const QString& text)
@@ -44,18 +46,18 @@ void CheckinBadge::setCount(const QString& text)
 void CheckinBadge::place()
 {
     const QWidget* board = parentWidget();
-    const int side = std::max(160, board->height() / 4);
+    const int side = std::max(140, board->height() / 6);
     QFont countFont = font();
     countFont.setPixelSize(std::max(14, side / 9));
     countFont.setBold(true);
     m_count->setFont(countFont);
     QFont small = font();
-    small.setPixelSize(std::max(9, side / 22));
+    small.setPixelSize(std::max(9, side / 17));
     m_address->setFont(small);
-    const int width = side + 20;
-    const int height = side + QFontMetrics(countFont).height() + 3 * QFontMetrics(small).height() + 30;
-    setGeometry(board->width() - width - board->width() / 60, board->height() - height - board->height() / 40,
-                width, height);
+    const int width = std::max(side, QFontMetrics(small).horizontalAdvance(QString(33, QLatin1Char('0')))) + 20;
+    const int height = side + QFontMetrics(countFont).height() + 2 * QFontMetrics(small).lineSpacing() + 30;
+    // In the corner, clear of the board's own parts as far as the corner allows.
+    setGeometry(board->width() - width - 6, board->height() - height - 6, width, height);
     raise();
 }
 

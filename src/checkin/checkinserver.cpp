@@ -147,6 +147,9 @@ bool CheckinServer::start(const CheckinOptions& options, QString* error)
     } else {
         server = new WatchedTcpServer([this](QTcpSocket* s) { watch(s); }, this);
     }
+    // A burst of guests connects at once: a short queue would drop connections, which the
+    // phones then try again only a second later.
+    server->setListenBacklogSize(MaxConnections);
     if (!server->listen(options.address, options.port)) {
         if (error)
             *error = server->errorString();

@@ -121,6 +121,10 @@ TFcheckin::TFcheckin(TFdata& data, Prompter& prompter, CheckinServer& server, co
     m_qr->setMinimumSize(320, 320);
     layout->addWidget(m_qr, 1);
 
+    // Enter belongs to the number field: no button takes it.
+    for (QPushButton* button : {m_start, in, out})
+        button->setAutoDefault(false);
+    m_number->setFocus();
     connect(m_start, &QPushButton::clicked, this, &TFcheckin::btnstartClick);
     connect(in, &QPushButton::clicked, this, &TFcheckin::btncheckinClick);
     connect(out, &QPushButton::clicked, this, &TFcheckin::btncheckoutClick);
