@@ -10,7 +10,7 @@ PACKAGES=(
     libsimpleini-dev libicu-dev libpugixml-dev libxlsxwriter-dev libsodium-dev libqrencode-dev
     libzip-dev libfreexl-dev
     opencc fonts-noto-cjk xvfb xauth qt6-translations-l10n
-    python3 xdotool xclip imagemagick x11-utils chromium nodejs
+    python3 xdotool xclip imagemagick x11-utils chromium nodejs openssl
     libbenchmark-dev libsqlite3-dev
 )
 

@@ -9,12 +9,19 @@ characters of its hash, "12:3fa09c1b" or the whole hash); --entries the number o
 expected. Without them the check proves only that the file agrees with itself: a log cut short,
 or rewritten with every hash computed again, is found only against a head noted elsewhere.
 
-Every line is one entry: {"hash":"<sha256 hex>",<the entry's fields>}. The checks, in order:
+Every line is one entry: {"hash":"<sha256 hex>",<the entry's fields>}, or a pool: a draw's entry
+names its pool by size and fingerprint ("pool_size", "pool_sha256"), and the pool itself comes on
+a line of its own before the first entry that names it, either whole,
+{"pool_sha256":"<hex>","pool":[numbers]}, or as the numbers removed from and added to a pool given
+before it, {"pool_sha256":"<hex>","base":"<hex>","removed":[...],"added":[...]}. (Logs of
+earlier versions hold the pool in the entry itself, as "pool".) The checks, in order:
   - the hash is the SHA-256 of the entry's own text ("{" followed by the line after the hash field);
   - the entries are numbered 1, 2, 3 ... and each holds the hash of the entry before it in "prev"
     (64 zeros for the first);
-  - a draw's pool is sorted, its size and SHA-256 fingerprint match, and its winners are distinct
-    numbers of that pool;
+  - a pool line's numbers (its base's, less those removed, with those added) match its
+    fingerprint, and its base came before it;
+  - a draw's pool is given, sorted, its size and SHA-256 fingerprint match, and its winners are
+    distinct numbers of that pool;
   - nobody wins twice unless a restart entry lies between the two draws;
   - each prize's draw numbers are distinct and rising, and its winners never exceed its quantity
     (a draw entry gives the prize's quantity and the winners drawn before it); a restart starts
@@ -57,6 +64,7 @@ import sys
 
 DRAW_KINDS = ("formal", "temporary", "supplementary")
 PREFIX = re.compile(r'^\{"hash":"([0-9a-f]{64})",')
+POOL_PREFIX = re.compile(r'^\{"pool_sha256":"([0-9a-f]{64})",')
 ZERO = "0" * 64
 
 
@@ -110,8 +118,40 @@ def seeded_winners(seed, entry):
     return winners
 
 
+def utf8_sorted(numbers):
+    return sorted(numbers, key=lambda n: n.encode("utf-8"))
+
+
+def read_pool(line, where, pools):
+    """Takes a pool line into `pools` (fingerprint -> sorted numbers) once it adds up."""
+    try:
+        given = json.loads(line)
+    except ValueError as e:
+        raise Broken("%s: not valid JSON (%s)" % (where, e))
+    sha = given.get("pool_sha256")
+    if "pool" in given:
+        pool = given.get("pool")
+        if not isinstance(pool, list) or not all(isinstance(n, str) for n in pool):
+            raise Broken("%s: a pool that is not a list of numbers" % where)
+    else:
+        base = pools.get(given.get("base"))
+        removed, added = given.get("removed"), given.get("added")
+        if base is None:
+            raise Broken("%s: pool %s is given against a pool not given before it" % (where, sha[:16]))
+        if not isinstance(removed, list) or not isinstance(added, list):
+            raise Broken("%s: pool %s without the numbers removed and added" % (where, sha[:16]))
+        gone = set(removed)
+        pool = utf8_sorted([n for n in base if n not in gone] + added)
+    if pool != utf8_sorted(pool):
+        raise Broken("%s: the pool is not in sorted order" % where)
+    if pool_fingerprint(pool) != sha:
+        raise Broken("%s: the pool does not match its fingerprint %s" % (where, sha[:16]))
+    pools[sha] = pool
+
+
 def check(lines, out):
     prev_hash = ZERO
+    pools = {}  # fingerprint -> pool, from the pool lines read so far
     prizes = {}  # prize -> [last draw number, winners so far] since the last restart
     identity = None
     deleted = None
@@ -125,8 +165,11 @@ def check(lines, out):
         line = raw.rstrip("\r\n")
         if not line:
             continue
-        position += 1
         where = "line %d" % lineno
+        if POOL_PREFIX.match(line):
+            read_pool(line, where, pools)
+            continue
+        position += 1
         m = PREFIX.match(line)
         if not m:
             raise Broken("%s: not an audit entry (no leading hash)" % where)
@@ -211,7 +254,9 @@ def check(lines, out):
         if kind not in DRAW_KINDS:
             raise Broken("%s: unknown kind %r" % (where, kind))
 
-        pool = entry.get("pool")
+        pool = entry.get("pool") if "pool" in entry else pools.get(entry.get("pool_sha256"))
+        if pool is not None:
+            entry["pool"] = pool
         winners = entry.get("winners")
         if not isinstance(pool, list) or not isinstance(winners, list):
             raise Broken("%s: a draw without its pool or winners" % where)
@@ -270,7 +315,7 @@ def check(lines, out):
                entry.get("time"), len(winners), len(pool), entry.get("pool_sha256")[:16], " ".join(winners)))
     if pending:
         out("note: %d draw(s) wait for the seed of commitment %s to be revealed" % (len(pending), commitment))
-    return prev_hash, draws
+    return prev_hash, draws, position
 
 
 USAGE = "usage: verify_audit.py [--head HASH] [--entries N] FILE\n"
@@ -308,11 +353,10 @@ def main(argv):
         sys.stdout.write(text + "\n")
 
     try:
-        head, draws = check(lines, out)
+        head, draws, count = check(lines, out)
     except Broken as e:
         out("BROKEN at %s" % e)
         return 1
-    count = len([l for l in lines if l])
     if count == 0:
         out("BROKEN: the log is empty")
         return 1

@@ -176,6 +176,12 @@ const char* const kAuditChainTable =
     "create table audit_chain (ac_file varchar(20) not null, ac_uid varchar(20) not null, unique(ac_file), "
     "unique(ac_uid))";
 
+// The pools of the draws, each once: ap_data is a JSON object, either {"pool":[...]} or
+// {"base":"<sha256>","removed":[...],"added":[...]} against the pool ap_base names.
+const char* const kAuditPoolTable =
+    "create table audit_pool (ap_sha256 varchar(64) not null, ap_base varchar(64) not null, "
+    "ap_data text not null, unique(ap_sha256))";
+
 // Guests present: one row per participant checked in (by phone or by hand), with the time and a
 // hint of the device (the phone's address). A check-out removes the row.
 const char* const kCheckinTable =
@@ -204,6 +210,11 @@ QList<Dialect::NamedStatement> auditTriggers(const QSqlDatabase& db)
                                      QStringLiteral("au_file = new.au_file and au_seq = new.au_seq"));
 }
 
+QList<Dialect::NamedStatement> poolTriggers(const QSqlDatabase& db)
+{
+    return Dialect::keepRowsTriggers(db, QStringLiteral("audit_pool"), QStringLiteral("ap_sha256 = new.ap_sha256"));
+}
+
 void createAuditLog(const QSqlDatabase& db)
 {
     Statement::exec(db, QString::fromLatin1(kAuditLogTable));
@@ -222,6 +233,13 @@ void exec(const QSqlDatabase& db, const QString& sql, const QVariantList& binds 
 }
 
 } // namespace
+
+void createAuditPools(const QSqlDatabase& db)
+{
+    Statement::exec(db, QString::fromLatin1(kAuditPoolTable));
+    for (const Dialect::NamedStatement& trigger : poolTriggers(db))
+        Statement::exec(db, trigger.sql);
+}
 
 void createAuditChains(const QSqlDatabase& db, bool fromProjectIds)
 {
@@ -286,6 +304,7 @@ void create(TransactionStack& transactions)
         createAuditLog(db);
         Statement::exec(db, QString::fromLatin1(kVerifyModeTable));
         createAuditChains(db, false);
+        createAuditPools(db);
         createCheckinTables(db, {});
         Dialect::setVersion(db, Version);
         if (!Dialect::isServer(db))
@@ -318,7 +337,9 @@ void upgrade(TransactionStack& transactions)
         // it had: not a fault to report.
         if (from < 4)
             mendAuditTriggers(transactions);
-        if (from < 5)
+        if (from < 5 && !present.contains(QStringLiteral("audit_pool"), Qt::CaseInsensitive))
+            createAuditPools(db);
+        if (from < 6)
             createCheckinTables(db, present);
         Dialect::setVersion(db, Version);
     }
@@ -328,25 +349,36 @@ void upgrade(TransactionStack& transactions)
 QStringList mendAuditTriggers(TransactionStack& transactions)
 {
     const QSqlDatabase db = transactions.database();
-    if (!Dialect::tables(db, QSql::Tables).contains(QStringLiteral("audit_log"), Qt::CaseInsensitive))
-        return {};
-    const QStringList inForce = Dialect::triggersInForce(db, QStringLiteral("audit_log"));
-    const QList<Dialect::NamedStatement> triggers = auditTriggers(db);
+    const QStringList tablesThere = Dialect::tables(db, QSql::Tables);
+    struct Guarded
+    {
+        QString table;
+        QList<Dialect::NamedStatement> triggers;
+    };
+    QList<Guarded> guarded;
+    for (const QString& table : {QStringLiteral("audit_log"), QStringLiteral("audit_pool")})
+        if (tablesThere.contains(table, Qt::CaseInsensitive))
+            guarded.append({table, table == QStringLiteral("audit_log") ? auditTriggers(db) : poolTriggers(db)});
     QStringList missing;
-    for (const Dialect::NamedStatement& trigger : triggers)
-        if (!trigger.name.isEmpty() && !inForce.contains(trigger.name, Qt::CaseInsensitive))
-            missing << trigger.name;
+    for (const Guarded& g : guarded) {
+        const QStringList inForce = Dialect::triggersInForce(db, g.table);
+        for (const Dialect::NamedStatement& trigger : g.triggers)
+            if (!trigger.name.isEmpty() && !inForce.contains(trigger.name, Qt::CaseInsensitive))
+                missing << trigger.name;
+    }
     if (missing.isEmpty())
         return {};
     TransactionStack::Level level(transactions);
-    for (const Dialect::NamedStatement& trigger : triggers) {
-        if (trigger.name.isEmpty()) {
-            Statement::exec(db, trigger.sql); // the server's shared function, made again
-        } else if (missing.contains(trigger.name)) {
-            // A disabled one on a server is still there: it goes before it is made again.
-            if (Dialect::isServer(db))
-                Statement::exec(db, QStringLiteral("drop trigger if exists %1 on audit_log").arg(trigger.name));
-            Statement::exec(db, trigger.sql);
+    for (const Guarded& g : guarded) {
+        for (const Dialect::NamedStatement& trigger : g.triggers) {
+            if (trigger.name.isEmpty()) {
+                Statement::exec(db, trigger.sql); // the server's shared function, made again
+            } else if (missing.contains(trigger.name)) {
+                // A disabled one on a server is still there: it goes before it is made again.
+                if (Dialect::isServer(db))
+                    Statement::exec(db, QStringLiteral("drop trigger if exists %1 on %2").arg(trigger.name, g.table));
+                Statement::exec(db, trigger.sql);
+            }
         }
     }
     level.commit();

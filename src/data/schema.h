@@ -10,7 +10,7 @@ class TransactionStack;
 // these definitions and the datasets take their grid captions from them.
 namespace Schema {
 
-constexpr int Version = 5;
+constexpr int Version = 6;
 // The mark of this program's SQLite databases (PRAGMA application_id): "BELM".
 constexpr int ApplicationId = 0x42454C4D;
 
@@ -53,14 +53,21 @@ int version(QSqlDatabase& db);
 // Brings a database of an earlier version of this program up to `Version`, keeping everything in
 // it, as one transaction: version 2 adds the audit log, version 3 the verifiable mode's table,
 // version 4 the audit chains of the projects (each project's entries keep the project id as
-// their chain), version 5 the check-in tables (guests present, present-only prizes and projects). A database of a later version is left alone. Throws DbError.
+// their chain), version 5 the store of the draws' pools, version 6 the check-in tables (guests
+// present, present-only prizes and projects). A database of a later version is left alone.
+// Throws DbError.
 void upgrade(TransactionStack& transactions);
 // Creates the table of audit chains: each project's chain identity (ac_uid), under which its
 // audit entries are kept, so that a project created later under the same id starts a chain of
 // its own. Throws DbError.
 void createAuditChains(const QSqlDatabase& db, bool fromProjectIds);
 
-// Makes again the audit log's protecting triggers that are missing (or, on a server, disabled),
+// Creates the store of the pools the audit log's draws were made from, each kept once under its
+// SHA-256 (whole, or as the numbers that differ from a pool stored before it), never changed or
+// removed. Throws DbError.
+void createAuditPools(const QSqlDatabase& db);
+
+// Makes again the audit log's (and its pool store's) protecting triggers that are missing (or, on a server, disabled),
 // as one transaction, and returns their names; empty when all are in force. Throws DbError.
 QStringList mendAuditTriggers(TransactionStack& transactions);
 

@@ -1,5 +1,7 @@
 #include "auditlog.h"
 
+#include "auditpools.h"
+
 #include "data/datamodule.h"
 #include "data/dialect.h"
 #include "data/statement.h"
@@ -11,6 +13,7 @@
 #include <QJsonObject>
 #include <QRandomGenerator>
 #include <QSaveFile>
+#include <QSet>
 #include <QSqlRecord>
 
 #include <algorithm>
@@ -95,12 +98,19 @@ QStringList sortedPool(const QStringList& pool)
     return sorted;
 }
 
+QString sortedPoolFingerprint(const QStringList& sorted)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const QString& n : sorted) {
+        hash.addData(n.toUtf8());
+        hash.addData(QByteArrayView("\n"));
+    }
+    return QString::fromLatin1(hash.result().toHex());
+}
+
 QString poolFingerprint(const QStringList& pool)
 {
-    QByteArray text;
-    for (const QString& n : sortedPool(pool))
-        text += n.toUtf8() + '\n';
-    return sha256Hex(text);
+    return sortedPoolFingerprint(sortedPool(pool));
 }
 
 Fingerprints fingerprints(const QSqlDatabase& db, const QString& project)
@@ -212,10 +222,12 @@ QString append(TFdata& data, const Entry& entry)
     o.insert(QStringLiteral("time"), time);
     o.insert(QStringLiteral("operator"), data.account.trimmed());
     if (draw) {
+        // The pool itself is stored once, apart; its fingerprint binds it into the chain.
         const QStringList pool = sortedPool(entry.pool);
+        const QString poolSha = sortedPoolFingerprint(pool);
+        AuditPools::store(db, poolSha, pool);
         o.insert(QStringLiteral("pool_size"), int(pool.size()));
-        o.insert(QStringLiteral("pool_sha256"), poolFingerprint(pool));
-        o.insert(QStringLiteral("pool"), jsonArray(pool));
+        o.insert(QStringLiteral("pool_sha256"), poolSha);
         if (entry.quantity >= 0) {
             o.insert(QStringLiteral("quantity"), entry.quantity);
             o.insert(QStringLiteral("drawn"), entry.drawnBefore);
@@ -270,11 +282,20 @@ int exportJsonLines(const QSqlDatabase& db, const QString& project, const QStrin
                                   QStringLiteral("select au_entry, au_hash from audit_log where au_file=? "
                                                  "order by au_seq"),
                                   {chain.isEmpty() ? project : chain}, Statement::Rows::ForwardOnly);
+    // Read whole first: the pools are looked up on the same connection.
+    QList<std::pair<QByteArray, QByteArray>> entries;
+    while (q.next())
+        entries.append({q.value(0).toString().toUtf8(), q.value(1).toString().toLatin1()});
     QByteArray out;
     int count = 0;
-    while (q.next()) {
-        const QByteArray body = q.value(0).toString().toUtf8();
-        out += "{\"hash\":\"" + q.value(1).toString().toLatin1() + "\"," + body.mid(1) + '\n';
+    // A draw's pool goes in front of the first entry that names it, so that the file stands alone.
+    QSet<QString> poolsWritten;
+    for (const auto& [body, hash] : std::as_const(entries)) {
+        if (body.contains("\"pool_sha256\"") && !body.contains("\"pool\":[")) {
+            const QString poolSha = QJsonDocument::fromJson(body).object().value(QStringLiteral("pool_sha256")).toString();
+            out += AuditPools::exportLines(db, poolSha, poolsWritten);
+        }
+        out += "{\"hash\":\"" + hash + "\"," + body.mid(1) + '\n';
         ++count;
     }
     QSaveFile save(file);

@@ -10,7 +10,8 @@ class TFdata;
 // and restart. Each entry is a compact JSON object holding the SHA-256 of the entry before it;
 // its own hash is the SHA-256 of that JSON text. An export writes one line per entry, the same
 // text with the entry's hash in front: {"hash":"<hex>",<the entry's fields>}, so a verifier
-// hashes the line's bytes after the hash field without rewriting any JSON.
+// hashes the line's bytes after the hash field without rewriting any JSON. A draw's pool is kept
+// apart (see AuditPools) and written on a line of its own before the first entry that names it.
 namespace AuditLog {
 
 enum class Kind {
@@ -77,6 +78,8 @@ QString kindName(Kind kind);
 QStringList sortedPool(const QStringList& pool);
 // SHA-256 (hex) of the sorted pool, each number in UTF-8 followed by a line feed.
 QString poolFingerprint(const QStringList& pool);
+// The same of a pool sorted already.
+QString sortedPoolFingerprint(const QStringList& sorted);
 
 // The hash an entry would chain to next: the last entry's hash, or 64 zeros for a project
 // without entries. Throws DbError.

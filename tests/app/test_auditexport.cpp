@@ -33,7 +33,14 @@ private slots:
         QCOMPARE(f.prompter().records.last().args.value(0).toInt(), 2);
         QFile out(file + QStringLiteral(".jsonl"));
         QVERIFY(out.open(QIODevice::ReadOnly));
-        const QList<QByteArray> lines = out.readAll().trimmed().split('\n');
+        const QList<QByteArray> all = out.readAll().trimmed().split('\n');
+        // Each draw's pool, given once before the entry that names it, then the entry.
+        QCOMPARE(all.size(), 4);
+        QVERIFY(all.at(0).startsWith("{\"pool_sha256\":"));
+        QList<QByteArray> lines;
+        for (const QByteArray& line : all)
+            if (!line.startsWith("{\"pool_sha256\":"))
+                lines << line;
         QCOMPARE(lines.size(), 2);
         QVERIFY(lines.first().contains(QByteArray("\"winners\":[\"") + first.first().toUtf8() + '"'));
 

@@ -204,9 +204,13 @@ private slots:
         QVERIFY2(AuditLog::exportJsonLines(db, f.project, file, &error) == 3, qPrintable(error));
         QFile log(file);
         QVERIFY(log.open(QIODevice::ReadOnly));
-        const QList<QByteArray> lines = log.readAll().trimmed().split('\n');
-        QCOMPARE(QJsonDocument::fromJson(lines.at(0)).object().value("pool_size").toInt(), 12);
-        QCOMPARE(QJsonDocument::fromJson(lines.at(1)).object().value("pool_size").toInt(), 7);
+        QList<int> poolSizes;
+        for (const QByteArray& line : log.readAll().trimmed().split('\n')) {
+            const QJsonObject entry = QJsonDocument::fromJson(line).object();
+            if (entry.value("kind").toString() == QLatin1String("formal"))
+                poolSizes << entry.value("pool_size").toInt();
+        }
+        QCOMPARE(poolSizes, QList<int>({12, 7, 190}));
         const Verdict v = verify(file);
         QVERIFY2(v.exitCode == 0, qPrintable(v.output));
     }
@@ -219,7 +223,7 @@ private slots:
         f.data->exec(QStringLiteral("drop table checkin"));
         f.data->exec(QStringLiteral("drop table checkin_prize"));
         f.data->exec(QStringLiteral("drop table checkin_project"));
-        f.data->exec(QStringLiteral("pragma user_version = 4"));
+        f.data->exec(QStringLiteral("pragma user_version = 5"));
         QSqlDatabase db = f.data->transactions().database();
         Schema::upgrade(f.data->transactions());
         QCOMPARE(Schema::version(db), Schema::Version);
@@ -390,6 +394,47 @@ private slots:
         QCOMPARE(shown.size(), winners.size());
         // Masked as the notice masks them: two characters from the second.
         QCOMPARE(shown.at(0).toString(), winners.at(0).left(1) + QStringLiteral("**") + winners.at(0).mid(3));
+    }
+
+    // With a certificate and its key the page is served over TLS only.
+    void httpsWhenGivenACertificateAndKey()
+    {
+        EngineFixture f;
+        giveCodes(f);
+        const QString cert = f.folder.file(QStringLiteral("cert.pem"));
+        const QString key = f.folder.file(QStringLiteral("key.pem"));
+        QProcess openssl;
+        openssl.start(QStringLiteral("openssl"), {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-subj",
+                                                  "/CN=127.0.0.1", "-days", "1", "-keyout", key, "-out", cert});
+        QVERIFY(openssl.waitForFinished(60000) && openssl.exitCode() == 0);
+        CheckinServer server(*f.data);
+        CheckinOptions options;
+        options.address = QHostAddress::LocalHost;
+        options.port = 0;
+        options.certificateFile = cert;
+        options.keyFile = f.folder.file(QStringLiteral("missing.pem"));
+        QString error;
+        QVERIFY(!server.start(options, &error));
+        QVERIFY(!error.isEmpty());
+        options.keyFile = key;
+        QVERIFY2(server.start(options, &error), qPrintable(error));
+        QVERIFY(server.isSecure());
+        const QUrl url = server.pageUrl(QStringLiteral("127.0.0.1"));
+        QCOMPARE(url.scheme(), QStringLiteral("https"));
+
+        QNetworkAccessManager net;
+        QNetworkRequest request(QUrl(url.toString() + QStringLiteral("checkin")));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+        QNetworkReply* reply = net.post(request, form("0042", "C0042"));
+        connect(reply, &QNetworkReply::sslErrors, reply, [reply] { reply->ignoreSslErrors(); });
+        QSignalSpy done(reply, &QNetworkReply::finished);
+        QVERIFY(done.wait(20000));
+        QCOMPARE(QJsonDocument::fromJson(reply->readAll()).object().value("state").toString(), QStringLiteral("in"));
+        reply->deleteLater();
+        // Plain HTTP on the same port gets no page.
+        QUrl plain = url;
+        plain.setScheme(QStringLiteral("http"));
+        QCOMPARE(ask(net, plain).status, 0);
     }
 
     void thePageCarriesTheCatalogueTextsEscaped()

@@ -5,6 +5,7 @@
 #include "data/dberror.h"
 #include "data/schema.h"
 #include "engine/auditlog.h"
+#include "engine/auditpools.h"
 #include "engine/extraprizes.h"
 #include "engine/projectstore.h"
 #include "engine/randomsource.h"
@@ -16,6 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -39,6 +41,20 @@ Verdict verify(const QString& file, const QStringList& options = {})
             QString::fromUtf8(python.readAllStandardOutput() + python.readAllStandardError())};
 }
 
+// The pool lines of the exports read, by file: the tests below change entries only, and write
+// the pools back in front of them.
+QHash<QString, QList<QByteArray>>& poolLines()
+{
+    static QHash<QString, QList<QByteArray>> pools;
+    return pools;
+}
+
+bool isPoolLine(const QByteArray& line)
+{
+    return line.startsWith("{\"pool_sha256\":");
+}
+
+// The entry lines of an export, its pool lines kept aside.
 QList<QByteArray> readLines(const QString& file)
 {
     QFile f(file);
@@ -46,20 +62,42 @@ QList<QByteArray> readLines(const QString& file)
     QList<QByteArray> lines = f.readAll().split('\n');
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
-    return lines;
+    QList<QByteArray>& pools = poolLines()[file];
+    pools.clear();
+    QList<QByteArray> entries;
+    for (const QByteArray& line : lines)
+        (isPoolLine(line) ? pools : entries).append(line);
+    return entries;
 }
 
 void writeLines(const QString& file, const QList<QByteArray>& lines)
 {
     QFile f(file);
     f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    if (!lines.isEmpty())
+        for (const QByteArray& line : poolLines().value(file))
+            f.write(line + '\n');
     for (const QByteArray& line : lines)
         f.write(line + '\n');
+}
+
+// The verifier's words without the line numbers, which depend on where the pools are given.
+QString withoutLineNumbers(const QString& output)
+{
+    static const QRegularExpression lineNumber(QStringLiteral(" \\(line \\d+\\)"));
+    return QString(output).remove(lineNumber);
 }
 
 QJsonObject entryOf(const QByteArray& line)
 {
     return QJsonDocument::fromJson(line).object();
+}
+
+// The pool a draw entry names, as the database keeps it.
+QJsonArray poolOf(EngineFixture& f, const QJsonObject& entry)
+{
+    return QJsonArray::fromStringList(
+        AuditPools::load(f.data->transactions().database(), entry.value(QStringLiteral("pool_sha256")).toString()));
 }
 
 void restart(EngineFixture& f)
@@ -125,6 +163,50 @@ private slots:
         QCOMPARE(v.output.count(QLatin1Char('\n')), 6); // one line per entry and the summary
     }
 
+    // Each pool is stored once, most as the numbers the draw before took out of it, and the
+    // export gives each pool once, before the first entry that names it.
+    void eachPoolIsStoredOnceAndGivenOnceInTheExport()
+    {
+        EngineFixture f;
+        const QString file = drawAndExport(f);
+        const QSqlDatabase db = f.data->transactions().database();
+        QStringList named; // the pools the draws name, in order
+        for (const QByteArray& line : readLines(file)) {
+            const QJsonObject e = entryOf(line);
+            if (e.value(QStringLiteral("kind")).toString() == QStringLiteral("restart"))
+                continue;
+            QVERIFY2(!e.contains(QStringLiteral("pool")), line.constData());
+            const QString sha = e.value(QStringLiteral("pool_sha256")).toString();
+            const QStringList pool = AuditPools::load(db, sha);
+            QCOMPARE(pool.size(), e.value(QStringLiteral("pool_size")).toInt());
+            QCOMPARE(AuditLog::poolFingerprint(pool), sha);
+            named << sha;
+        }
+        // The draw after the restart has the first draw's pool again.
+        QCOMPARE(named.size(), 4);
+        QCOMPARE(named.at(3), named.at(0));
+        QCOMPARE(f.count(QStringLiteral("select count(*) from audit_pool")), 3);
+        // The pools after the first are kept as their differences: a few numbers each.
+        QCOMPARE(f.count(QStringLiteral("select count(*) from audit_pool where ap_base=''")), 1);
+        QVERIFY(f.count(QStringLiteral("select max(length(ap_data)) from audit_pool where ap_base<>''")) <
+                f.count(QStringLiteral("select length(ap_data) from audit_pool where ap_base=''")));
+
+        // One line per pool, each before the first entry that names it.
+        QFile exported(file);
+        QVERIFY(exported.open(QIODevice::ReadOnly));
+        QStringList given;
+        for (const QByteArray& line : exported.readAll().split('\n')) {
+            const QJsonObject o = entryOf(line);
+            if (line.startsWith("{\"pool_sha256\":")) {
+                QVERIFY(!given.contains(o.value(QStringLiteral("pool_sha256")).toString()));
+                given << o.value(QStringLiteral("pool_sha256")).toString();
+            } else if (o.contains(QStringLiteral("pool_sha256"))) {
+                QVERIFY(given.contains(o.value(QStringLiteral("pool_sha256")).toString()));
+            }
+        }
+        QCOMPARE(given.size(), 3);
+    }
+
     void theVerifierNamesTheFirstBrokenEntry_data()
     {
         QTest::addColumn<QString>("tampering");
@@ -140,6 +222,10 @@ private slots:
         QTest::newRow("drawn from a stale count") << "staleCount"
                                                   << "entry 2 (line 2): says 0 winner(s) of A03 before it, the log holds 5";
         QTest::newRow("another project's entry") << "otherProject" << "entry 3 (line 3): belongs to project identity";
+        // The pools, given apart from the entries.
+        QTest::newRow("a number taken out of a pool") << "poolShrunk" << "line 1: the pool does not match its fingerprint";
+        QTest::newRow("a pool left out") << "poolMissing" << "entry 1 (line 1): a draw without its pool";
+        QTest::newRow("a pool given against one not given") << "poolBaseMissing" << "line 1: pool";
     }
 
     void theVerifierNamesTheFirstBrokenEntry()
@@ -156,7 +242,7 @@ private slots:
             const QJsonObject e = entryOf(lines[1]);
             const QString winner = e.value(QStringLiteral("winners")).toArray().at(0).toString();
             QString other;
-            for (const QJsonValue& n : e.value(QStringLiteral("pool")).toArray())
+            for (const QJsonValue& n : poolOf(f, e))
                 if (!e.value(QStringLiteral("winners")).toArray().contains(n)) {
                     other = n.toString();
                     break;
@@ -187,6 +273,15 @@ private slots:
             const QByteArray other = (uid.startsWith('0') ? "1" : "0") + uid.mid(1);
             lines[2] = rehashed(lines[2], "\"project_uid\":\"" + uid, "\"project_uid\":\"" + other);
             relink(lines, 3);
+        } else if (tampering == QLatin1String("poolShrunk")) {
+            QByteArray& whole = poolLines()[file][0];
+            QVERIFY(whole.contains("\"pool\":[\""));
+            const int from = whole.indexOf("\"pool\":[\"") + 8;
+            whole.remove(from, whole.indexOf(',', from) + 1 - from);
+        } else if (tampering == QLatin1String("poolMissing")) {
+            poolLines()[file].clear();
+        } else if (tampering == QLatin1String("poolBaseMissing")) {
+            poolLines()[file].removeFirst();
         } else if (tampering == QLatin1String("noRestart")) {
             // The restart is taken out and the chain renumbered and relinked around the gap: the
             // draw after it now repeats earlier winners with no restart between. Possible only
@@ -205,7 +300,7 @@ private slots:
         writeLines(file, lines);
         const Verdict v = verify(file);
         QCOMPARE(v.exitCode, 1);
-        QVERIFY2(v.output.contains(QStringLiteral("BROKEN at ") + brokenAt), qPrintable(v.output));
+        QVERIFY2(withoutLineNumbers(v.output).contains(QStringLiteral("BROKEN at ") + withoutLineNumbers(brokenAt)), qPrintable(v.output));
     }
 
     // The head the board shows after the last stop (and its winners file holds) pins the log:
@@ -241,7 +336,7 @@ private slots:
             const QJsonObject e = entryOf(lines[1]);
             const QString winner = e.value(QStringLiteral("winners")).toArray().at(0).toString();
             QString other;
-            for (const QJsonValue& n : e.value(QStringLiteral("pool")).toArray())
+            for (const QJsonValue& n : poolOf(f, e))
                 if (!e.value(QStringLiteral("winners")).toArray().contains(n) &&
                     !entryOf(lines[2]).value(QStringLiteral("winners")).toArray().contains(n)) {
                     other = n.toString();
@@ -451,6 +546,7 @@ private slots:
         f.drawOnce();
         // The database as the version before the log made it.
         f.data->exec(QStringLiteral("drop table audit_log"));
+        f.data->exec(QStringLiteral("drop table audit_pool"));
         f.data->exec(QStringLiteral("pragma user_version = 1"));
         QSqlDatabase db = f.data->transactions().database();
         Schema::upgrade(f.data->transactions());
@@ -458,6 +554,9 @@ private slots:
         QCOMPARE(f.count(QStringLiteral("select count(*) from win_rut")), 5);
         f.drawOnce();
         QCOMPARE(f.count(QStringLiteral("select count(*) from audit_log")), 1);
+        // Its pool is kept whole: the one drawn before it is not in this database's store.
+        QCOMPARE(f.count(QStringLiteral("select count(*) from audit_pool where ap_base=''")), 1);
+        QVERIFY_THROWS_EXCEPTION(DbError, f.data->exec(QStringLiteral("delete from audit_pool")));
     }
 
     // A verifiable-mode project drawn, restarted, drawn again and revealed: the verifier computes
@@ -520,7 +619,7 @@ private slots:
             QVERIFY2(v.output.contains(QStringLiteral("the winners of 3 draw(s) recomputed exactly")), qPrintable(v.output));
         } else {
             QCOMPARE(v.exitCode, 1);
-            QVERIFY2(v.output.contains(QStringLiteral("BROKEN at ") + brokenAt), qPrintable(v.output));
+            QVERIFY2(withoutLineNumbers(v.output).contains(QStringLiteral("BROKEN at ") + withoutLineNumbers(brokenAt)), qPrintable(v.output));
         }
     }
 

@@ -7,6 +7,7 @@
 #include "data/dberror.h"
 #include "data/statement.h"
 #include "engine/auditlog.h"
+#include "engine/auditpools.h"
 #include "engine/drawrecord.h"
 #include "engine/verifiablemode.h"
 
@@ -477,12 +478,18 @@ private slots:
         QCOMPARE(AuditLog::exportJsonLines(desk.transactions().database(), SampleProject::Id, file), 4);
         QFile exported(file);
         QVERIFY(exported.open(QIODevice::ReadOnly));
-        const QList<QByteArray> lines = exported.readAll().split('\n');
+        QList<QByteArray> lines; // the entries; the pool given apart is left out
+        for (const QByteArray& line : exported.readAll().split('\n'))
+            if (!line.startsWith("{\"pool_sha256\":"))
+                lines << line;
         QCOMPARE(QJsonDocument::fromJson(lines.at(1)).object().value(QStringLiteral("kind")).toString(),
                  QStringLiteral("prize_order"));
         const QJsonObject entry = QJsonDocument::fromJson(lines.at(2)).object();
         QCOMPARE(entry.value(QStringLiteral("kind")).toString(), QStringLiteral("formal"));
-        QVERIFY(!entry.value(QStringLiteral("pool")).toVariant().toStringList().contains(fixed.at(1)));
+        const QStringList pool =
+            AuditPools::load(desk.transactions().database(), entry.value(QStringLiteral("pool_sha256")).toString());
+        QVERIFY(!pool.isEmpty());
+        QVERIFY(!pool.contains(fixed.at(1)));
         QCOMPARE(entry.value(QStringLiteral("winners")).toVariant().toStringList(), recorded);
 
         QProcess python;
