@@ -49,11 +49,11 @@ void CheckinActions::showWindow(QWidget* parent)
 
 void CheckinActions::showOnBoard()
 {
-    if (!m_server->isRunning()) {
+    const CheckinSetup setup = CheckinSetup::read(*DisplaySettings::open(m_data));
+    if (!m_server->isRunning() || !setup.board) {
         m_badge->hide();
         return;
     }
-    const CheckinSetup setup = CheckinSetup::read(*DisplaySettings::open(m_data));
     m_badge->setAddress(m_server->pageUrl(TFcheckin::guestHost(setup.address)).toString());
     const QLocale numbers(QLocale::English);
     m_badge->setCount(m_data.CatalogueFormat(QStringLiteral("0514"), {numbers.toString(std::max(0, m_server->presentCount())),

@@ -19,6 +19,7 @@ CheckinSetup CheckinSetup::read(const IniFile& ini)
     s.certificate = ini.readString(kSection, QStringLiteral("certificate"));
     s.key = ini.readString(kSection, QStringLiteral("key"));
     s.autostart = ini.readInteger(kSection, QStringLiteral("autostart"), 0) == 1;
+    s.board = ini.readInteger(kSection, QStringLiteral("board"), 1) != 0;
     return s;
 }
 
@@ -30,6 +31,7 @@ void CheckinSetup::write(IniFile& ini) const
     ini.writeString(kSection, QStringLiteral("certificate"), certificate);
     ini.writeString(kSection, QStringLiteral("key"), key);
     ini.writeInteger(kSection, QStringLiteral("autostart"), autostart ? 1 : 0);
+    ini.writeInteger(kSection, QStringLiteral("board"), board ? 1 : 0);
 }
 
 CheckinOptions CheckinSetup::options(const PrivacyMask& mask) const

@@ -150,6 +150,7 @@ CheckinSetup TFcheckin::setupFromControls() const
     s.certificate = m_certificate->text().trimmed();
     s.key = m_key->text().trimmed();
     s.autostart = true;
+    s.board = CheckinSetup::read(*DisplaySettings::open(m_data)).board;
     return s;
 }
 

@@ -1,6 +1,8 @@
 #include "engine/enginefixture.h"
 
 #include "checkin/checkinserver.h"
+#include "checkin/checkinsetup.h"
+#include "data/inifile.h"
 #include "checkin/checkinstore.h"
 #include "data/schema.h"
 #include "engine/auditlog.h"
@@ -145,6 +147,40 @@ private slots:
         QFETCH(QString, given);
         QFETCH(bool, matches);
         QCOMPARE(CheckinStore::matches(SecondItem(item), verify, tel, given), matches);
+    }
+
+    // Hand-edited settings fall back to the defaults rather than open on a wrong port or address.
+    void handEditedSettingsFallBackToDefaults_data()
+    {
+        QTest::addColumn<QByteArray>("section");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<int>("port");
+        QTest::addColumn<int>("second");
+        QTest::addColumn<bool>("board");
+        QTest::newRow("none") << QByteArray() << "*" << 8080 << 0 << true;
+        QTest::newRow("chosen") << QByteArray("address=192.168.1.5\nport=9000\nsecond=1\nboard=0\n") << "192.168.1.5"
+                                << 9000 << 1 << false;
+        QTest::newRow("out of range") << QByteArray("address= \nport=70000\nsecond=7\n") << "*" << 8080 << 0 << true;
+        QTest::newRow("not numbers") << QByteArray("port=eighty\nsecond=x\n") << "*" << 8080 << 0 << true;
+    }
+    void handEditedSettingsFallBackToDefaults()
+    {
+        QFETCH(QByteArray, section);
+        QFETCH(QString, address);
+        QFETCH(int, port);
+        QFETCH(int, second);
+        QFETCH(bool, board);
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("cjstp.ini")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[checkin]\n" + section);
+        file.close();
+        const CheckinSetup s = CheckinSetup::read(IniFile(file.fileName()));
+        QCOMPARE(s.address, address);
+        QCOMPARE(s.port, port);
+        QCOMPARE(s.secondItem, second);
+        QCOMPARE(s.board, board);
+        QVERIFY(!s.autostart);
     }
 
     void checkingInTwiceIsHarmlessAndTheDeskCanUndoIt()
