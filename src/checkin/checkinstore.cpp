@@ -153,6 +153,15 @@ void setPresentOnly(const QSqlDatabase& db, const QString& project, const QStrin
         run(db, QStringLiteral("insert into checkin_prize(cp_file, cp_index) values(?,?)"), {project, index});
 }
 
+QStringList presentOnlyPrizes(const QSqlDatabase& db, const QString& project)
+{
+    QSqlQuery q = run(db, QStringLiteral("select cp_index from checkin_prize where cp_file=? order by cp_index"), {project});
+    QStringList indexes;
+    while (q.next())
+        indexes << q.value(0).toString();
+    return indexes;
+}
+
 bool projectPresentOnly(const QSqlDatabase& db, const QString& project)
 {
     QSqlQuery q = run(db, QStringLiteral("select cq_present from checkin_project where cq_file=?"), {project});

@@ -59,6 +59,8 @@ LastDraw lastDraw(const QSqlDatabase& db, const QString& project);
 // The present-only choice of a prize, and the project's default for its new prizes.
 bool isPresentOnly(const QSqlDatabase& db, const QString& project, const QString& index);
 void setPresentOnly(const QSqlDatabase& db, const QString& project, const QString& index, bool presentOnly);
+// The project's present-only prizes.
+QStringList presentOnlyPrizes(const QSqlDatabase& db, const QString& project);
 bool projectPresentOnly(const QSqlDatabase& db, const QString& project);
 void setProjectPresentOnly(const QSqlDatabase& db, const QString& project, bool presentOnly);
 

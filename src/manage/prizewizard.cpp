@@ -525,18 +525,26 @@ void TFjxaddok::savePresentOnly()
 {
     const bool present = m_present->isChecked();
     const QSqlDatabase db = m_data.database();
-    CheckinStore::setProjectPresentOnly(db, m_data.currentProject, present);
+    const QString& project = m_data.currentProject;
+    CheckinStore::setProjectPresentOnly(db, project, present);
+    const Dataset& prizes = *m_data.qy_jianpin;
+    const int index = prizes.fieldIndex(QStringLiteral("jx_index"));
+    QStringList formal;
+    for (int row = 0; row < prizes.recordCount(); ++row) {
+        const QString prize = prizes.valueAt(row, index).toString();
+        if (prize.startsWith(QLatin1Char('A')))
+            formal << prize;
+    }
+    // A prize removed here takes its choice with it: a later prize under its index starts free.
+    for (const QString& prize : CheckinStore::presentOnlyPrizes(db, project))
+        if (prize.startsWith(QLatin1Char('A')) && !formal.contains(prize))
+            CheckinStore::setPresentOnly(db, project, prize, false);
     // Switched, or on: every formal prize follows the project's choice. Left off, the choices
     // made prize by prize in the prize management stay.
     if (!present && present == m_presentBefore)
         return;
-    const Dataset& prizes = *m_data.qy_jianpin;
-    const int index = prizes.fieldIndex(QStringLiteral("jx_index"));
-    for (int row = 0; row < prizes.recordCount(); ++row) {
-        const QString prize = prizes.valueAt(row, index).toString();
-        if (prize.startsWith(QLatin1Char('A')))
-            CheckinStore::setPresentOnly(db, m_data.currentProject, prize, present);
-    }
+    for (const QString& prize : std::as_const(formal))
+        CheckinStore::setPresentOnly(db, project, prize, present);
 }
 
 void TFjxaddok::savePrizes()
@@ -550,6 +558,8 @@ void TFjxaddok::savePrizes()
         // first: should the prizes fail, rereading it puts its cache right again, while the
         // prize edits stay pending to be corrected.
         Transaction transaction(m_data);
+        // First, from the rows as edited: should it fail, nothing has been sent yet.
+        savePresentOnly();
         if (project.isOpen() && project.locate(QStringLiteral("lt_file"), m_data.currentProject)) {
             project.setValue(QStringLiteral("lt_sumjx"), formalCount());
             project.post();
@@ -557,7 +567,6 @@ void TFjxaddok::savePrizes()
         }
         prizes.applyUpdates();
         prizesSent = true;
-        savePresentOnly();
         AuditLog::appendChangeIfDrawn(m_data, AuditLog::Kind::PrizeChange);
         transaction.commit();
     } catch (...) {
