@@ -92,7 +92,7 @@ int run(int argc, char* argv[])
                             return dataPtr ? dataPtr->CatalogueFormat(code, args) : code;
                         });
     TFdata data(Paths::programFolder(), &prompter, &Passwords::hash);
-    LoadCatalogue(data);
+    const bool catalogueKeyFallback = LoadCatalogue(data).keyFallback();
     // Qt's own buttons and dialogs speak the program's language too.
     QtTranslations::install(data.language);
     dataPtr = &data;
@@ -111,6 +111,11 @@ int run(int argc, char* argv[])
         splash->hide();
         prompter.message(Prompter::BoxKind::Warning, QStringLiteral("010"), QStringLiteral("0407"),
                          {data.languageFallback});
+    }
+    // A wrong DBPassword would have shown every text as noise.
+    if (catalogueKeyFallback) {
+        splash->hide();
+        prompter.message(Prompter::BoxKind::Warning, QStringLiteral("010"), QStringLiteral("0408"));
     }
     // The audit log's protection was taken away outside the program: it is back, and said.
     if (!data.restoredAuditTriggers.isEmpty()) {

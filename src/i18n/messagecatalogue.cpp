@@ -11,6 +11,19 @@
 
 namespace {
 
+// Bytes that the code page could not make sense of (a sequence it turned into '?') or that hold
+// control characters: what a wrong key makes of nearly every entry.
+bool looksGarbled(const QByteArray& bytes, const QString& text)
+{
+    if (text.count(QLatin1Char('?')) > bytes.count('?'))
+        return true;
+    for (const QChar c : text)
+        if (c == QChar::ReplacementCharacter || (c.unicode() < 0x20 && c != QLatin1Char('\t') &&
+                                                 c != QLatin1Char('\n') && c != QLatin1Char('\r')))
+            return true;
+    return false;
+}
+
 // Field sizes of the couplet record sets.
 constexpr int kGroupNameLength = 30;
 constexpr int kCoupletLength = 80;
@@ -60,34 +73,59 @@ void MessageCatalogue::load(const QString& programFolder, const QString& languag
     const int codePage = CodePage::forLanguage(language);
     m_texts.clear();
     m_rejected.clear();
+    reopenEmpty(messages);
 
     // The catalogue: box captions 001-020, messages 0001-0999.
-    reopenEmpty(messages);
-    if (messages)
-        messages->beginBulk();
+    const IniFile file(Paths::findNoCase(programFolder, QStringLiteral("cjmsg_%1.ini").arg(language)), codePage,
+                       IniFile::Storage::Legacy);
+    struct Read
     {
-        const IniFile file(Paths::findNoCase(programFolder, QStringLiteral("cjmsg_%1.ini").arg(language)), codePage,
-                             IniFile::Storage::Legacy);
+        QList<std::pair<QString, QString>> texts;
+        QStringList rejected;
+        int garbled = 0;
+    };
+    const auto readWith = [&](const QByteArray& withKey) {
+        Read read;
         const auto readSection = [&](const QString& section, int count, int digits) {
             for (int n = 1; n <= count; ++n) {
                 const QString code = QStringLiteral("%1").arg(n, digits, 10, QLatin1Char('0'));
                 const QByteArray raw = file.readRaw(section, code);
                 if (raw.isEmpty())
                     continue;
-                const std::optional<QByteArray> bytes = Unscramble(raw.trimmed(), key);
+                const std::optional<QByteArray> bytes = Unscramble(raw.trimmed(), withKey);
                 if (!bytes) {
                     // A damaged entry must not stop the start-up; the code shows itself instead.
-                    m_rejected << section + QLatin1Char('/') + code;
+                    read.rejected << section + QLatin1Char('/') + code;
                     continue;
                 }
                 const QString text = CodePage::decode(*bytes, codePage);
-                m_texts.insert(code, text);
-                if (messages)
-                    appendRow(messages, {QStringLiteral("msg_index"), QStringLiteral("msg_destion")}, {code, text});
+                if (looksGarbled(*bytes, text))
+                    ++read.garbled;
+                read.texts.append({code, text});
             }
         };
         readSection(QStringLiteral("dialogue"), 20, 3);
         readSection(QStringLiteral("msg"), 999, 4);
+        return read;
+    };
+    Read read = readWith(key);
+    // A key that is not the catalogue's turns every text into noise: the shipped key is tried
+    // before such a catalogue is shown, and the start says so.
+    m_keyFallback = false;
+    if (read.garbled * 2 > read.texts.size() && key != QByteArrayView(kShippedCatalogueKey)) {
+        Read shipped = readWith(kShippedCatalogueKey);
+        if (shipped.garbled * 2 <= shipped.texts.size()) {
+            read = std::move(shipped);
+            m_keyFallback = true;
+        }
+    }
+    m_rejected = read.rejected;
+    if (messages)
+        messages->beginBulk();
+    for (const auto& [code, text] : std::as_const(read.texts)) {
+        m_texts.insert(code, text);
+        if (messages)
+            appendRow(messages, {QStringLiteral("msg_index"), QStringLiteral("msg_destion")}, {code, text});
     }
     if (messages) {
         messages->endBulk();

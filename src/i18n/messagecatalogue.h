@@ -7,6 +7,9 @@
 #include <QString>
 #include <QVariantList>
 
+// The key the shipped catalogues are scrambled with (cntcj.ini's DBPassword when it is not set).
+inline constexpr char kShippedCatalogueKey[] = "plume4417";
+
 class Dataset;
 class TFdata;
 
@@ -37,6 +40,8 @@ public:
     int size() const { return static_cast<int>(m_texts.size()); }
     // Values left out at the last load because they could not be unscrambled, as "section/key".
     QStringList rejected() const { return m_rejected; }
+    // True when the key given turned the catalogue into noise and the shipped key read it.
+    bool keyFallback() const { return m_keyFallback; }
 
     void clear() { m_texts.clear(); }
     void setText(const QString& code, const QString& text) { m_texts.insert(code, text); }
@@ -44,6 +49,7 @@ public:
 private:
     QHash<QString, QString> m_texts;
     QStringList m_rejected;
+    bool m_keyFallback = false;
 };
 
 // Loads the catalogue and the couplets of the data module's language (cjmsg_<lang>.ini,

@@ -13,6 +13,12 @@ SceneDocument::SceneDocument()
         p.name = QByteArray(info.name);
         p.sortidx = i + 1;
         p.tag = info.tag;
+        if (info.hasCellLook()) {
+            p.alignment = DefaultCellAlignment;
+            p.layout = DefaultCellLayout;
+            p.borderColor = DefaultCellBorderColor;
+            p.backColor = DefaultCellBackColor;
+        }
     }
 }
 
@@ -54,6 +60,28 @@ void adaptToScreen(ScenePart& part, QSize design, QSize screen)
         part.top = adaptedEdge(part.top, part.height, design.height(), screen.height());
 }
 
+namespace {
+
+int scaled(int value, double factor)
+{
+    return static_cast<int>(std::clamp<double>(std::round(value * factor), std::numeric_limits<int>::min(),
+                                               std::numeric_limits<int>::max()));
+}
+
+} // namespace
+
+void scalePart(ScenePart& part, double factor)
+{
+    if (std::abs(factor - 1.0) <= 1e-6)
+        return;
+    part.left = scaled(part.left, factor);
+    part.top = scaled(part.top, factor);
+    part.width = std::max(0, scaled(part.width, factor));
+    part.height = std::max(0, scaled(part.height, factor));
+    if (part.fontSize > 0)
+        part.fontSize = std::max(1, scaled(part.fontSize, factor));
+}
+
 void fitSceneToScreen(SceneDocument& scene, QSize screen)
 {
     const QSize design(scene.screenWidth, scene.screenHeight);
@@ -62,19 +90,9 @@ void fitSceneToScreen(SceneDocument& scene, QSize screen)
     const double factor = std::min(double(screen.width()) / design.width(), double(screen.height()) / design.height());
     QSize fitted = design;
     if (std::abs(factor - 1.0) > 1e-6) {
-        auto scale = [factor](int value) {
-            return static_cast<int>(std::clamp<double>(std::round(value * factor), std::numeric_limits<int>::min(),
-                                                       std::numeric_limits<int>::max()));
-        };
-        for (ScenePart& part : scene.parts) {
-            part.left = scale(part.left);
-            part.top = scale(part.top);
-            part.width = std::max(0, scale(part.width));
-            part.height = std::max(0, scale(part.height));
-            if (part.fontSize > 0)
-                part.fontSize = std::max(1, scale(part.fontSize));
-        }
-        fitted = QSize(scale(design.width()), scale(design.height()));
+        for (ScenePart& part : scene.parts)
+            scalePart(part, factor);
+        fitted = QSize(scaled(design.width(), factor), scaled(design.height(), factor));
     }
     for (ScenePart& part : scene.parts)
         adaptToScreen(part, fitted, screen);

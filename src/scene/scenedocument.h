@@ -15,6 +15,13 @@
 
 constexpr qint32 SceneNoColor = 536870911; // clNone
 
+// The number cells of a scene that does not store their look (files of older versions): values
+// in the middle of dark red plates with a gold border.
+constexpr int DefaultCellAlignment = 2; // centre
+constexpr int DefaultCellLayout = 1;    // centre
+constexpr qint32 DefaultCellBorderColor = 0x5AD7FF;
+constexpr qint32 DefaultCellBackColor = 0x00005A;
+
 // The text effect of a label or fade text, one field per stored element.
 struct SceneEffect
 {
@@ -127,6 +134,9 @@ struct SceneDocument
 // (tag 2), smaller or equal screens and a design size of 0 or less leave the part alone.
 // Every reader goes through this (readScene does it when given the screen size).
 void adaptToScreen(ScenePart& part, QSize design, QSize screen);
+
+// Grows or shrinks one part by `factor`: place, size and font size (a font never below 1).
+void scalePart(ScenePart& part, double factor);
 
 // Fits a whole scene read without adaptation to a screen of another size, as the draw board
 // shows it: every part's place, size and font grow or shrink by the same factor (the smaller of

@@ -22,6 +22,8 @@ struct ScenePartInfo
     bool hasTextLook() const { return type == 'L' || type == 'F'; } // placement, border, colours, effect
     bool hasFont() const { return type == 'L' || type == 'F' || type == 'B'; }
     bool isPicture() const { return type == 'I'; }
+    // The draw area: the number cells' placement, border and background colours, transparency.
+    bool hasCellLook() const { return type == 'N'; }
 };
 
 constexpr int ScenePartCount = 20;

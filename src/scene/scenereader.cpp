@@ -84,6 +84,7 @@ public:
     {
     }
 
+    bool has(const char* name) const { return bool(childNoCase(m_element, name)); }
     QByteArray text(const char* name) const { return trimmed(childNoCase(m_element, name).text().get()); }
     int integer(const char* name) const { return parseInteger(text(name)).value_or(0); }
     bool boolean(const char* name) const
@@ -147,6 +148,14 @@ void readPart(const ElementReader& in, const ScenePartInfo& info, ScenePart& p)
         p.border = in.integer("border");
         p.borderColor = in.integer("bordercolor");
         p.backColor = in.integer("backcolor");
+        p.transparent = in.boolean("transparent");
+    }
+    if (info.hasCellLook()) {
+        // Older files do not store the cells' look: they keep the look cells always had.
+        p.alignment = in.has("alignment") ? in.integer("alignment") : DefaultCellAlignment;
+        p.layout = in.has("layout") ? in.integer("layout") : DefaultCellLayout;
+        p.borderColor = in.has("bordercolor") ? in.integer("bordercolor") : DefaultCellBorderColor;
+        p.backColor = in.has("backcolor") ? in.integer("backcolor") : DefaultCellBackColor;
         p.transparent = in.boolean("transparent");
     }
     if (info.hasFont()) {

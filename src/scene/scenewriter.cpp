@@ -142,6 +142,13 @@ void writePart(XmlOut& out, int index, const ScenePart& p)
         out.integer("backcolor", p.backColor);
         out.boolean("transparent", p.transparent);
     }
+    if (info.hasCellLook()) {
+        out.integer("alignment", p.alignment);
+        out.integer("layout", p.layout);
+        out.integer("bordercolor", p.borderColor);
+        out.integer("backcolor", p.backColor);
+        out.boolean("transparent", p.transparent);
+    }
     if (info.hasFont()) {
         out.text("font_name", p.fontName);
         out.integer("font_charset", p.fontCharset);

@@ -69,8 +69,8 @@ BELMOR_REGISTER_WINDOW(Fdesignedt, []() -> QWidget* {
     return new TFdesignedt(*data, *data->prompter(), QString());
 })
 
-// The window's own surface: the main window's background picture at the size of the screen, as
-// the board shows it behind the parts.
+// The scene's screen as the editor shows it: the main window's background picture over the
+// whole design screen, as the board shows it behind the parts.
 class SceneCanvas final : public QWidget
 {
 public:
@@ -84,7 +84,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        const QSize screen = window()->size();
+        const QSize screen = size();
         if (m_picture.isNull() || m_size != screen) {
             m_size = screen;
             m_picture = backgroundPicture(file, screen);
@@ -149,19 +149,26 @@ TFdesignedt::TFdesignedt(TFdata& data, Prompter& prompter, const QString& sceneF
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto* canvas = new SceneCanvas;
+    // Around a scene shown smaller than the screen, a dark margin.
+    m_room = new QWidget;
+    m_room->setObjectName(QStringLiteral("room"));
+    m_room->setAutoFillBackground(true);
+    QPalette dark = m_room->palette();
+    dark.setColor(QPalette::Window, QColor(32, 32, 32));
+    m_room->setPalette(dark);
+    auto* canvas = new SceneCanvas(m_room);
     canvas->file = settings.backgroundFile(data.programFolder);
     m_background = canvas->file;
     m_canvas = canvas;
-    layout->addWidget(m_canvas, 1);
+    layout->addWidget(m_room, 1);
 
-    m_edit->setScreenWidth(width());
     for (int i = 0; i < ScenePartCount; ++i) {
         const ScenePartInfo& info = ScenePartTable.at(static_cast<size_t>(i));
         // Board parts live in the board frame and count their place from it.
         QWidget* parentWidget = info.tag == 2 ? static_cast<QWidget*>(m_views[3]) : m_canvas;
         auto* view = new PartView(i, parentWidget);
         view->setFadeDelays(settings.speed.fadeDelay(), settings.speed.lineDelay());
+        view->setCellFont(settings.fonts.num.toQFont(), settings.fonts.num.qcolor());
         m_views[static_cast<size_t>(i)] = view;
         connect(view, &PartView::pressed, this, &TFdesignedt::SelectPart);
         connect(view, &PartView::doubleClicked, this, [this](int index) {
@@ -170,7 +177,12 @@ TFdesignedt::TFdesignedt(TFdata& data, Prompter& prompter, const QString& sceneF
         });
         connect(view, &PartView::moving, this, [this](int) { PlaceSelectionFrame(); });
         connect(view, &PartView::dragged, this, [this](int index, const QRect& g) {
-            if (!m_edit->mouseGeometry(index, g))
+            // The view moved in screen pixels; the part moves by as many design pixels.
+            const ScenePart& p = m_edit->part(index);
+            const ScenePart shown = m_scale.toView(p);
+            const QRect design = m_scale.dragged(QRect(p.left, p.top, p.width, p.height),
+                                                 QRect(shown.left, shown.top, shown.width, shown.height), g);
+            if (!m_edit->mouseGeometry(index, design))
                 showPart(index);
         });
     }
@@ -368,7 +380,11 @@ void TFdesignedt::showPart(int index)
         for (const QByteArray& line : *stored)
             lines << QString::fromUtf8(line);
     PartView* view = partView(index);
-    view->show(m_edit->part(index), lines, pictureOf(index));
+    QImage picture = pictureOf(index);
+    // The draw area's placeholder is text of the board's size: it shrinks with the scene.
+    if (index == 12 && m_scale.factor() < 1 && !picture.isNull())
+        picture = picture.scaled(picture.size() * m_scale.factor(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    view->show(m_scale.toView(m_edit->part(index)), lines, picture);
     view->setMovable(m_edit->isMouseEditable(index));
 }
 
@@ -380,7 +396,7 @@ void TFdesignedt::LoadSceneIntoEditor()
     SceneDocument scene = seed;
     m_unnamed.fill(false);
     if (QFileInfo(m_file).isFile()) {
-        const SceneReadResult read = readSceneFile(m_file, scene, size(), m_codePage);
+        const SceneReadResult read = readSceneFile(m_file, scene, QSize(), m_codePage);
         if (!read.ok())
             m_prompter.error(read.error);
         // A part stored without a name keeps its built-in place and look and gets no outline.
@@ -403,11 +419,52 @@ void TFdesignedt::LoadSceneIntoEditor()
             m_prompter.error(e.operatorText()); // the scene opens with its stored titles
         }
     }
+    // A scene is edited at the size of the screen it was designed for, as the board grows or
+    // shrinks it as a whole for its screen: shown smaller on a smaller screen, at its own size
+    // in the middle of a larger one. Only a scene that names no screen takes this one.
+    if (scene.screenWidth <= 0 || scene.screenHeight <= 0) {
+        scene.screenWidth = width();
+        scene.screenHeight = height();
+    }
     m_edit->load(scene);
+    placeCanvas();
     for (PartView* v : m_views)
         v->setOutlined(!m_unnamed[static_cast<size_t>(v->index())]);
     m_compare->setCurrentIndex(0);
     m_edit->setReference(0);
+}
+
+void TFdesignedt::placeCanvas()
+{
+    if (!m_frame || !m_views.back())
+        return; // still being built
+    const QSize design(m_edit->scene().screenWidth, m_edit->scene().screenHeight);
+    m_edit->setScreenWidth(design.width());
+    // A scene of the screen's size covers the whole window, the toolbar over its bottom edge as
+    // on the board; one shown smaller fits above the toolbar, one smaller than the screen sits
+    // in the middle of it.
+    m_scale = ViewScale(design, size());
+    int room = height();
+    if (m_scale.factor() < 1) {
+        auto* bar = findChild<QToolBar*>();
+        room = std::max(1, height() - (bar ? bar->sizeHint().height() : 0));
+        m_scale = ViewScale(design, QSize(width(), room));
+    } else if (design.height() < height()) {
+        room = std::max(1, m_room->height());
+    }
+    const QSize shown = m_scale.shownSize();
+    m_canvas->setGeometry(std::max(0, (width() - shown.width()) / 2), std::max(0, (room - shown.height()) / 2),
+                          shown.width(), shown.height());
+    for (int i = 0; i < ScenePartCount; ++i)
+        showPart(i);
+    m_frame->remembered = QRect();
+    PlaceSelectionFrame();
+}
+
+void TFdesignedt::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    placeCanvas();
 }
 
 void TFdesignedt::SelectPart(int index)
@@ -511,7 +568,8 @@ void TFdesignedt::editEffect(int index)
 
 QByteArray TFdesignedt::CaptureScenePreview()
 {
-    const QPixmap shot = m_canvas->grab(QRect(0, 0, width(), qMax(1, height() - 22)));
+    // The design screen less the toolbar's 22 pixels at the bottom, as shown.
+    const QPixmap shot = m_canvas->grab(QRect(0, 0, m_canvas->width(), qMax(1, m_canvas->height() - m_scale.toView(22))));
     const QImage small = shot.toImage().convertToFormat(QImage::Format_RGB888)
                              .scaled(205, 168, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QByteArray jpeg;
@@ -525,9 +583,8 @@ bool TFdesignedt::at_saveExecute()
 {
     QAction* save = action(QStringLiteral("at_save"));
     save->setEnabled(false);
+    // Saved for the screen it was designed on: its places are design pixels.
     SceneDocument scene = m_edit->scene();
-    scene.screenWidth = width();
-    scene.screenHeight = height();
     // A picture part never given a picture keeps its placeholder.
     if (scene.logo.isEmpty())
         scene.logo = bitmapOf(m_placeholders[2]);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scene/scenedocument.h"
+#include "sceneeditor/viewscale.h"
 
 #include <QDialog>
 #include <QImage>
@@ -36,6 +37,7 @@ public:
     static bool editScene(TFdata& data, Prompter& prompter, const QString& sceneFile, QWidget* parent = nullptr);
 
     SceneEdit& edit() { return *m_edit; }
+    const SceneEdit& edit() const { return *m_edit; }
     bool hasOutline(int index) const { return !m_unnamed.at(static_cast<size_t>(index)); }
     PartView* partView(int index) const { return m_views.at(static_cast<size_t>(index)); }
     QWidget* selectionFrame() const;
@@ -47,6 +49,8 @@ public:
     QString sceneFile() const { return m_file; }
     // The background picture file the editor shows (the main window's; may not exist).
     QString backgroundFile() const { return m_background; }
+    // How the scene is shown: design pixels to the pixels of its views.
+    const ViewScale& viewScale() const { return m_scale; }
 
     void LoadSceneIntoEditor();
     void SelectPart(int index);
@@ -61,11 +65,14 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
 
 private:
     void buildActions();
+    // Fits the design screen into the window and shows every part at that scale.
+    void placeCanvas();
     // 工具->>: the toolbar's commands as a menu.
     void showToolsMenu();
     void showPart(int index);
@@ -81,7 +88,9 @@ private:
     QString m_background;
     int m_codePage; // the language's: the seed's script, and the texts of an older scene file
     SceneEdit* m_edit = nullptr;
-    QWidget* m_canvas = nullptr;
+    QWidget* m_room = nullptr;   // the window's area above the toolbar
+    QWidget* m_canvas = nullptr; // the design screen, as shown
+    ViewScale m_scale;
     std::array<PartView*, ScenePartCount> m_views{};
     SelectionFrame* m_frame = nullptr;
     PropertyPanel* m_inspector = nullptr;

@@ -7,6 +7,7 @@
 #include "screen/drawpanel.h"
 #include "screen/effectlabel.h"
 #include "screen/fadetext.h"
+#include "screen/numbercells.h"
 #include "screen/scenelook.h"
 
 #include <QLabel>
@@ -54,6 +55,9 @@ PartView::PartView(int index, QWidget* parent)
     switch (m_type) {
     case 'L':
         m_label = new EffectLabel(this);
+        // Titles are drawn smaller rather than cut, as on the board.
+        m_label->setShrinkToFit(QByteArrayView(info.name) == "lblltyname" || QByteArrayView(info.name) == "lbltitle"
+                                || QByteArrayView(info.name) == "lblltylevel");
         m_look = m_label;
         break;
     case 'F':
@@ -72,6 +76,13 @@ PartView::PartView(int index, QWidget* parent)
         m_button = new QPushButton(this);
         m_button->setFocusPolicy(Qt::NoFocus);
         m_look = m_button;
+        break;
+    case 'N':
+        m_cells = new NumberCells(this);
+        m_look = m_cells;
+        // The placeholder picture lies over the sample cells.
+        m_image = new QLabel(this);
+        m_image->setAttribute(Qt::WA_TransparentForMouseEvents);
         break;
     default:
         break;
@@ -110,6 +121,9 @@ void PartView::show(const ScenePart& part, const QStringList& lines, const QImag
                 m_fade->setActive(part.visible);
         }
         break;
+    case 'N':
+        m_cells->setLook(cellLookOf(part));
+        break;
     case 'B':
         m_button->setText(QString::fromUtf8(part.caption));
         m_button->setFont(sceneFont(part, m_button->font()));
@@ -131,7 +145,37 @@ void PartView::showPicture()
                                           m_part.pictureTransparent));
     } else if (m_type == 'P') {
         m_image->setPixmap(boardPicture(size()));
+    } else if (m_type == 'N') {
+        m_image->setPixmap(QPixmap::fromImage(m_picture));
+        m_image->resize(m_picture.size().boundedTo(size()));
+        m_image->raise();
+        m_outline->raise();
     }
+}
+
+void PartView::setCellFont(const QFont& font, const QColor& colour)
+{
+    if (!m_cells)
+        return;
+    m_cells->setTemplate(font, colour, {});
+    showSampleCells();
+}
+
+void PartView::showSampleCells()
+{
+    // Six values in two rows, as a draw of six shows them, in the cells' look.
+    if (!m_cells || size().isEmpty())
+        return;
+    constexpr int rows = 2, columns = 3;
+    QVector<QRect> cells;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            cells << QRect(width() * c / columns, height() * r / rows, width() / columns, height() / rows)
+                         .adjusted(2, 2, -2, -2);
+    m_cells->layoutFittedCells(cells, 0, false, QStringLiteral("0000"));
+    for (int i = 0; i < cells.size(); ++i)
+        m_cells->setCellText(i, QStringLiteral("%1").arg(i + 1, 4, 10, QLatin1Char('0')));
+    m_cells->flush();
 }
 
 void PartView::setOutlined(bool outlined)
@@ -164,17 +208,16 @@ void PartView::resizeEvent(QResizeEvent*)
     m_outline->setGeometry(rect());
     if (m_type == 'I' || (m_type == 'P' && !size().isEmpty()))
         showPicture();
+    showSampleCells();
 }
 
 void PartView::paintEvent(QPaintEvent*)
 {
     if (m_type != 'N')
         return;
-    // The draw area shows where the numbers will roll, with its placeholder picture.
+    // The draw area shows where the numbers will roll.
     QPainter painter(this);
     painter.fillRect(rect(), QColor(0, 0, 0, 60));
-    if (!m_picture.isNull())
-        painter.drawImage(0, 0, m_picture);
 }
 
 void PartView::mousePressEvent(QMouseEvent* event)

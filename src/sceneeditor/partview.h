@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class EffectLabel;
+class NumberCells;
 class FadeText;
 class QLabel;
 class QPushButton;
@@ -35,8 +36,10 @@ public:
     void setFadeDelays(int fadeMs, int lineMs);
     void setFading(bool fading);
     bool isFading() const;
-    // The widget that shows the part as the board does (nullptr for the draw area).
+    // The widget that shows the part as the board does (for the draw area: sample cells).
     QWidget* look() const { return m_look; }
+    // The draw area's sample cells take the board's number font and colour.
+    void setCellFont(const QFont& font, const QColor& colour);
 
 signals:
     void pressed(int index);
@@ -57,6 +60,7 @@ protected:
 
 private:
     void showPicture();
+    void showSampleCells();
 
     int m_index;
     char m_type;
@@ -67,6 +71,7 @@ private:
     FadeText* m_fade = nullptr;     // couplet columns
     QLabel* m_image = nullptr;      // pictures and the board plate
     QPushButton* m_button = nullptr;
+    NumberCells* m_cells = nullptr; // the draw area
     QWidget* m_outline = nullptr;
     bool m_movable = false;
     bool m_outlined = true;

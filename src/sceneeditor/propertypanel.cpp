@@ -111,8 +111,10 @@ PropertyPanel::PropertyPanel(SceneEdit& edit, Prompter& prompter, const QString&
     m_orientation = listOf("Orientation", {QStringLiteral("foHorizontal"), QStringLiteral("foVertical")});
     m_borderColor = colourList("BorderColor", prompter);
     m_backColor = colourList("BackColor", prompter);
-    // A label without a background colour (clNone) shows what lies behind it.
+    // A label without a background colour (clNone) shows what lies behind it; without a border
+    // colour, no border is drawn.
     m_backColor->insertItem(0, QStringLiteral("clNone"), SceneNoColor);
+    m_borderColor->insertItem(0, QStringLiteral("clNone"), SceneNoColor);
     m_fontColor = colourList("Color", prompter);
     m_charset = new QComboBox;
     m_charset->setObjectName(QStringLiteral("Charset"));
@@ -270,10 +272,12 @@ void PropertyPanel::refresh()
                        static_cast<QWidget*>(m_visible)})
         w->setEnabled(any);
     m_caption->setEnabled(info && info->hasCaption());
-    for (QWidget* w : std::initializer_list<QWidget*>{m_alignment, m_layout, m_quality, m_orientation, m_border,
-                                                      m_borderColor, m_backColor})
+    for (QWidget* w : std::initializer_list<QWidget*>{m_quality, m_orientation, m_border})
         w->setEnabled(info && info->hasTextLook());
-    m_transparent->setEnabled(info && (info->hasTextLook() || info->isPicture()));
+    // The draw area places its values and colours its cells.
+    for (QWidget* w : std::initializer_list<QWidget*>{m_alignment, m_layout, m_borderColor, m_backColor})
+        w->setEnabled(info && (info->hasTextLook() || info->hasCellLook()));
+    m_transparent->setEnabled(info && (info->hasTextLook() || info->hasCellLook() || info->isPicture()));
     for (QWidget* w : std::initializer_list<QWidget*>{m_font, m_charset, m_fontColor, m_size, m_bold, m_italic,
                                                       m_underline, m_strikeOut})
         w->setEnabled(info && info->hasFont());
@@ -308,6 +312,13 @@ void PropertyPanel::commit()
         p.quality = m_quality->currentIndex();
         p.orientation = m_orientation->currentIndex();
         p.border = m_border->value();
+        p.borderColor = m_borderColor->colour();
+        p.backColor = m_backColor->colour();
+        p.transparent = m_transparent->isChecked();
+    }
+    if (info.hasCellLook()) {
+        p.alignment = m_alignment->currentIndex();
+        p.layout = m_layout->currentIndex();
         p.borderColor = m_borderColor->colour();
         p.backColor = m_backColor->colour();
         p.transparent = m_transparent->isChecked();

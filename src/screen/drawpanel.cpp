@@ -193,7 +193,7 @@ DrawPanel::DrawPanel(QWidget* panmain)
     }
     Numshow->setFont(font(40, true));
     Numshow->setTextColor(QColor(255, 240, 170));
-    m_cells->setTemplate(Numshow->font(), Numshow->textColor(), Numshow->effect(), true, QColor(90, 0, 0, 150));
+    m_cells->setTemplate(Numshow->font(), Numshow->textColor(), Numshow->effect());
     btnsas->setFont(font(18, true));
     m_lineFont = font(16, true);
     lblwinhint->setFont(m_lineFont);
@@ -375,7 +375,7 @@ void DrawPanel::applySettings(const DisplaySettings& settings, const QString& ba
 {
     Numshow->setFont(settings.fonts.num.toQFont());
     Numshow->setTextColor(settings.fonts.num.qcolor());
-    m_cells->setTemplate(Numshow->font(), Numshow->textColor(), Numshow->effect(), true, QColor(90, 0, 0, 150));
+    m_cells->setTemplate(Numshow->font(), Numshow->textColor(), Numshow->effect());
     m_lineFont = settings.fonts.win.toQFont();
     applyWinnersLineFont();
     setWinnersLineColour(settings.fonts.win.qcolor());

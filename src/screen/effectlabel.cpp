@@ -160,7 +160,8 @@ const QPixmap& EffectLabel::rendered()
         m_cache.fill(m_transparent ? QColor(Qt::transparent) : m_background);
         QPainter cache(&m_cache);
         const int inset = m_borderColor.isValid() ? m_borderWidth : 0;
-        m_look.font = font();
+        // A title too wide for the label is drawn smaller before it would be cut.
+        m_look.font = drawnFont();
         TextRender::paint(cache, rect().adjusted(2 + inset, inset, -2 - inset, -inset), m_text, m_look, m_effect);
         if (inset > 0) {
             cache.setPen(Qt::NoPen);

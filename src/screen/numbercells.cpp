@@ -46,14 +46,20 @@ qreal NumberCells::revealProgress(int i) const
     return std::clamp((m_revealClock.elapsed() - start) / settle, 0.0, 1.0);
 }
 
-void NumberCells::setTemplate(const QFont& font, const QColor& textColour, const TextEffect& effect, bool transparent,
-                              const QColor& background)
+void NumberCells::setLook(const CellLook& look)
+{
+    if (look == m_look)
+        return;
+    m_look = look;
+    m_plates = QImage();
+    update();
+}
+
+void NumberCells::setTemplate(const QFont& font, const QColor& textColour, const TextEffect& effect)
 {
     m_font = font;
     m_textColour = textColour;
     m_effect = effect;
-    m_transparent = transparent;
-    m_background = background;
     m_glyphs.clear();
     m_lineHeight = -1;
     m_plates = QImage();
@@ -67,6 +73,7 @@ void NumberCells::layoutCells(const QVector<QRect>& rects, int pointSize, bool p
     m_photos = QVector<QImage>(rects.size());
     m_photoMode = photoMode;
     m_nameStrip = 0;
+    m_margin = QPoint(2, 0);
     m_cellFont = m_font;
     if (pointSize > 0)
         m_cellFont.setPointSize(pointSize);
@@ -123,6 +130,7 @@ void NumberCells::layoutFittedCells(const QVector<QRect>& rects, int maxPointSiz
             (fits(mid) ? low : high) = mid;
         }
         m_cellFont.setPixelSize(low);
+        m_margin = QPoint((cell.width() - roomWidth) / 2, photoMode ? 0 : (cell.height() - roomHeight) / 2);
         if (photoMode)
             m_nameStrip = QFontMetrics(m_cellFont).height() + std::max(2, cell.height() / 50);
     }
@@ -258,7 +266,8 @@ const NumberCells::Glyph& NumberCells::glyph(const QString& text) const
         g.image = full.copy(left, top, right - left + 1, bottom - top + 1);
         g.offset = QPoint(left - pad, top - pad);
     }
-    return *m_glyphs.insert(text, g);
+    // The key may be a stretch of a cell's text: the cache keeps a copy of its own.
+    return *m_glyphs.insert(QString(text.constData(), text.size()), g);
 }
 
 void NumberCells::drawCellText(QPainter& painter, const QRect& r, const QString& text) const
@@ -269,14 +278,26 @@ void NumberCells::drawCellText(QPainter& painter, const QRect& r, const QString&
     const QVarLengthArray<QStringView, 32> chars = characters(text);
     const bool pairs = m_glyphs.size() < 20000;
     const qsizetype step = pairs ? 2 : 1;
+    // The pieces are stretches of the text itself: looked up without copying it.
     auto piece = [&](qsizetype i) {
-        if (!pairs || i + 1 >= chars.size())
-            return chars[i].toString();
-        return chars[i].toString().append(chars[i + 1]);
+        const QStringView first = chars[i];
+        const qsizetype length = (!pairs || i + 1 >= chars.size()) ? first.size() : first.size() + chars[i + 1].size();
+        return QString::fromRawData(first.data(), length);
     };
+    // Each piece's glyph, looked up once; a glyph made on the way may move those found before it.
+    QVarLengthArray<const Glyph*, 16> glyphs;
     int width = 0;
-    for (qsizetype i = 0; i < chars.size(); i += step)
-        width += glyph(piece(i)).advance;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const qsizetype cached = m_glyphs.size();
+        glyphs.clear();
+        width = 0;
+        for (qsizetype i = 0; i < chars.size(); i += step) {
+            glyphs.append(&glyph(piece(i)));
+            width += glyphs.last()->advance;
+        }
+        if (m_glyphs.size() == cached)
+            break;
+    }
     if (m_lineHeight < 0)
         m_lineHeight = QFontMetrics(m_cellFont).height();
     // A value wider than its cell is drawn smaller in that cell alone (down to 40 %, then cut
@@ -284,26 +305,42 @@ void NumberCells::drawCellText(QPainter& painter, const QRect& r, const QString&
     const qreal scale = scaleFor(width, r.width());
     const qreal scaledWidth = width * scale;
     const qreal scaledHeight = m_lineHeight * scale;
-    const qreal left = r.left() + std::max<qreal>(0, (r.width() - scaledWidth) / 2);
-    const qreal top = m_photoMode ? r.bottom() - scaledHeight : r.top() + (r.height() - scaledHeight) / 2;
-    painter.save();
-    if (scaledWidth > r.width())
-        painter.setClipRect(r, Qt::IntersectClip);
-    if (scale < 1) {
+    // Placed in the cell as the draw area says, its margins kept; a photo's name stays in the
+    // strip under the photo.
+    const QRectF room = QRectF(r).adjusted(m_margin.x(), m_margin.y(), -m_margin.x(), -m_margin.y());
+    qreal left = r.left() + std::max<qreal>(0, (r.width() - scaledWidth) / 2);
+    if (m_look.alignment & Qt::AlignLeft)
+        left = std::max<qreal>(r.left(), std::min(room.left(), r.right() + 1 - scaledWidth));
+    else if (m_look.alignment & Qt::AlignRight)
+        left = std::max<qreal>(r.left(), room.right() + 1 - scaledWidth);
+    qreal top = r.top() + (r.height() - scaledHeight) / 2;
+    if (m_photoMode)
+        top = r.bottom() - scaledHeight;
+    else if (m_look.alignment & Qt::AlignTop)
+        top = std::min(room.top(), r.top() + std::max<qreal>(0, r.height() - scaledHeight));
+    else if (m_look.alignment & Qt::AlignBottom)
+        top = std::max<qreal>(r.top(), room.bottom() + 1 - scaledHeight);
+    // The usual cell (the value fits at its size) is drawn straight, without a painter state of
+    // its own: a rolling board draws a thousand of them on every tick.
+    const bool transformed = scale < 1 || scaledWidth > r.width();
+    QPoint origin(qRound(left), qRound(top));
+    if (transformed) {
+        painter.save();
+        if (scaledWidth > r.width())
+            painter.setClipRect(r, Qt::IntersectClip);
         painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
         painter.translate(left, top);
         painter.scale(scale, scale);
-    } else {
-        painter.translate(qRound(left), qRound(top));
+        origin = QPoint();
     }
     int x = 0;
-    for (qsizetype i = 0; i < chars.size(); i += step) {
-        const Glyph& g = glyph(piece(i));
-        if (!g.image.isNull())
-            painter.drawImage(x + g.offset.x(), g.offset.y(), g.image);
-        x += g.advance;
+    for (const Glyph* g : std::as_const(glyphs)) {
+        if (!g->image.isNull())
+            painter.drawImage(origin + QPoint(x, 0) + g->offset, g->image);
+        x += g->advance;
     }
-    painter.restore();
+    if (transformed)
+        painter.restore();
 }
 
 qreal NumberCells::scaleFor(int textWidth, int cellWidth)
@@ -335,9 +372,9 @@ const QImage& NumberCells::plates() const
     p.translate(-m_platesRect.topLeft());
     // A plate behind each number: readable from the back of the hall on any background.
     for (const QRect& r : m_rects) {
-        const int border = std::max(1, r.height() / 40);
-        p.setPen(QPen(QColor(255, 215, 90), border));
-        p.setBrush(m_transparent ? QColor(90, 0, 0, 150) : m_background);
+        const int border = m_look.border.isValid() ? std::max(1, r.height() / 40) : 0;
+        p.setPen(border > 0 ? QPen(m_look.border, border) : QPen(Qt::NoPen));
+        p.setBrush(m_look.transparent || !m_look.background.isValid() ? QBrush(Qt::NoBrush) : QBrush(m_look.background));
         const int radius = std::min(r.width(), r.height()) / 8;
         p.drawRoundedRect(QRectF(r).adjusted(border / 2.0, border / 2.0, -border / 2.0, -border / 2.0), radius, radius);
     }
@@ -362,7 +399,8 @@ void NumberCells::paintCells(QPainter& painter) const
         if (!clip.isEmpty() && !clip.intersects(r))
             continue;
         if (m_photoMode) {
-            painter.fillRect(r, m_transparent ? QColor(0, 0, 0, 90) : m_background);
+            if (!m_look.transparent && m_look.background.isValid())
+                painter.fillRect(r, m_look.background);
             if (const QImage& photo = m_photos[i]; !photo.isNull()) {
                 // Keep the photo's proportions inside the cell.
                 const QRect room = photoRect(r);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screen/photocache.h"
+#include "screen/scenelook.h"
 #include "screen/texteffect.h"
 
 #include <QElapsedTimer>
@@ -21,9 +22,10 @@ class NumberCells final : public QWidget
 public:
     explicit NumberCells(QWidget* parent = nullptr);
 
-    // The look every cell takes from the number template.
-    void setTemplate(const QFont& font, const QColor& textColour, const TextEffect& effect, bool transparent,
-                     const QColor& background);
+    // The font, colour and effect every cell takes from the number template.
+    void setTemplate(const QFont& font, const QColor& textColour, const TextEffect& effect);
+    void setLook(const CellLook& look);
+    const CellLook& look() const { return m_look; }
     QFont templateFont() const { return m_font; }
     QColor textColour() const { return m_textColour; }
 
@@ -105,9 +107,9 @@ private:
     QFont m_font;
     QFont m_cellFont;
     QColor m_textColour = QColor(255, 236, 150);
-    QColor m_background = QColor(120, 10, 10, 200);
     TextEffect m_effect;
-    bool m_transparent = true;
+    CellLook m_look;
+    QPoint m_margin{2, 0}; // free room between a cell's edge and its value
     bool m_photoMode = false;
     bool m_reveal = false;
     QElapsedTimer m_revealClock;

@@ -149,7 +149,9 @@ QtSoundPlayer::~QtSoundPlayer()
 {
     if (!m_thread)
         return;
-    m_thread->quit();
+    // The thread ends after the requests already sent to it (a quit of its own could come before
+    // a thread that is still starting has run any of them).
+    QMetaObject::invokeMethod(m_worker, [thread = m_thread] { thread->quit(); }, Qt::QueuedConnection);
     // A backend that hangs keeps its thread: it ends with the process.
     if (m_thread->wait(kExitWaitMs))
         delete m_thread;

@@ -125,7 +125,7 @@ void DrawPanel::applyScene(const SceneDocument& scene, const QList<int>& missing
     Numshow->hide();
     imgmb->setGeometry(panmb->geometry());
     paintDefaultBoard();
-    m_cells->setTemplate(Numshow->font(), Numshow->textColor(), Numshow->effect(), true, QColor(90, 0, 0, 150));
+    m_cells->setTemplate(Numshow->font(), Numshow->textColor(), Numshow->effect());
 
     // What the scene shows counts as present, and as shown until the hidden list says more.
     // No scene places the board picture: it is always present.
@@ -170,6 +170,8 @@ void DrawPanel::applyPart(QWidget* w, const ScenePart& p, bool captions)
             button->setText(QString::fromUtf8(p.caption));
         button->setFont(sceneFont(p, button->font()));
         setButtonTextColour(button, sceneColour(p.fontColor).isValid() ? sceneColour(p.fontColor) : QColor(Qt::black));
+    } else if (info.hasCellLook()) {
+        m_cells->setLook(cellLookOf(p));
     } else if (auto* picture = qobject_cast<QLabel*>(w); picture && info.isPicture()) {
         PictureLook& look = m_pictures[picture];
         look.proportional = p.proportional;

@@ -10,6 +10,16 @@ Qt::Alignment sceneAlignment(int alignment, int layout)
     return a;
 }
 
+CellLook cellLookOf(const ScenePart& part)
+{
+    CellLook look;
+    look.alignment = sceneAlignment(part.alignment, part.layout);
+    look.border = sceneColour(part.borderColor);
+    look.background = sceneColour(part.backColor);
+    look.transparent = part.transparent;
+    return look;
+}
+
 QColor sceneColour(qint32 value)
 {
     return value == SceneNoColor ? QColor() : WinColor::toQColor(value);

@@ -27,6 +27,8 @@ private slots:
     void coupletsFollowGroupAndKeyOrder();
     void formatPattern_data();
     void formatPattern();
+    void aWrongPasswordFallsBackToTheShippedKey_data();
+    void aWrongPasswordFallsBackToTheShippedKey();
 };
 
 namespace {
@@ -109,6 +111,46 @@ void TestCatalogue::lookupIsExactText()
                                     {QStringLiteral("msg/1000"), scrambled(QStringLiteral("beyond"), 950)}}));
     TFdata& data = folder.createData();
     QCOMPARE(data.CatalogueText(code), expected);
+}
+
+// cntcj.ini's DBPassword is the catalogue's key. One that does not fit turns every text into
+// noise: the shipped key is tried then, and the start is told; a catalogue of another key stays
+// as it reads.
+void TestCatalogue::aWrongPasswordFallsBackToTheShippedKey_data()
+{
+    QTest::addColumn<QByteArray>("password"); // empty: no DBPassword in the settings
+    QTest::addColumn<QByteArray>("fileKey");
+    QTest::addColumn<bool>("readable");
+    QTest::addColumn<bool>("fallback");
+    QTest::newRow("no password, shipped file") << QByteArray() << kKey << true << false;
+    QTest::newRow("own password, file of that key") << QByteArray("Own-Key7") << QByteArray("Own-Key7") << true << false;
+    QTest::newRow("wrong password, shipped file") << QByteArray("wrong12") << kKey << true << true;
+    QTest::newRow("wrong password, file of another key") << QByteArray("wrong12") << QByteArray("other99") << false
+                                                          << false;
+}
+
+void TestCatalogue::aWrongPasswordFallsBackToTheShippedKey()
+{
+    QFETCH(QByteArray, password);
+    QFETCH(QByteArray, fileKey);
+    QFETCH(bool, readable);
+    QFETCH(bool, fallback);
+    TestFolder folder(false);
+    QByteArray settings = "[Setup]\r\nLanguage=big5\r\nUDLCJ=lumo.udl\r\n";
+    if (!password.isEmpty())
+        settings += "DBPassword=" + password + "\r\n";
+    folder.writeFile(QStringLiteral("cntcj.ini"), settings);
+    const QStringList texts{QStringLiteral("系統提示"), QStringLiteral("無抽獎權限，請以系統管理員登入。"),
+                            QStringLiteral("項目 %s 已經抽完所有獎項。")};
+    folder.writeFile(QStringLiteral("cjmsg_big5.ini"),
+                     catalogueFile({{QStringLiteral("dialogue/010"), scrambled(texts.at(0), 950, fileKey)},
+                                    {QStringLiteral("msg/0148"), scrambled(texts.at(1), 950, fileKey)},
+                                    {QStringLiteral("msg/0200"), scrambled(texts.at(2), 950, fileKey)}}));
+    TFdata& data = folder.createData();
+    const QStringList read{data.CatalogueText(QStringLiteral("010")), data.CatalogueText(QStringLiteral("0148")),
+                           data.CatalogueText(QStringLiteral("0200"))};
+    QCOMPARE(read == texts, readable);
+    QCOMPARE(MessageCatalogue::of(data).keyFallback(), fallback);
 }
 
 void TestCatalogue::fileIsFoundWithoutRegardToCase_data()

@@ -100,6 +100,7 @@ class Evening:
         self.presses = []       # (what, draws before, draws after)
         self.stops = 0          # deliberate stop presses that should each record one draw
         self.shots = {}
+        self.rolling_cpu = []  # (CPU seconds, wall seconds) of the program during plain rolls
         self.full = None
 
     # ----------------------------------------------------------------- setup
@@ -547,7 +548,11 @@ class Evening:
             time.sleep(1.0)
             rolled += 1.0
             self.shot("11-rolling")
+        cpu_before, wall_before = self.cpu_seconds(), time.monotonic()
         time.sleep(max(0.0, ROLL - rolled))
+        cpu_after, wall_after = self.cpu_seconds(), time.monotonic()
+        if start == "press" and cpu_before is not None and cpu_after is not None and wall_after - wall_before > 0.5:
+            self.rolling_cpu.append((cpu_after - cpu_before, wall_after - wall_before))
         base = self.draws()
         if stop == "held":
             self.x.keydown("space")
@@ -908,6 +913,11 @@ class Evening:
         if cpu is not None:
             # For the record only: a figure of the machine, not a check.
             print("program CPU time %.1f s over %.1f s of evening" % (cpu, time.monotonic() - self.started))
+        if self.rolling_cpu:
+            used = sum(c for c, _ in self.rolling_cpu)
+            wall = sum(w for _, w in self.rolling_cpu)
+            print("program CPU while rolling full screen: %.1f %% of one core (%d rolls, %.1f s)"
+                  % (100.0 * used / wall, len(self.rolling_cpu), wall))
         for what, before, after in self.presses:
             print("  presses: %-34s draws %d -> %d" % (what, before, after))
         if self.args.copy_shots:

@@ -114,6 +114,8 @@ private slots:
     void screenAdaptation_data();
     void screenAdaptation();
     void pictureAndLabelTransparencyStayApart();
+    void drawAreaCellLook_data();
+    void drawAreaCellLook();
     void values_data();
     void values();
     void namesIgnoreCaseFirstMatchCounts();
@@ -464,6 +466,50 @@ void TestSceneFile::pictureAndLabelTransparencyStayApart()
     QCOMPARE(read.part(u"imgby1")->pictureTransparent, false);
     QCOMPARE(read.part(u"lblby2")->transparent, false);
     QCOMPARE(read.part(u"imgby2")->pictureTransparent, true);
+}
+
+void TestSceneFile::drawAreaCellLook_data()
+{
+    // The draw area stores how its cells look; a file of an older version, without those
+    // elements, gives the cells the look they always had.
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("stored look reads back") << true;
+    QTest::newRow("older file: the default look") << false;
+}
+
+void TestSceneFile::drawAreaCellLook()
+{
+    QFETCH(bool, stored);
+    SceneDocument scene;
+    ScenePart& area = *scene.part(u"Numshow");
+    area.alignment = 0;
+    area.layout = 2;
+    area.borderColor = SceneNoColor;
+    area.backColor = 0x00FF00;
+    area.transparent = true;
+    QByteArray file = writeScene(scene);
+    const QByteArray element = partElement(file, "Numshow");
+    for (const char* name : {"alignment", "layout", "bordercolor", "backcolor", "transparent"})
+        QVERIFY2(element.contains(QByteArray("<") + name + '>'), name);
+    // Only the draw area has them of the parts without a text look.
+    QVERIFY(!partElement(file, "panmb").contains("<backcolor>"));
+    if (!stored) {
+        QString older = QString::fromUtf8(element);
+        older.remove(QRegularExpression(QStringLiteral("\t\t<(alignment|layout|bordercolor|backcolor|transparent)>[^<]*</\\1>\r\n")));
+        QVERIFY(!older.contains(QStringLiteral("backcolor")));
+        file.replace(element, older.toUtf8());
+    }
+
+    SceneDocument read;
+    ScenePart& got = *read.part(u"Numshow");
+    got.alignment = 1;
+    got.backColor = 7;
+    QVERIFY(readScene(file, read).ok());
+    QCOMPARE(got.alignment, stored ? 0 : DefaultCellAlignment);
+    QCOMPARE(got.layout, stored ? 2 : DefaultCellLayout);
+    QCOMPARE(got.borderColor, stored ? SceneNoColor : DefaultCellBorderColor);
+    QCOMPARE(got.backColor, stored ? 0x00FF00 : DefaultCellBackColor);
+    QCOMPARE(got.transparent, stored);
 }
 
 void TestSceneFile::values_data()

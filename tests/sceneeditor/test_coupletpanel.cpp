@@ -194,10 +194,12 @@ void TestCoupletPanel::showHideAndBothSides()
     const ScenePart& right = edit.part(Couplets::RightColumn);
     QCOMPARE(left.left, 10);
     QCOMPARE(right.width, left.width);
-    QCOMPARE(right.left, editor().width() - 10 - left.width);
+    // At the edge of the screen the scene is designed for, whatever the editor's own size.
+    QCOMPARE(right.left, edit.scene().screenWidth - 10 - left.width);
     QCOMPARE(right.top, board.top);
     QCOMPARE(left.height, board.height);
-    QCOMPARE(editor().partView(Couplets::RightColumn)->geometry(), QRect(right.left, right.top, right.width, right.height));
+    const ScenePart shown = editor().viewScale().toView(right);
+    QCOMPARE(editor().partView(Couplets::RightColumn)->geometry(), QRect(shown.left, shown.top, shown.width, shown.height));
 }
 
 void TestCoupletPanel::effectFontForBothColumns()

@@ -39,6 +39,12 @@ QRect placeOf(const ScenePart& p)
     return QRect(p.left, p.top, p.width, p.height);
 }
 
+// Where the editor shows a part: its place at the editor's scale.
+QRect shownPlace(const TFdesignedt& editor, int index)
+{
+    return placeOf(editor.viewScale().toView(editor.edit().part(index)));
+}
+
 void drag(QWidget* w, QPoint from, QPoint to)
 {
     auto send = [w](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
@@ -62,7 +68,11 @@ int valueOf(const ScenePart& p, const QString& property)
         {QStringLiteral("Color"), [](const ScenePart& p) { return p.fontColor; }},
         {QStringLiteral("fsBold"), [](const ScenePart& p) { return p.fontStyle; }},
         {QStringLiteral("fsStrikeOut"), [](const ScenePart& p) { return p.fontStyle; }},
-        {QStringLiteral("Transparent"), [](const ScenePart& p) { return int(p.pictureTransparent); }}, // pictures
+        {QStringLiteral("Alignment"), [](const ScenePart& p) { return p.alignment; }},
+        {QStringLiteral("Layout"), [](const ScenePart& p) { return p.layout; }},
+        // Pictures keep their own transparency.
+        {QStringLiteral("Transparent"),
+         [](const ScenePart& p) { return int(p.type == "I" ? p.pictureTransparent : p.transparent); }},
     };
     return fields.value(property)(p);
 }
@@ -87,7 +97,10 @@ class TestDesignEdt : public QObject
 private slots:
     void init();
     void cleanup();
+    void keysMoveLockedPartsMouseDoesNot_data();
     void keysMoveLockedPartsMouseDoesNot();
+    void designSizeKeptOnSmallerScreens_data();
+    void designSizeKeptOnSmallerScreens();
     void effectButtonOnlyForLabels();
     void inspectorHidesPart();
     void propertiesUndoAndSave_data();
@@ -123,9 +136,24 @@ void TestDesignEdt::cleanup()
     m_folder.reset();
 }
 
+void TestDesignEdt::keysMoveLockedPartsMouseDoesNot_data()
+{
+    // The full-HD scene on screens of its size and smaller: the mouse moves views in screen
+    // pixels, the part moves by as many design pixels; the keys move it by one design pixel.
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QPoint>("dragged"); // design pixels for a drag of (20, 10) on the screen
+    QTest::addColumn<QSize>("grown");    // design pixels for a resize of (8, 4) on the screen
+    QTest::newRow("1920x1080, at its size") << QSize(1920, 1080) << QPoint(20, 10) << QSize(8, 4);
+    QTest::newRow("1280x800, two thirds") << QSize(1280, 800) << QPoint(30, 15) << QSize(12, 6);
+}
+
 void TestDesignEdt::keysMoveLockedPartsMouseDoesNot()
 {
+    QFETCH(QSize, screen);
+    QFETCH(QPoint, dragged);
+    QFETCH(QSize, grown);
     TFdesignedt editor(m_folder->data(), m_folder->prompter(), m_file);
+    editor.resize(screen);
     editor.show();
     QVERIFY(QTest::qWaitForWindowActive(&editor));
     SceneEdit& edit = editor.edit();
@@ -136,23 +164,68 @@ void TestDesignEdt::keysMoveLockedPartsMouseDoesNot()
     QTest::keyClick(&editor, Qt::Key_Down, Qt::ShiftModifier);
     QCOMPARE(placeOf(edit.part(Prize)), before.translated(1, 0).adjusted(0, 0, 0, 1));
     PartView* view = editor.partView(Prize);
-    QCOMPARE(view->geometry(), placeOf(edit.part(Prize)));
+    QCOMPARE(view->geometry(), shownPlace(editor, Prize));
     // The selection frame follows the part.
     QCOMPARE(editor.selectionFrame()->geometry(), view->geometry().adjusted(1, 1, -1, -1));
 
     const QRect locked = placeOf(edit.part(Prize));
     drag(view, QPoint(5, 5), QPoint(25, 15));
     QCOMPARE(placeOf(edit.part(Prize)), locked);
-    QCOMPARE(view->geometry(), locked);
+    QCOMPARE(view->geometry(), shownPlace(editor, Prize));
 
     edit.setLocked(Prize, false);
     drag(view, QPoint(5, 5), QPoint(25, 15));
-    QCOMPARE(placeOf(edit.part(Prize)), locked.translated(20, 10));
+    QCOMPARE(placeOf(edit.part(Prize)), locked.translated(dragged));
+    QCOMPARE(view->geometry(), shownPlace(editor, Prize));
     QCOMPARE(editor.selectionFrame()->geometry(), view->geometry().adjusted(1, 1, -1, -1));
     // A press on the bottom-right corner changes the size.
     const QPoint corner(view->width() - 2, view->height() - 2);
-    drag(view, corner, corner + QPoint(7, 3));
-    QCOMPARE(placeOf(edit.part(Prize)).size(), locked.size() + QSize(7, 3));
+    drag(view, corner, corner + QPoint(8, 4));
+    QCOMPARE(placeOf(edit.part(Prize)), QRect(locked.topLeft() + dragged, locked.size() + grown));
+}
+
+void TestDesignEdt::designSizeKeptOnSmallerScreens_data()
+{
+    QTest::addColumn<QString>("scene");
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QSize>("shown"); // the design screen as the editor shows it
+    QTest::addColumn<QSize>("saved"); // the screen the saved file names
+    QTest::newRow("full HD on 1280x800") << "default" << QSize(1280, 800) << QSize(1280, 720) << QSize(1920, 1080);
+    QTest::newRow("full HD on 1024x768") << "hd_stage" << QSize(1024, 768) << QSize(1024, 576) << QSize(1920, 1080);
+    QTest::newRow("full HD at its size") << "default" << QSize(1920, 1080) << QSize(1920, 1080) << QSize(1920, 1080);
+    // A scene smaller than the screen is edited at its own size too (the board grows it).
+    QTest::newRow("1024x768 on 1280x1024") << "classic1024" << QSize(1280, 1024) << QSize(1024, 768)
+                                           << QSize(1024, 768);
+}
+
+void TestDesignEdt::designSizeKeptOnSmallerScreens()
+{
+    QFETCH(QString, scene);
+    QFETCH(QSize, screen);
+    QFETCH(QSize, shown);
+    QFETCH(QSize, saved);
+    const QString file = SceneFilePath(m_folder->path(), m_folder->data().language, scene);
+    SceneDocument original;
+    QVERIFY(readSceneFile(file, original).ok());
+    {
+        TFdesignedt editor(m_folder->data(), m_folder->prompter(), file);
+        editor.resize(screen);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        QCOMPARE(editor.findChild<QWidget*>(QStringLiteral("canvas"))->size(), shown);
+        // The couplets and the board sit inside the shown screen.
+        for (int index : {3, 13, 14}) {
+            const QRect place(editor.partView(index)->pos(), editor.partView(index)->size());
+            QVERIFY2(QRect(QPoint(0, 0), shown).contains(place), qPrintable(ScenePartTable[index].hint()));
+        }
+        QVERIFY(editor.at_saveExecute());
+    }
+    SceneDocument again;
+    QVERIFY(readSceneFile(file, again).ok());
+    QCOMPARE(QSize(again.screenWidth, again.screenHeight), saved);
+    // Saved without a change, every part keeps its design place.
+    for (int i = 0; i < ScenePartCount; ++i)
+        QCOMPARE(placeOf(again.part(i)), placeOf(original.part(i)));
 }
 
 void TestDesignEdt::effectButtonOnlyForLabels()
@@ -221,6 +294,13 @@ void TestDesignEdt::propertiesUndoAndSave_data()
     QTest::newRow("strike-out") << Button << "fsStrikeOut" << QVariant(true) << 8;
     QTest::newRow("Transparent of the logo") << 2 << "Transparent" << QVariant(true) << 1;
     QTest::newRow("Transparent of a spare picture") << 19 << "Transparent" << QVariant(true) << 1;
+    // The draw area: how its number cells look.
+    constexpr int Area = 12; // Numshow
+    QTest::newRow("Alignment of the draw area") << Area << "Alignment" << QVariant(0) << 0;
+    QTest::newRow("Layout of the draw area") << Area << "Layout" << QVariant(2) << 2;
+    QTest::newRow("BackColor of the draw area") << Area << "BackColor" << QVariant(red) << red;
+    QTest::newRow("BorderColor of the draw area") << Area << "BorderColor" << QVariant(SceneNoColor) << SceneNoColor;
+    QTest::newRow("Transparent of the draw area") << Area << "Transparent" << QVariant(true) << 1;
 }
 
 void TestDesignEdt::propertiesUndoAndSave()
@@ -435,12 +515,12 @@ void TestDesignEdt::undoRedoKeys()
     QTest::keyClick(&editor, Qt::Key_Left, Qt::ControlModifier);
     QCOMPARE(editor.edit().part(Name).left, before.left - 2);
     QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(editor.partView(Name)->x(), before.left - 1);
+    QCOMPARE(editor.partView(Name)->x(), editor.viewScale().toView(before.left - 1));
     QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(editor.edit().part(Name), before);
     QTest::keyClick(&editor, Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(editor.edit().part(Name).left, before.left - 1);
-    QCOMPARE(editor.partView(Name)->x(), before.left - 1);
+    QCOMPARE(editor.partView(Name)->x(), editor.viewScale().toView(before.left - 1));
 }
 
 void TestDesignEdt::listsAndProjectTitles()
@@ -551,7 +631,7 @@ void TestDesignEdt::savedSceneReadsBack()
     }
     TFdesignedt again(m_folder->data(), m_folder->prompter(), m_file);
     QCOMPARE(again.edit().part(Prize), moved);
-    QCOMPARE(again.partView(Prize)->geometry(), placeOf(moved));
+    QCOMPARE(again.partView(Prize)->geometry(), shownPlace(again, Prize));
 }
 
 void TestDesignEdt::leaving()

@@ -79,7 +79,7 @@ private slots:
 
         // The chosen font never lets the value cross its cell.
         NumberCells cells;
-        cells.setTemplate(font, Qt::yellow, {}, true, Qt::darkRed);
+        cells.setTemplate(font, Qt::yellow, {});
         cells.resize(1920, 1080);
         cells.layoutFittedCells(rects, 0, false, value);
         const QFontMetrics cellMetrics(cells.cellFont());

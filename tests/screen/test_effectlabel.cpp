@@ -198,11 +198,21 @@ private slots:
         QCOMPARE(drawn.pixelSize() < 34, smaller);
         QVERIFY(drawn.pixelSize() >= 34 / 3);
         QCOMPARE(QFontMetricsF(drawn).horizontalAdvance(text) <= label.width() - 4, fits);
-        // The picture is drawn with it: a shrunk title leaves the label's edges clear.
+        // The picture is drawn with it: a shrunk title leaves the label's edges clear and its
+        // letters are as high as the smaller font's, not the label's font cut short.
         if (smaller && fits) {
             const QImage image = label.renderedImage();
-            for (int y = 0; y < image.height(); ++y)
+            int top = image.height(), bottom = -1;
+            for (int y = 0; y < image.height(); ++y) {
                 QCOMPARE(qAlpha(image.pixel(0, y)), 0);
+                for (int x = 0; x < image.width(); ++x)
+                    if (qAlpha(image.pixel(x, y)) > 0) {
+                        top = std::min(top, y);
+                        bottom = std::max(bottom, y);
+                    }
+            }
+            QVERIFY(bottom >= top);
+            QVERIFY2(bottom - top + 1 <= drawn.pixelSize() + 2, qPrintable(QString::number(bottom - top + 1)));
         }
     }
 

@@ -10,6 +10,7 @@
 
 #include <QBuffer>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -143,6 +144,99 @@ private slots:
         QCOMPARE(b.part("lblltylevel")->geometry(), QRect(127 + 137, 119 + 6, 273, 47));
         for (const char* name : {"lblltyname", "lbltitle", "fttltyleft", "fttltyright", "imgmb", "btnsas", "Numshow"})
             QVERIFY2(QRect(0, 0, 800, 600).contains(b.part(name)->geometry()), name);
+    }
+
+    // The number cells take the draw area's look from the scene: where the value lies, the
+    // plate's colour or none, in number and photo draws alike; the cells stay as large as fits.
+    void theCellsLookAsTheDrawAreaSays_data()
+    {
+        QTest::addColumn<int>("alignment"); // 0 left, 1 right, 2 centre
+        QTest::addColumn<int>("layout");    // 0 top, 1 centre, 2 bottom
+        QTest::addColumn<bool>("transparent");
+        QTest::addColumn<bool>("photos");
+        QTest::newRow("left, top, green plates") << 0 << 0 << false << false;
+        QTest::newRow("right, bottom, green plates") << 1 << 2 << false << false;
+        QTest::newRow("centred, no plates") << 2 << 1 << true << false;
+        QTest::newRow("photo cells in green") << 2 << 1 << false << true;
+        QTest::newRow("photo cells without a background") << 0 << 1 << true << true;
+    }
+
+    void theCellsLookAsTheDrawAreaSays()
+    {
+        QFETCH(int, alignment);
+        QFETCH(int, layout);
+        QFETCH(bool, transparent);
+        QFETCH(bool, photos);
+        SceneDocument scene = festiveSeedScene(CodePage::Big5);
+        ScenePart& area = *scene.part(u"Numshow");
+        area.alignment = alignment;
+        area.layout = layout;
+        area.backColor = WinColor::fromQColor(QColor(0, 200, 0));
+        area.transparent = transparent;
+        Panel b(scene);
+        QVERIFY(b.apply());
+        b.panel->showBoard(true);
+        ::Board::CellLayout cells;
+        cells.count = 2;
+        cells.photos = photos;
+        cells.widest = QStringLiteral("00000000");
+        b.panel->layoutCells(cells);
+        b.panel->setCell(0, QStringLiteral("0001"), QString(), true);
+        b.panel->setCell(1, QStringLiteral("0002"), QString(), true);
+        b.panel->flushCells();
+        auto* numbers = b.panmain->findChild<NumberCells*>();
+        QVERIFY(numbers);
+        const QRect cell = numbers->cellRect(0);
+        QVERIFY(cell.width() > 200); // still as large as the area allows
+
+        QImage shot(numbers->size(), QImage::Format_ARGB32_Premultiplied);
+        shot.fill(Qt::transparent);
+        {
+            QPainter painter(&shot);
+            numbers->paintCells(painter);
+        }
+        // The plate near the top of the cell, away from the value.
+        const QColor plate = shot.pixelColor(cell.center().x(), cell.top() + cell.height() / 16);
+        if (transparent)
+            QCOMPARE(plate.alpha(), 0);
+        else
+            QCOMPARE(plate, QColor(0, 200, 0));
+
+        // Where the value is inked (the value's light colour, not its shadow nor the plate).
+        QRect ink;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                if (c.alpha() > 200 && c.red() > 200 && c.blue() > 100)
+                    ink |= QRect(x, y, 1, 1);
+            }
+        QVERIFY(!ink.isEmpty());
+        QVERIFY2(cell.contains(ink), "the value stays in its cell");
+        // Values narrower than the widest one show where they lie in the cell.
+        const int leftGap = ink.left() - cell.left();
+        const int rightGap = cell.right() - ink.right();
+        const QString gaps = QStringLiteral("%1 | %2").arg(leftGap).arg(rightGap);
+        switch (alignment) {
+        case 0:
+            QVERIFY2(leftGap < rightGap / 2 && leftGap >= cell.width() / 40, qPrintable(gaps));
+            break;
+        case 1:
+            QVERIFY2(rightGap < leftGap / 2 && rightGap >= cell.width() / 40, qPrintable(gaps));
+            break;
+        default:
+            QVERIFY2(std::abs(leftGap - rightGap) <= cell.width() / 25, qPrintable(gaps));
+        }
+        const int topGap = ink.top() - cell.top();
+        const int bottomGap = cell.bottom() - ink.bottom();
+        const QString heights = QStringLiteral("%1 | %2").arg(topGap).arg(bottomGap);
+        if (photos) // the name lies in its strip under the photo
+            QVERIFY2(bottomGap < topGap / 4, qPrintable(heights));
+        else if (layout == 0)
+            QVERIFY2(topGap < bottomGap / 2 && topGap >= cell.height() / 40, qPrintable(heights));
+        else if (layout == 2)
+            QVERIFY2(bottomGap < topGap / 2 && bottomGap >= cell.height() / 40, qPrintable(heights));
+        else
+            QVERIFY2(std::abs(topGap - bottomGap) <= cell.height() / 10, qPrintable(heights));
     }
 
     void eachKindTakesItsProperties()
