@@ -4,13 +4,13 @@ set -euo pipefail
 
 PACKAGES=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-tools-dev qt6-tools-dev-tools
+    qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-httpserver-dev qt6-websockets-dev qt6-tools-dev qt6-tools-dev-tools
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     libqt6sql6-sqlite libqt6sql6-psql postgresql qt6-qpa-plugins
     libsimpleini-dev libicu-dev libpugixml-dev libxlsxwriter-dev libsodium-dev libqrencode-dev
     libzip-dev libfreexl-dev
     opencc fonts-noto-cjk xvfb xauth qt6-translations-l10n
-    python3 xdotool xclip imagemagick x11-utils
+    python3 xdotool xclip imagemagick x11-utils chromium nodejs openssl
     libbenchmark-dev libsqlite3-dev
 )
 

@@ -23,6 +23,7 @@ const QVector<Entry>& entries()
         {"at_soundclose", "tools", "關閉聲音", QKeySequence(Qt::CTRL | Qt::Key_Delete), true},
         {"at_subtitleopen", "tools", "顯示字幕", QKeySequence(Qt::CTRL | Qt::Key_W), true},
         {"at_boardpicture", "tools", "儲存抽獎畫面", QKeySequence(), false},
+        {"at_checkin", "tools", "來賓簽到", QKeySequence(), false},
         {"at_md_mana", "md", "抽獎名單", QKeySequence(Qt::CTRL | Qt::Key_P), false},
         {"at_md_win", "md", "中獎名單", QKeySequence(Qt::CTRL | Qt::Key_L), false},
         {"at_md_all", "md", "所有名單", {}, false},
@@ -67,7 +68,7 @@ const QVector<Menu>& menus()
           "at_lty_succcurr", "|", "at_lty_restart"}},
         {"at_list4",
          {"at_fullscreen", "at_fullexit", "|", "at_noticeopen", "at_noticeclose", "|", "at_soundopen", "at_soundclose",
-          "|", "at_subtitleopen", "|", "at_boardpicture"}},
+          "|", "at_subtitleopen", "|", "at_boardpicture", "|", "at_checkin"}},
         {"at_list5", {"at_help_use", "|", "at_help_backup", "|", "at_help_about"}},
     };
     return table;

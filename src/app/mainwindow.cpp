@@ -36,6 +36,7 @@
 #include "subtitle/subtitledialog.h"
 #include "ui/guardedslot.h"
 #include "verify/verifywindow.h"
+#include "app/checkinactions.h"
 
 #include <QAction>
 #include <QApplication>
@@ -252,6 +253,7 @@ void TFmain::FormShow()
     LoadDisplaySettings();
     ApplyScene(false);
     guarded([this] { m_cycle->LoadProject(); });
+    guarded([this] { m_checkin->startIfSet(); });
     if (onFirstShow)
         onFirstShow();
     emit firstShown();
@@ -273,6 +275,7 @@ void TFmain::createEngine()
     });
     m_ownSound = std::make_unique<QtSoundPlayer>();
     m_ownRandom = std::make_unique<SystemRandomSource>();
+    m_checkin = new CheckinActions(m_data, m_prompter, m_panmain, this);
     m_notice = new NoticeActions(m_data, m_prompter, this);
     m_notice->cycle = [this] { return m_cycle; };
     // The notice and full screen never show together: opening it leaves full screen.
@@ -451,6 +454,8 @@ void TFmain::connectActions()
     });
     dialog("at_md_all", [this] { TFmdcheck::showAll(m_data, m_prompter, dialogParent()); });
     dialog("at_md_audit", [this] { AuditExport::fromMenu(m_data, m_prompter); });
+    // Check-in runs beside the draws: opening its window leaves a rolling draw rolling.
+    dialog("at_checkin", [this] { m_checkin->showWindow(dialogParent()); });
     // A draw rolling when the mode changes would be recorded under the other mode: it ends first.
     dialog("at_md_verify", [this] {
         if (m_cycle->beforeListEdit())

@@ -23,6 +23,7 @@ class SoundPlayer;
 class TFdata;
 class TFsetup;
 class Prompter;
+class CheckinActions;
 
 // The main window: a container for the draw screen (panmain), the action table and the menu
 // bar. The draw engine and the board are separate objects wired to the actions here.
@@ -162,6 +163,7 @@ private:
     QHash<QString, QAction*> m_prizeButtons; // by jx_index
     ProjectActions* m_projects = nullptr;
     NoticeActions* m_notice = nullptr;
+    CheckinActions* m_checkin = nullptr;
     QString m_lastTemporaryPicture; // offered again by the next temporary prize
     QPointer<FullScreenHost> m_full;
     bool m_designerOpen = false;

@@ -59,7 +59,8 @@ QStringList tablesToCopy()
         if (!t.isView)
             names << QLatin1String(t.name);
     names << QStringLiteral("audit_log") << QStringLiteral("verify_mode") << QStringLiteral("audit_chain")
-          << QStringLiteral("audit_pool");
+          << QStringLiteral("audit_pool") << QStringLiteral("checkin") << QStringLiteral("checkin_prize")
+          << QStringLiteral("checkin_project");
     return names;
 }
 

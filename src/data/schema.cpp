@@ -182,6 +182,28 @@ const char* const kAuditPoolTable =
     "create table audit_pool (ap_sha256 varchar(64) not null, ap_base varchar(64) not null, "
     "ap_data text not null, unique(ap_sha256))";
 
+// Guests present: one row per participant checked in (by phone or by hand), with the time and a
+// hint of the device (the phone's address). A check-out removes the row.
+const char* const kCheckinTable =
+    "create table checkin (ci_file varchar(20) not null, ci_num varchar(20) not null, ci_time varchar(40) not null, "
+    "ci_device varchar(64) not null, unique(ci_file, ci_num))";
+
+// The prizes drawn among the guests present only, and the projects whose new prizes are so by
+// default.
+const char* const kCheckinPrizeTable =
+    "create table checkin_prize (cp_file varchar(20) not null, cp_index varchar(4) not null, "
+    "unique(cp_file, cp_index))";
+const char* const kCheckinProjectTable =
+    "create table checkin_project (cq_file varchar(20) not null, cq_present integer not null, unique(cq_file))";
+
+void createCheckinTables(const QSqlDatabase& db, const QStringList& present)
+{
+    for (auto [name, sql] : {std::pair{"checkin", kCheckinTable}, std::pair{"checkin_prize", kCheckinPrizeTable},
+                             std::pair{"checkin_project", kCheckinProjectTable}})
+        if (!present.contains(QLatin1String(name), Qt::CaseInsensitive))
+            Statement::exec(db, QString::fromLatin1(sql));
+}
+
 QList<Dialect::NamedStatement> auditTriggers(const QSqlDatabase& db)
 {
     return Dialect::keepRowsTriggers(db, QStringLiteral("audit_log"),
@@ -283,6 +305,7 @@ void create(TransactionStack& transactions)
         Statement::exec(db, QString::fromLatin1(kVerifyModeTable));
         createAuditChains(db, false);
         createAuditPools(db);
+        createCheckinTables(db, {});
         Dialect::setVersion(db, Version);
         if (!Dialect::isServer(db))
             Statement::exec(db, QStringLiteral("pragma application_id = %1").arg(ApplicationId));
@@ -316,6 +339,8 @@ void upgrade(TransactionStack& transactions)
             mendAuditTriggers(transactions);
         if (from < 5 && !present.contains(QStringLiteral("audit_pool"), Qt::CaseInsensitive))
             createAuditPools(db);
+        if (from < 6)
+            createCheckinTables(db, present);
         Dialect::setVersion(db, Version);
     }
     level.commit();

@@ -10,7 +10,7 @@ class TransactionStack;
 // these definitions and the datasets take their grid captions from them.
 namespace Schema {
 
-constexpr int Version = 5;
+constexpr int Version = 6;
 // The mark of this program's SQLite databases (PRAGMA application_id): "BELM".
 constexpr int ApplicationId = 0x42454C4D;
 
@@ -53,7 +53,9 @@ int version(QSqlDatabase& db);
 // Brings a database of an earlier version of this program up to `Version`, keeping everything in
 // it, as one transaction: version 2 adds the audit log, version 3 the verifiable mode's table,
 // version 4 the audit chains of the projects (each project's entries keep the project id as
-// their chain), version 5 the store of the draws' pools. A database of a later version is left alone. Throws DbError.
+// their chain), version 5 the store of the draws' pools, version 6 the check-in tables (guests
+// present, present-only prizes and projects). A database of a later version is left alone.
+// Throws DbError.
 void upgrade(TransactionStack& transactions);
 // Creates the table of audit chains: each project's chain identity (ac_uid), under which its
 // audit entries are kept, so that a project created later under the same id starts a chain of

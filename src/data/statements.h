@@ -64,6 +64,14 @@ inline const QString deletePersons = QStringLiteral("delete from cj_person where
 inline const QString deleteProject = QStringLiteral("delete from cj_item where lt_file=?");
 // A deleted project's verifiable mode goes with it: a later project given the same id starts off.
 inline const QString deleteVerifyMode = QStringLiteral("delete from verify_mode where vm_file=?");
+// A deleted project's check-ins and present-only choices go with it.
+inline const QString deleteCheckins = QStringLiteral("delete from checkin where ci_file=?");
+inline const QString deleteCheckinPrizes = QStringLiteral("delete from checkin_prize where cp_file=?");
+inline const QString deleteCheckinProject = QStringLiteral("delete from checkin_project where cq_file=?");
+// The numbers of the guests present.
+inline const QString presentNumbers = QStringLiteral("select ci_num from checkin where ci_file=?");
+inline const QString presentOnlyPrize =
+    QStringLiteral("select count(*) from checkin_prize where cp_file=? and cp_index=?");
 // The project's chain in the audit log is closed; its entries stay.
 inline const QString deleteAuditChain = QStringLiteral("delete from audit_chain where ac_file=?");
 // Binds: new id, model id. Copies are unlocked at draw 1 with nothing drawn.

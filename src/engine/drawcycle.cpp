@@ -166,7 +166,12 @@ void DrawCycle::at_startExecute()
         RefreshPrizeStatus();
         if (!open && !knownFinished)
             return prizeFinishedElsewhere();
-        buildEligiblePool(m_data, m_run.group, m_run.pool, m_run.poolPhotos, m_run.poolRows);
+        fillPool();
+        preparePhotos();
+        showPoolFingerprint();
+    } else if (m_run.presentOnly) {
+        // Guests keep checking in while the prize is on the board: each draw takes those present now.
+        fillPool();
         preparePhotos();
         showPoolFingerprint();
     }
@@ -511,7 +516,7 @@ void DrawCycle::revealWinners(const QStringList& winners, const QStringList& win
 bool DrawCycle::redrawTaken(const QStringList& taken)
 {
     refreshParticipants(m_data);
-    buildEligiblePool(m_data, m_run.group, m_run.pool, m_run.poolPhotos, m_run.poolRows);
+    fillPool();
     const int poolSize = static_cast<int>(m_run.pool.size());
     QHash<QString, int> position;
     position.reserve(poolSize);

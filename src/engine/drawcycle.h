@@ -195,6 +195,8 @@ private:
     // On a shared server: reads the participants again before the pool is built. A server that
     // cannot be reached is reported (0250) and false returned; the pool then stays as it was.
     bool refreshPool();
+    // The eligible pool of the prize shown, among the guests present for a present-only prize.
+    void fillPool();
     // Winners another station recorded meanwhile: the list is read again and others are drawn
     // from the still-eligible in their place. False when too few are left. Throws DbError.
     // In the verifiable mode the whole draw is computed again from the list read now.

@@ -60,8 +60,22 @@ void rereadParticipants(TFdata& data)
     readParticipants(data, data.isOnServer() ? participantsStamp(data) : QString());
 }
 
+bool isPresentOnly(TFdata& data, const QString& index)
+{
+    return data.scalar(Statements::presentOnlyPrize, {data.currentProject, index}).toInt() > 0;
+}
+
+QSet<QString> presentNumbers(TFdata& data)
+{
+    QSet<QString> numbers;
+    QSqlQuery q = data.exec(Statements::presentNumbers, {data.currentProject});
+    while (q.next())
+        numbers.insert(q.value(0).toString());
+    return numbers;
+}
+
 void buildEligiblePool(TFdata& data, const QString& group, QStringList& pool, QStringList& photos,
-                       QVector<int>& rows)
+                       QVector<int>& rows, const QSet<QString>* present)
 {
     Dataset& persons = *data.qy_person;
     if (group != QLatin1String("00") && !group.isEmpty())
@@ -83,7 +97,10 @@ void buildEligiblePool(TFdata& data, const QString& group, QStringList& pool, QS
     for (int i = 0; i < count; ++i) {
         if (!persons.valueAt(i, lock).toString().trimmed().isEmpty())
             continue;
-        pool << persons.valueAt(i, num).toString();
+        const QString number = persons.valueAt(i, num).toString();
+        if (present && !present->contains(number))
+            continue;
+        pool << number;
         rows << i;
         const QString name = persons.valueAt(i, photoName).toString();
         photos << (name.isEmpty() ? QString()

@@ -236,6 +236,12 @@ void DrawCycle::copyPrizeRow()
     m_run.drawn = p.asInt(QStringLiteral("jx_lvlwin"));
     m_run.level = p.asString(QStringLiteral("jx_level"));
     m_run.group = p.asString(QStringLiteral("jx_md"));
+    try {
+        m_run.presentOnly = isPresentOnly(m_data, p.asString(QStringLiteral("jx_index")));
+    } catch (const DbError&) {
+        // Unknown: drawn as present-only, whose pool then stays empty rather than take in the absent.
+        m_run.presentOnly = true;
+    }
     m_run.quantity = p.asInt(QStringLiteral("jx_qty"));
     m_run.perDraw = p.asInt(QStringLiteral("jx_per"));
     m_run.draws = p.asInt(QStringLiteral("jx_count"));
@@ -259,6 +265,7 @@ void DrawCycle::ShowPrize(const QString& index)
         // The pool of all participants, so that a start says "no prize" (and opens the prize
         // setup) rather than "no participant".
         m_run.group = QStringLiteral("00");
+        m_run.presentOnly = false;
         BuildEligiblePool();
         return;
     }
@@ -350,10 +357,25 @@ bool DrawCycle::refreshPool()
     }
 }
 
+void DrawCycle::fillPool()
+{
+    QSet<QString> present;
+    if (m_run.presentOnly) {
+        try {
+            present = presentNumbers(m_data);
+        } catch (const DbError&) {
+            // Nobody is known present: the start is refused for an empty pool.
+            warn("0250");
+        }
+    }
+    buildEligiblePool(m_data, m_run.group, m_run.pool, m_run.poolPhotos, m_run.poolRows,
+                      m_run.presentOnly ? &present : nullptr);
+}
+
 void DrawCycle::BuildEligiblePool()
 {
     refreshPool();
-    buildEligiblePool(m_data, m_run.group, m_run.pool, m_run.poolPhotos, m_run.poolRows);
+    fillPool();
     preparePhotos();
     m_run.winnersThisStop = 0;
     m_run.winners.clear();

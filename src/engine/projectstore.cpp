@@ -134,7 +134,9 @@ void deleteProject(TFdata& data, const QString& id)
     }
     data.exec(Statements::deleteAuditChain, {id});
     for (const QString* sql : {&Statements::deletePrizes, &Statements::deleteWinners, &Statements::deletePersons,
-                               &Statements::deleteGroups, &Statements::deleteVerifyMode, &Statements::deleteProject})
+                               &Statements::deleteGroups, &Statements::deleteVerifyMode, &Statements::deleteCheckins,
+                               &Statements::deleteCheckinPrizes, &Statements::deleteCheckinProject,
+                               &Statements::deleteProject})
         data.exec(*sql, {id});
     transaction.commit();
 }

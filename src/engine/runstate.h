@@ -26,6 +26,7 @@ struct RunState
 
     QString level;           // jx_level
     QString group = QStringLiteral("00"); // jx_md
+    bool presentOnly = false; // drawn among the guests checked in only
     int quantity = 0;        // jx_qty
     int perDraw = 0;         // jx_per, or the remainder on the last draw
     int draws = 0;           // jx_count

@@ -1,4 +1,5 @@
 #include "manage/prizemanager.h"
+#include "checkin/checkinstore.h"
 #include "ui_prizemanager.h"
 
 #include "data/codepage.h"
@@ -18,6 +19,7 @@
 #include "ui/guardedslot.h"
 #include "ui/panelhost.h"
 
+#include <QCheckBox>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QImageReader>
@@ -177,6 +179,20 @@ void TFjxmana::setupGrid()
 
     m_footer = new GridFooter(view, this);
     m_ui->layoutgrid->addWidget(m_footer);
+    // The current prize drawn among the guests checked in only; written at once.
+    m_present = new QCheckBox(m_data.CatalogueText(QStringLiteral("0529")), this);
+    m_present->setObjectName(QStringLiteral("ckbpresent"));
+    m_ui->layoutgrid->addWidget(m_present);
+    Guarded::connect(m_present, &QCheckBox::clicked, this, m_prompter, [this](bool on) {
+        const QString index = prizes().asString(QStringLiteral("jx_index"));
+        if (index.isEmpty())
+            return;
+        Transaction transaction(m_data);
+        CheckinStore::setPresentOnly(m_data.database(), m_data.currentProject, index, on);
+        transaction.commit();
+    });
+    Guarded::connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this, m_prompter,
+                     [this] { showPresentOnly(); });
     updateFooter();
     if (m_model->rowCount() > 0)
         view->setCurrentIndex(m_model->index(std::max(0, prizes().position()), 0));
@@ -274,6 +290,14 @@ bool TFjxmana::act(const std::function<void()>& handler)
 }
 
 // ---------------------------------------------------------------- class filters
+
+void TFjxmana::showPresentOnly()
+{
+    const QString index = prizes().asString(QStringLiteral("jx_index"));
+    m_present->setEnabled(!index.isEmpty());
+    m_present->setChecked(!index.isEmpty() &&
+                          CheckinStore::isPresentOnly(m_data.database(), m_data.currentProject, index));
+}
 
 void TFjxmana::btnjxokClick()
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+class QCheckBox;
+
 #include "manage/prizechoices.h"
 #include "ui/panelhost.h"
 
@@ -110,6 +112,8 @@ private:
     void exportTextFile();
 
     const std::unique_ptr<Ui::TFjxmana> m_ui;
+    QCheckBox* m_present = nullptr;
+    void showPresentOnly();
     TFdata& m_data;
     Prompter& m_prompter;
     PrizeGridModel* m_model = nullptr;

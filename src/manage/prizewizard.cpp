@@ -1,4 +1,5 @@
 #include "manage/prizewizard.h"
+#include "checkin/checkinstore.h"
 #include "ui_prizewizard.h"
 
 #include "prompt/prompter.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -171,6 +173,14 @@ TFjxaddok::TFjxaddok(TFdata& data, Prompter& prompter, QWidget* parent)
     connect(m_ui->btnnext, &QPushButton::clicked, this, &TFjxaddok::btnnextClick);
     connect(m_ui->btnprior, &QPushButton::clicked, this, &TFjxaddok::btnpriorClick);
     connect(m_ui->btncancel, &QPushButton::clicked, this, &QDialog::reject);
+    // The project's choice: its formal prizes drawn among the guests checked in only.
+    m_present = new QCheckBox(m_data.CatalogueText(QStringLiteral("0530")), this);
+    m_present->setObjectName(QStringLiteral("ckbpresent"));
+    m_ui->layoutbtn1->insertWidget(2, m_present);
+    Guarded::run(m_prompter, [this] {
+        m_presentBefore = CheckinStore::projectPresentOnly(m_data.database(), m_data.currentProject);
+        m_present->setChecked(m_presentBefore);
+    });
     FormCreate();
 }
 
@@ -511,6 +521,32 @@ bool TFjxaddok::Finish()
     return true;
 }
 
+void TFjxaddok::savePresentOnly()
+{
+    const bool present = m_present->isChecked();
+    const QSqlDatabase db = m_data.database();
+    const QString& project = m_data.currentProject;
+    CheckinStore::setProjectPresentOnly(db, project, present);
+    const Dataset& prizes = *m_data.qy_jianpin;
+    const int index = prizes.fieldIndex(QStringLiteral("jx_index"));
+    QStringList formal;
+    for (int row = 0; row < prizes.recordCount(); ++row) {
+        const QString prize = prizes.valueAt(row, index).toString();
+        if (prize.startsWith(QLatin1Char('A')))
+            formal << prize;
+    }
+    // A prize removed here takes its choice with it: a later prize under its index starts free.
+    for (const QString& prize : CheckinStore::presentOnlyPrizes(db, project))
+        if (prize.startsWith(QLatin1Char('A')) && !formal.contains(prize))
+            CheckinStore::setPresentOnly(db, project, prize, false);
+    // Switched, or on: every formal prize follows the project's choice. Left off, the choices
+    // made prize by prize in the prize management stay.
+    if (!present && present == m_presentBefore)
+        return;
+    for (const QString& prize : std::as_const(formal))
+        CheckinStore::setPresentOnly(db, project, prize, present);
+}
+
 void TFjxaddok::savePrizes()
 {
     Dataset& prizes = *m_data.qy_jianpin;
@@ -522,6 +558,8 @@ void TFjxaddok::savePrizes()
         // first: should the prizes fail, rereading it puts its cache right again, while the
         // prize edits stay pending to be corrected.
         Transaction transaction(m_data);
+        // First, from the rows as edited: should it fail, nothing has been sent yet.
+        savePresentOnly();
         if (project.isOpen() && project.locate(QStringLiteral("lt_file"), m_data.currentProject)) {
             project.setValue(QStringLiteral("lt_sumjx"), formalCount());
             project.post();

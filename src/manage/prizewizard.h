@@ -1,5 +1,7 @@
 #pragma once
 
+class QCheckBox;
+
 #include "manage/prizechoices.h"
 
 #include <QDialog>
@@ -81,6 +83,8 @@ private:
     bool Finish();
     // The prizes and the project's prize count in one transaction; throws DbError.
     void savePrizes();
+    // The project's present-only choice, written with the prizes.
+    void savePresentOnly();
 
     bool storeQuantity(int row, const QString& field, const QVariant& value);
     bool storePicture(int row, const QVariant& name);
@@ -97,6 +101,8 @@ private:
     void focusCell(int step, int row, const QString& field);
 
     std::unique_ptr<Ui::TFjxaddok> m_ui;
+    QCheckBox* m_present = nullptr;
+    bool m_presentBefore = false;
     TFdata& m_data;
     Prompter& m_prompter;
     QString m_initials; // catalogue 0006 as read at creation

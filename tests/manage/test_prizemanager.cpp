@@ -10,6 +10,7 @@
 #include "manage/prizemanager.h"
 #include "ui/panelhost.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
@@ -50,6 +51,7 @@ private slots:
     void onlyFormalPrizesAreChanged_data();
     void onlyFormalPrizesAreChanged();
     void lockAndUnlockWriteAtOnceAndKeepTheDrawnCount();
+    void thePresentOnlyChoiceFollowsTheCurrentPrize();
     void declinedOrNeedlessLockChangesNothing();
     void editSavesAShortLastDrawOnlyAfterYes();
     void editRefusesCountsItCannotDraw();
@@ -247,6 +249,26 @@ void TestPrizeManager::onlyFormalPrizesAreChanged()
 }
 
 // ---------------------------------------------------------------- lock and unlock
+
+// The check box shows and sets the current prize's choice, written at once.
+void TestPrizeManager::thePresentOnlyChoiceFollowsTheCurrentPrize()
+{
+    auto manager = openManager();
+    auto* box = manager->findChild<QCheckBox*>(QStringLiteral("ckbpresent"));
+    QVERIFY(box);
+    focusRow(*manager, 2);
+    QVERIFY(!box->isChecked());
+    box->click();
+    QCOMPARE(m_data->scalar(QStringLiteral("select count(*) from checkin_prize where cp_file=? and cp_index='A03'"),
+                            {m_id}).toInt(),
+             1);
+    focusRow(*manager, 1);
+    QVERIFY(!box->isChecked());
+    focusRow(*manager, 2);
+    QVERIFY(box->isChecked());
+    box->click();
+    QCOMPARE(m_data->scalar(QStringLiteral("select count(*) from checkin_prize where cp_file=?"), {m_id}).toInt(), 0);
+}
 
 void TestPrizeManager::lockAndUnlockWriteAtOnceAndKeepTheDrawnCount()
 {

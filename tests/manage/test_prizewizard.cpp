@@ -13,6 +13,7 @@
 #include "manage/prizechoices.h"
 #include "manage/prizegrid.h"
 
+#include <QCheckBox>
 #include <QApplication>
 #include <QDir>
 #include <QImage>
@@ -77,6 +78,7 @@ private slots:
     void nextChecksTheStep();
     void backDoesNotCheck();
     void finishWritesPrizesAndProjectCount();
+    void thePresentOnlyChoiceCoversEveryFormalPrize();
     void hostilePrizeNames_data();
     void hostilePrizeNames();
     void declinedConfirmationSavesNothing();
@@ -708,6 +710,29 @@ void TestPrizeWizard::backDoesNotCheck()
 }
 
 // ---------------------------------------------------------------- ending
+
+// The project's "present guests only" marks every formal prize present-only when it is switched
+// on, and unmarks them when it is switched off; both are kept with the prizes.
+void TestPrizeWizard::thePresentOnlyChoiceCoversEveryFormalPrize()
+{
+    const auto presentOnly = [this] {
+        return m_data->scalar(QStringLiteral("select count(*) from checkin_prize where cp_file=?"), {m_id}).toInt();
+    };
+    for (const bool on : {true, false}) {
+        auto wizard = openWizard();
+        auto* box = wizard->findChild<QCheckBox*>(QStringLiteral("ckbpresent"));
+        QVERIFY(box);
+        QCOMPARE(box->isChecked(), !on);
+        box->setChecked(on);
+        goToStep(*wizard, 4);
+        m_prompter->expect(QStringLiteral("0098"), Prompter::Answer::Yes);
+        wizard->btnnextClick();
+        QCOMPARE(wizard->result(), int(QDialog::Accepted));
+        QCOMPARE(presentOnly(), on ? storedPrizeCount() : 0);
+        QCOMPARE(m_data->scalar(QStringLiteral("select cq_present from checkin_project where cq_file=?"), {m_id}).toInt(),
+                 on ? 1 : 0);
+    }
+}
 
 void TestPrizeWizard::finishWritesPrizesAndProjectCount()
 {

@@ -1,0 +1,63 @@
+#include "app/checkinactions.h"
+
+#include "checkin/checkinbadge.h"
+#include "checkin/checkinserver.h"
+#include "checkin/checkinsetup.h"
+#include "checkin/checkinwindow.h"
+#include "data/datamodule.h"
+#include "data/inifile.h"
+#include "prompt/prompter.h"
+#include "screen/displaysettings.h"
+
+#include <QLocale>
+
+CheckinActions::CheckinActions(TFdata& data, Prompter& prompter, QWidget* board, QObject* parent)
+    : QObject(parent), m_data(data), m_prompter(prompter), m_server(new CheckinServer(data, this)),
+      m_badge(new CheckinBadge(board))
+{
+    connect(m_server, &CheckinServer::presentChanged, this, &CheckinActions::showOnBoard);
+}
+
+CheckinActions::~CheckinActions()
+{
+    m_server->stop();
+}
+
+PrivacyMask CheckinActions::noticeMask() const
+{
+    DisplaySettings settings;
+    settings.read(*DisplaySettings::open(m_data), m_data.language);
+    return settings.number.notice();
+}
+
+void CheckinActions::startIfSet()
+{
+    const CheckinSetup setup = CheckinSetup::read(*DisplaySettings::open(m_data));
+    if (!setup.autostart || m_server->isRunning())
+        return;
+    QString error;
+    if (!m_server->start(setup.options(noticeMask()), &error))
+        m_prompter.message(Prompter::BoxKind::Warning, QStringLiteral("010"), QStringLiteral("0517"), {error});
+    showOnBoard();
+}
+
+void CheckinActions::showWindow(QWidget* parent)
+{
+    TFcheckin::showWindow(m_data, m_prompter, *m_server, noticeMask(), parent);
+    showOnBoard();
+}
+
+void CheckinActions::showOnBoard()
+{
+    const CheckinSetup setup = CheckinSetup::read(*DisplaySettings::open(m_data));
+    if (!m_server->isRunning() || !setup.board) {
+        m_badge->hide();
+        return;
+    }
+    m_badge->setAddress(m_server->pageUrl(TFcheckin::guestHost(setup.address)).toString());
+    const QLocale numbers(QLocale::English);
+    m_badge->setCount(m_data.CatalogueFormat(QStringLiteral("0514"), {numbers.toString(std::max(0, m_server->presentCount())),
+                                                                      numbers.toString(std::max(0, m_server->listSize()))}));
+    m_badge->place();
+    m_badge->show();
+}
