@@ -11,19 +11,6 @@
 
 #include <QWidget>
 
-namespace {
-
-class SilentSound final : public SoundPlayer
-{
-public:
-    void playLooping(const QString&) override {}
-    void stop() override {}
-    bool hasFile() const override { return false; }
-    void playOnce(const QString&) override {}
-};
-
-} // namespace
-
 // A stop of 1000 winners drawn from 100,000 participants, painted on a full-HD board.
 static void BM_StopReveal1000of100k(benchmark::State& state)
 {
@@ -34,7 +21,7 @@ static void BM_StopReveal1000of100k(benchmark::State& state)
     DrawPanel board(&panmain);
     board.applyDefaultLayout();
     panmain.show();
-    SilentSound sound;
+    SilentSoundPlayer sound;
     SeededRandomSource random(3);
     DrawCycle cycle(*project.data, project.prompter, board, sound, random);
     project.open();

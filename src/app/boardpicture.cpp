@@ -24,19 +24,6 @@
 
 namespace BoardPicture {
 
-namespace {
-
-class Silence final : public SoundPlayer
-{
-public:
-    void playLooping(const QString&) override {}
-    void stop() override {}
-    bool hasFile() const override { return false; }
-    void playOnce(const QString&) override {}
-};
-
-} // namespace
-
 QSize parseSize(const QString& text)
 {
     static const QRegularExpression form(QStringLiteral("^\\s*(\\d{3,4})\\s*[xX*]\\s*(\\d{3,4})\\s*$"));
@@ -72,7 +59,7 @@ QImage render(TFdata& data, const QString& project, QSize size)
     panel.ApplyHiddenParts(settings.bu_hide, settings.speed.speed_win_open);
 
     // The engine puts the project and its prize on the board as the draw screen would.
-    Silence silence;
+    SilentSoundPlayer silence;
     SeededRandomSource random(1);
     DrawCycle cycle(data, *data.prompter(), panel, silence, random);
     cycle.setSettings(settings);

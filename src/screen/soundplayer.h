@@ -15,3 +15,14 @@ public:
     // Plays a wave file once, beside the looping player, without waiting.
     virtual void playOnce(const QString& path) = 0;
 };
+
+// A player that plays nothing: for a board drawn where nobody listens (a picture of it, a
+// benchmark).
+class SilentSoundPlayer final : public SoundPlayer
+{
+public:
+    void playLooping(const QString&) override {}
+    void stop() override {}
+    bool hasFile() const override { return false; }
+    void playOnce(const QString&) override {}
+};
