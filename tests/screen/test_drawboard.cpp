@@ -1,6 +1,7 @@
 #include "screen/displaysettings.h"
 #include "screen/drawpanel.h"
 #include "screen/effectlabel.h"
+#include "screen/fadetext.h"
 #include "screen/numbercells.h"
 #include "screen/photocache.h"
 
@@ -153,6 +154,49 @@ private slots:
         QVERIFY(region.boundingRect() == [&] { QRect all; for (const QRect& c : changes) all |= c; return all; }());
         if (changes.size() > 64)
             QVERIFY2(region.rectCount() <= 2 * rows, qPrintable(QString::number(region.rectCount())));
+    }
+
+    // A couplet fades each line in and out and is repainted only while it fades: a holding line
+    // costs nothing on a board that is rolling beside it.
+    void aCoupletRepaintsOnlyWhileItFades()
+    {
+        struct PaintCounter : QObject
+        {
+            int paints = 0;
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                paints += e->type() == QEvent::Paint;
+                return false;
+            }
+        } counter;
+        FadeText couplet;
+        couplet.resize(60, 300);
+        couplet.setDelays(100, 150); // two frames of fade, three of hold
+        couplet.setLines({QStringLiteral("一帆風順"), QStringLiteral("萬事如意")});
+        couplet.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&couplet));
+        couplet.setActive(true);
+        QCoreApplication::processEvents();
+        couplet.installEventFilter(&counter);
+        struct Frame
+        {
+            qreal opacity;
+            bool repainted;
+            const char* line;
+        };
+        const Frame frames[] = {
+            {0.5, true, "一帆風順"},  {1.0, true, "一帆風順"}, {1.0, false, "一帆風順"}, {1.0, false, "一帆風順"},
+            {1.0, false, "一帆風順"}, {0.5, true, "一帆風順"}, {0.0, true, "萬事如意"},  {0.5, true, "萬事如意"},
+        };
+        for (const Frame& frame : frames) {
+            counter.paints = 0;
+            couplet.nextFrame();
+            couplet.repaint(QRect()); // a pending update, if any, is painted now
+            QCoreApplication::processEvents();
+            QCOMPARE(couplet.opacity(), frame.opacity);
+            QCOMPARE(counter.paints > 0, frame.repainted);
+            QCOMPARE(couplet.text(), QString::fromUtf8(frame.line));
+        }
     }
 
     void aLabelDrawsItsTextOnceNotOnEveryRepaint()
