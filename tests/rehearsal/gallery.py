@@ -2,7 +2,7 @@
 """Screenshots of the board as the hall sees it, for the README and for a look before an event.
 
 Runs the real program full screen under a private X server (Xvfb, 1920x1080 unless --size says
-otherwise) with real key events, as the rehearsal does, and photographs:
+otherwise, e.g. 3840x2160) with real key events, as the rehearsal does, and photographs:
 
   gallery-ready.png       the board ready for its first prize
   gallery-rolling.png     the numbers rolling (100 cells)
@@ -16,6 +16,7 @@ It checks only that each draw was recorded; the rehearsal is the test of the eve
 """
 
 import argparse
+import functools
 import os
 import shutil
 import sqlite3
@@ -137,12 +138,18 @@ def main():
     parser.add_argument("--program", required=True, help="the belmor-lottery executable (its folder is copied)")
     parser.add_argument("--out", required=True, help="folder for the screenshots")
     parser.add_argument("--display", help="X display to use (default: a free one)")
+    parser.add_argument("--size", default="1920x1080", help="the screen, WIDTHxHEIGHT (e.g. 3840x2160)")
+    parser.add_argument("--only", choices=("numbers", "photos"), help="one of the two evenings")
     args = parser.parse_args()
+    width, height = (int(v) for v in args.size.lower().split("x"))
+    rehearsal.XSession = functools.partial(rehearsal.XSession, width=width, height=height)
     args.screens = 1
     args.copy_shots = None
     args.keep = False
     status = 0
     for part, prizes in (("numbers", [(1, 1), (5, 5), (25, 25), (100, 100)]), ("photos", [(10, 10)])):
+        if args.only and part != args.only:
+            continue
         rehearsal.PRIZES[:] = prizes
         folder = os.path.join(args.out, part)
         evening = Gallery(argparse.Namespace(**dict(vars(args), out=folder)))
