@@ -4,9 +4,9 @@
 #include "data/codepage.h"
 #include "scene/defaultscene.h"
 #include "scene/scenefile.h"
-#include "screen/drawpanel.h"
-#include "screen/effectlabel.h"
-#include "screen/wincolor.h"
+#include "board/drawpanel.h"
+#include "board/effectlabel.h"
+#include "settings/wincolor.h"
 
 #include <benchmark/benchmark.h>
 

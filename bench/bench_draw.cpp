@@ -9,8 +9,8 @@
 #include "engine/numbergrid.h"
 #include "engine/randomsource.h"
 #include "i18n/messagecatalogue.h"
-#include "screen/numbercells.h"
-#include "screen/privacymask.h"
+#include "board/numbercells.h"
+#include "settings/privacymask.h"
 
 #include <benchmark/benchmark.h>
 

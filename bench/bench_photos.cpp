@@ -2,7 +2,7 @@
 // camera pictures, decoded and scaled to the cells of a five-winner draw from a cold cache.
 #include "benchsupport.h"
 
-#include "screen/photocache.h"
+#include "board/photocache.h"
 
 #include <benchmark/benchmark.h>
 

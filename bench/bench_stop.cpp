@@ -4,8 +4,8 @@
 
 #include "engine/drawcycle.h"
 #include "engine/randomsource.h"
-#include "screen/drawpanel.h"
-#include "screen/soundplayer.h"
+#include "board/drawpanel.h"
+#include "settings/soundplayer.h"
 
 #include <benchmark/benchmark.h>
 

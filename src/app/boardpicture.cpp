@@ -12,9 +12,9 @@
 #include "engine/randomsource.h"
 #include "prompt/prompter.h"
 #include "scene/scenefile.h"
-#include "screen/displaysettings.h"
-#include "screen/drawpanel.h"
-#include "screen/soundplayer.h"
+#include "settings/displaysettings.h"
+#include "board/drawpanel.h"
+#include "settings/soundplayer.h"
 
 #include <QApplication>
 #include <QDir>

@@ -7,7 +7,7 @@
 #include "data/datamodule.h"
 #include "data/inifile.h"
 #include "prompt/prompter.h"
-#include "screen/displaysettings.h"
+#include "settings/displaysettings.h"
 
 #include <QLocale>
 

@@ -8,10 +8,10 @@
 #include "engine/drawcycle.h"
 #include "prompt/prompter.h"
 #include "scene/scenefile.h"
-#include "screen/displaysettings.h"
-#include "screen/drawpanel.h"
-#include "screen/fullscreenhost.h"
-#include "screen/numbercells.h"
+#include "settings/displaysettings.h"
+#include "board/drawpanel.h"
+#include "board/fullscreenhost.h"
+#include "board/numbercells.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -2,7 +2,7 @@
 
 #include "checkin/checkinstore.h"
 #include "checkin/ratelimit.h"
-#include "screen/privacymask.h"
+#include "settings/privacymask.h"
 
 #include <QAbstractHttpServer>
 #include <QElapsedTimer>

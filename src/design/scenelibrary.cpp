@@ -6,7 +6,7 @@
 #include "data/paths.h"
 #include "prompt/prompter.h"
 #include "scene/scenefile.h"
-#include "screen/displaysettings.h"
+#include "settings/displaysettings.h"
 
 #include <QDir>
 #include <QFile>

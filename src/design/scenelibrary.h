@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screen/fontsetting.h"
+#include "settings/fontsetting.h"
 
 #include <QImage>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "design/scenelibrary.h"
-#include "screen/fontsetting.h"
+#include "settings/fontsetting.h"
 
 #include <QDialog>
 

@@ -12,7 +12,7 @@
 #include "engine/verifiablemode.h"
 #include "i18n/messagecatalogue.h"
 #include "prompt/prompter.h"
-#include "screen/soundplayer.h"
+#include "settings/soundplayer.h"
 
 #include <QDir>
 #include <QFileInfo>

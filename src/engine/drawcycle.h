@@ -4,7 +4,7 @@
 #include "engine/runstate.h"
 #include "engine/sasgate.h"
 #include "engine/winnersfiles.h"
-#include "screen/displaysettings.h"
+#include "settings/displaysettings.h"
 
 #include <QList>
 #include <QObject>

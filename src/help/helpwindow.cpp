@@ -6,7 +6,7 @@
 #include "i18n/formtexts.h"
 #include "i18n/windowregistry.h"
 #include "prompt/prompter.h"
-#include "screen/displaysettings.h"
+#include "settings/displaysettings.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "engine/drawcycle.h"
 #include "notice/noticewindow.h"
 #include "prompt/prompter.h"
-#include "screen/effectlabel.h"
+#include "board/effectlabel.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "notice/noticecell.h"
 
-#include "screen/effectlabel.h"
+#include "board/effectlabel.h"
 
 #include <QImageReader>
 #include <QPainter>

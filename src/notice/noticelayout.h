@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screen/privacymask.h"
+#include "settings/privacymask.h"
 
 #include <QHash>
 #include <QRect>

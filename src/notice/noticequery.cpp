@@ -2,7 +2,7 @@
 
 #include "data/datamodule.h"
 #include "data/statements.h"
-#include "screen/displaysettings.h"
+#include "settings/displaysettings.h"
 
 #include <QFileInfo>
 

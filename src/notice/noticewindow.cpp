@@ -6,9 +6,9 @@
 #include "i18n/windowregistry.h"
 #include "notice/noticecell.h"
 #include "notice/noticequery.h"
-#include "screen/displaysettings.h"
-#include "screen/effectlabel.h"
-#include "screen/wincolor.h"
+#include "settings/displaysettings.h"
+#include "board/effectlabel.h"
+#include "settings/wincolor.h"
 
 #include <QGuiApplication>
 #include <QLabel>

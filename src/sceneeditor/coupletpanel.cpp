@@ -6,7 +6,7 @@
 #include "partview.h"
 #include "prompt/prompter.h"
 #include "sceneedit.h"
-#include "screen/scenelook.h"
+#include "settings/scenelook.h"
 #include "setup/effectdialog.h"
 
 #include <QHBoxLayout>

@@ -13,9 +13,9 @@
 #include "scene/defaultscene.h"
 #include "scene/scenefile.h"
 #include "sceneedit.h"
-#include "screen/boardlook.h"
-#include "screen/displaysettings.h"
-#include "screen/scenelook.h"
+#include "board/boardlook.h"
+#include "settings/displaysettings.h"
+#include "settings/scenelook.h"
 #include "setup/effectdialog.h"
 #include "ui/panelhost.h"
 

@@ -5,12 +5,12 @@
 #include "sceneedit.h"
 
 #include "data/codepage.h"
-#include "screen/boardlook.h"
-#include "screen/drawpanel.h"
-#include "screen/effectlabel.h"
-#include "screen/fadetext.h"
-#include "screen/numbercells.h"
-#include "screen/scenelook.h"
+#include "board/boardlook.h"
+#include "board/drawpanel.h"
+#include "board/effectlabel.h"
+#include "board/fadetext.h"
+#include "board/numbercells.h"
+#include "settings/scenelook.h"
 
 #include <QApplication>
 #include <QLabel>

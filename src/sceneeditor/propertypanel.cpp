@@ -3,7 +3,7 @@
 #include "data/codepage.h"
 #include "prompt/prompter.h"
 #include "sceneedit.h"
-#include "screen/scenelook.h"
+#include "settings/scenelook.h"
 #include "setup/colourlist.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "colourlist.h"
 
-#include "screen/wincolor.h"
+#include "settings/wincolor.h"
 
 #include <QPainter>
 #include <QPixmap>

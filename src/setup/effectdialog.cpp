@@ -5,8 +5,8 @@
 #include "i18n/windowregistry.h"
 #include "prompt/prompter.h"
 #include "data/datamodule.h"
-#include "screen/effectlabel.h"
-#include "screen/wincolor.h"
+#include "board/effectlabel.h"
+#include "settings/wincolor.h"
 
 #include <QCheckBox>
 #include <QComboBox>

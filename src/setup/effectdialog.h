@@ -1,7 +1,7 @@
 #pragma once
 
-#include "screen/fontsetting.h"
-#include "screen/texteffect.h"
+#include "settings/fontsetting.h"
+#include "settings/texteffect.h"
 
 #include <QDialog>
 

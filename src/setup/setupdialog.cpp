@@ -11,8 +11,8 @@
 #include "i18n/formtexts.h"
 #include "i18n/windowregistry.h"
 #include "prompt/prompter.h"
-#include "screen/settingranges.h"
-#include "screen/soundplayer.h"
+#include "settings/settingranges.h"
+#include "settings/soundplayer.h"
 
 #include <QCheckBox>
 #include <QComboBox>

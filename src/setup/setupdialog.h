@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screen/displaysettings.h"
+#include "settings/displaysettings.h"
 
 #include <QDialog>
 

@@ -6,8 +6,8 @@
 #include "data/datamodule.h"
 #include "data/dberror.h"
 #include "prompt/prompter.h"
-#include "screen/privacymask.h"
-#include "screen/settingranges.h"
+#include "settings/privacymask.h"
+#include "settings/settingranges.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

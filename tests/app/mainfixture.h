@@ -10,7 +10,7 @@
 #include "engine/drawcycle.h"
 #include "engine/randomsource.h"
 #include "manage/projectactions.h"
-#include "screen/drawpanel.h"
+#include "board/drawpanel.h"
 
 #include <memory>
 

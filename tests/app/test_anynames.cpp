@@ -6,9 +6,9 @@
 #include "notice/noticequery.h"
 #include "scene/defaultscene.h"
 #include "scene/scenefile.h"
-#include "screen/displaysettings.h"
-#include "screen/fadetext.h"
-#include "screen/numbercells.h"
+#include "settings/displaysettings.h"
+#include "board/fadetext.h"
+#include "board/numbercells.h"
 
 #include <QGuiApplication>
 #include <QPainter>

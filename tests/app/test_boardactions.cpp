@@ -3,8 +3,8 @@
 #include "data/inifile.h"
 #include "scene/defaultscene.h"
 #include "scene/scenefile.h"
-#include "screen/displaysettings.h"
-#include "screen/fullscreenhost.h"
+#include "settings/displaysettings.h"
+#include "board/fullscreenhost.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,8 +3,8 @@
 #include "app/boardpicture.h"
 #include "scene/defaultscene.h"
 #include "scene/scenefile.h"
-#include "screen/displaysettings.h"
-#include "screen/numbercells.h"
+#include "settings/displaysettings.h"
+#include "board/numbercells.h"
 
 #include <QtTest>
 

@@ -4,7 +4,7 @@
 #include "manage/prizemanager.h"
 #include "manage/prizewizard.h"
 #include "manage/winnerlist.h"
-#include "screen/numbercells.h"
+#include "board/numbercells.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "mainfixture.h"
 
-#include "screen/soundplayer.h"
+#include "settings/soundplayer.h"
 #include "ui/safeapplication.h"
 
 #include <QAction>

@@ -3,8 +3,8 @@
 #include "data/inifile.h"
 #include "notice/noticeactions.h"
 #include "notice/noticewindow.h"
-#include "screen/displaysettings.h"
-#include "screen/fullscreenhost.h"
+#include "settings/displaysettings.h"
+#include "board/fullscreenhost.h"
 #include "ui/qtprompter.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #include "app/mainfixture.h"
 #include "data/inifile.h"
-#include "screen/displaysettings.h"
-#include "screen/effectlabel.h"
+#include "settings/displaysettings.h"
+#include "board/effectlabel.h"
 #include "setup/setupdialog.h"
 
 #include <QAction>

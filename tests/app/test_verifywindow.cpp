@@ -1,7 +1,7 @@
 #include "mainfixture.h"
 
 #include "data/inifile.h"
-#include "screen/displaysettings.h"
+#include "settings/displaysettings.h"
 #include "engine/auditlog.h"
 #include "engine/verifiablemode.h"
 #include "verify/qrcodelabel.h"

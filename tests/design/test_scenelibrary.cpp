@@ -5,7 +5,7 @@
 #include "data/inifile.h"
 #include "design/scenelibrary.h"
 #include "scene/scenefile.h"
-#include "screen/displaysettings.h"
+#include "settings/displaysettings.h"
 
 #include <QBuffer>
 #include <QDir>

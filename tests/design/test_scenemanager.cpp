@@ -7,7 +7,7 @@
 #include "sceneeditor/sceneedit.h"
 #include "scene/defaultscene.h"
 #include "scene/scenefile.h"
-#include "screen/displaysettings.h"
+#include "settings/displaysettings.h"
 #include "ui/panelhost.h"
 
 #include <QAction>

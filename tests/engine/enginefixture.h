@@ -10,7 +10,7 @@
 #include "engine/board.h"
 #include "engine/drawcycle.h"
 #include "engine/randomsource.h"
-#include "screen/displaysettings.h"
+#include "settings/displaysettings.h"
 
 #include <QSignalSpy>
 #include <QVector>

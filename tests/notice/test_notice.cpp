@@ -6,7 +6,7 @@
 #include "notice/noticefilter.h"
 #include "notice/noticequery.h"
 #include "notice/noticewindow.h"
-#include "screen/effectlabel.h"
+#include "board/effectlabel.h"
 
 #include <QAction>
 #include <QApplication>

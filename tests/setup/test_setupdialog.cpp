@@ -3,9 +3,9 @@
 #include "common/testfolder.h"
 #include "data/datamodule.h"
 #include "data/inifile.h"
-#include "screen/displaysettings.h"
-#include "screen/settingranges.h"
-#include "screen/wincolor.h"
+#include "settings/displaysettings.h"
+#include "settings/settingranges.h"
+#include "settings/wincolor.h"
 #include "setup/colourlist.h"
 #include "setup/setupdialog.h"
 

@@ -27,7 +27,7 @@
 #include "i18n/messagecatalogue.h"
 #include "manage/participantlists.h"
 #include "prompt/prompter.h"
-#include "screen/soundplayer.h"
+#include "settings/soundplayer.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -4,12 +4,12 @@
 
 #include "data/codepage.h"
 #include "scene/scenefile.h"
-#include "screen/boardlook.h"
-#include "screen/effectlabel.h"
-#include "screen/fadetext.h"
-#include "screen/hiddenparts.h"
-#include "screen/numbercells.h"
-#include "screen/scenelook.h"
+#include "board/boardlook.h"
+#include "board/effectlabel.h"
+#include "board/fadetext.h"
+#include "settings/hiddenparts.h"
+#include "board/numbercells.h"
+#include "settings/scenelook.h"
 
 #include <QBitmap>
 #include <QFileInfo>

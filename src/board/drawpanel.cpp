@@ -1,13 +1,13 @@
 #include "drawpanel.h"
 
-#include "screen/boardlook.h"
+#include "board/boardlook.h"
 #include "engine/numbergrid.h"
-#include "screen/displaysettings.h"
-#include "screen/effectlabel.h"
-#include "screen/fadetext.h"
-#include "screen/hiddenparts.h"
-#include "screen/numbercells.h"
-#include "screen/prizecard.h"
+#include "settings/displaysettings.h"
+#include "board/effectlabel.h"
+#include "board/fadetext.h"
+#include "settings/hiddenparts.h"
+#include "board/numbercells.h"
+#include "board/prizecard.h"
 
 #include <QEvent>
 #include <QFileInfo>

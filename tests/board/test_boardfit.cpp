@@ -1,10 +1,10 @@
 #include "data/codepage.h"
 #include "engine/numbergrid.h"
 #include "scene/defaultscene.h"
-#include "screen/displaysettings.h"
-#include "screen/drawpanel.h"
-#include "screen/numbercells.h"
-#include "screen/prizecard.h"
+#include "settings/displaysettings.h"
+#include "board/drawpanel.h"
+#include "board/numbercells.h"
+#include "board/prizecard.h"
 
 #include <QFontMetrics>
 #include <QWidget>

@@ -1,8 +1,8 @@
 #include "common/testfolder.h"
 #include "data/datamodule.h"
 #include "data/inifile.h"
-#include "screen/displaysettings.h"
-#include "screen/settingranges.h"
+#include "settings/displaysettings.h"
+#include "settings/settingranges.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screen/soundplayer.h"
+#include "settings/soundplayer.h"
 
 #include <QObject>
 #include <QString>

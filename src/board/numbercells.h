@@ -1,8 +1,8 @@
 #pragma once
 
-#include "screen/photocache.h"
-#include "screen/scenelook.h"
-#include "screen/texteffect.h"
+#include "board/photocache.h"
+#include "settings/scenelook.h"
+#include "settings/texteffect.h"
 
 #include <QElapsedTimer>
 #include <QHash>

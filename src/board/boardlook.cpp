@@ -1,8 +1,8 @@
 #include "boardlook.h"
 
 #include "data/codepage.h"
-#include "screen/effectlabel.h"
-#include "screen/scenelook.h"
+#include "board/effectlabel.h"
+#include "settings/scenelook.h"
 
 #include <QFileInfo>
 #include <QLinearGradient>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screen/texteffect.h"
+#include "settings/texteffect.h"
 
 #include <QColor>
 #include <QFont>

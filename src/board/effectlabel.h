@@ -1,7 +1,7 @@
 #pragma once
 
-#include "screen/textrender.h"
-#include "screen/texteffect.h"
+#include "board/textrender.h"
+#include "settings/texteffect.h"
 
 #include <QColor>
 #include <QPixmap>

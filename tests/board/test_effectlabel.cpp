@@ -1,7 +1,7 @@
-#include "screen/effectlabel.h"
-#include "screen/fadetext.h"
-#include "screen/textrender.h"
-#include "screen/wincolor.h"
+#include "board/effectlabel.h"
+#include "board/fadetext.h"
+#include "board/textrender.h"
+#include "settings/wincolor.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,5 +1,5 @@
 #include "data/inifile.h"
-#include "screen/texteffect.h"
+#include "settings/texteffect.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -1,6 +1,6 @@
 #include "numbercells.h"
 
-#include "screen/wincolor.h"
+#include "settings/wincolor.h"
 
 #include <QFileInfo>
 #include <QImageReader>

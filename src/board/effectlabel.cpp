@@ -1,6 +1,6 @@
 #include "effectlabel.h"
 
-#include "screen/wincolor.h"
+#include "settings/wincolor.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "textrender.h"
 
-#include "screen/imagefilters.h"
-#include "screen/wincolor.h"
+#include "board/imagefilters.h"
+#include "settings/wincolor.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>

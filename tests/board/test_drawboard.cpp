@@ -1,9 +1,9 @@
-#include "screen/displaysettings.h"
-#include "screen/drawpanel.h"
-#include "screen/effectlabel.h"
-#include "screen/fadetext.h"
-#include "screen/numbercells.h"
-#include "screen/photocache.h"
+#include "settings/displaysettings.h"
+#include "board/drawpanel.h"
+#include "board/effectlabel.h"
+#include "board/fadetext.h"
+#include "board/numbercells.h"
+#include "board/photocache.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,12 +1,12 @@
 #include "data/codepage.h"
 #include "scene/defaultscene.h"
 #include "scene/scenefile.h"
-#include "screen/drawpanel.h"
-#include "screen/effectlabel.h"
-#include "screen/fadetext.h"
-#include "screen/hiddenparts.h"
-#include "screen/numbercells.h"
-#include "screen/wincolor.h"
+#include "board/drawpanel.h"
+#include "board/effectlabel.h"
+#include "board/fadetext.h"
+#include "settings/hiddenparts.h"
+#include "board/numbercells.h"
+#include "settings/wincolor.h"
 
 #include <QBuffer>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "scenelook.h"
 
 #include "data/codepage.h"
-#include "screen/wincolor.h"
+#include "settings/wincolor.h"
 
 Qt::Alignment sceneAlignment(int alignment, int layout)
 {

@@ -1,4 +1,4 @@
-#include "screen/privacymask.h"
+#include "settings/privacymask.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/board.h"
-#include "screen/fontsetting.h"
+#include "settings/fontsetting.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "scene/scenedocument.h"
-#include "screen/fontsetting.h"
-#include "screen/texteffect.h"
+#include "settings/fontsetting.h"
+#include "settings/texteffect.h"
 
 #include <QColor>
 #include <QFont>

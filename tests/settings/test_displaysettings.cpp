@@ -2,8 +2,8 @@
 #include "data/codepage.h"
 #include "data/datamodule.h"
 #include "data/inifile.h"
-#include "screen/displaysettings.h"
-#include "screen/wincolor.h"
+#include "settings/displaysettings.h"
+#include "settings/wincolor.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 #include "data/paths.h"
-#include "screen/displaysettings.h"
-#include "screen/qtsoundplayer.h"
+#include "settings/displaysettings.h"
+#include "board/qtsoundplayer.h"
 
 #include <QAudioOutput>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screen/effectlabel.h"
+#include "board/effectlabel.h"
 
 #include <QStringList>
 #include <QTimer>
