@@ -4,7 +4,7 @@
 
 #include "data/datamodule.h"
 #include "data/inifile.h"
-#include "design/scenemanager.h"
+#include "scenemanager/scenemanager.h"
 #include "engine/drawcycle.h"
 #include "prompt/prompter.h"
 #include "scene/scenefile.h"

@@ -22,7 +22,7 @@
 #include "manage/participantlists.h"
 #include "manage/winnerlist.h"
 #include "manage/listcheck.h"
-#include "maint/dbbackup.h"
+#include "maint/backupdialog.h"
 #include "manage/supplementarydialog.h"
 #include "manage/tempprizedialog.h"
 #include "i18n/windowregistry.h"

@@ -5,7 +5,7 @@
 #include "data/datamodule.h"
 #include "data/dberror.h"
 #include "maint/backup.h"
-#include "maint/dbbackup.h"
+#include "maint/backupdialog.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,7 +5,7 @@
 #include "data/datamodule.h"
 #include "scene/scenefile.h"
 #include "sceneeditor/coupletpanel.h"
-#include "sceneeditor/designedt.h"
+#include "sceneeditor/sceneeditorwindow.h"
 #include "sceneeditor/partview.h"
 #include "sceneeditor/sceneedit.h"
 #include "setup/effectdialog.h"

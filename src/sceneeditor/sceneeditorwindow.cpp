@@ -1,4 +1,4 @@
-#include "designedt.h"
+#include "sceneeditorwindow.h"
 
 #include "data/codepage.h"
 #include "data/datamodule.h"

@@ -1,5 +1,5 @@
-#include "maint/dbbackup.h"
-#include "ui_dbbackup.h"
+#include "maint/backupdialog.h"
+#include "ui_backupdialog.h"
 
 #include "prompt/prompter.h"
 #include "data/datamodule.h"

@@ -3,7 +3,7 @@
 #include "data/codepage.h"
 #include "data/datamodule.h"
 #include "data/inifile.h"
-#include "design/scenelibrary.h"
+#include "scenemanager/scenelibrary.h"
 #include "scene/scenefile.h"
 #include "settings/displaysettings.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "design/scenelibrary.h"
+#include "scenemanager/scenelibrary.h"
 #include "settings/fontsetting.h"
 
 #include <QDialog>

@@ -7,7 +7,7 @@
 #include "settings/displaysettings.h"
 #include "scene/defaultscene.h"
 #include "scene/scenefile.h"
-#include "sceneeditor/designedt.h"
+#include "sceneeditor/sceneeditorwindow.h"
 #include "sceneeditor/propertypanel.h"
 #include "sceneeditor/partview.h"
 #include "sceneeditor/sceneedit.h"
@@ -90,7 +90,7 @@ QByteArray withoutPreview(const QByteArray& file)
 
 } // namespace
 
-class TestDesignEdt : public QObject
+class TestSceneEditorWindow : public QObject
 {
     Q_OBJECT
 
@@ -124,7 +124,7 @@ private:
     QString m_file;
 };
 
-void TestDesignEdt::init()
+void TestSceneEditorWindow::init()
 {
     m_folder = std::make_unique<TestFolder>();
     m_folder->createData();
@@ -132,12 +132,12 @@ void TestDesignEdt::init()
     QVERIFY(QFileInfo(m_file).isFile());
 }
 
-void TestDesignEdt::cleanup()
+void TestSceneEditorWindow::cleanup()
 {
     m_folder.reset();
 }
 
-void TestDesignEdt::keysMoveLockedPartsMouseDoesNot_data()
+void TestSceneEditorWindow::keysMoveLockedPartsMouseDoesNot_data()
 {
     // The full-HD scene on screens of its size and smaller: the mouse moves views in screen
     // pixels, the part moves by as many design pixels; the keys move it by one design pixel.
@@ -148,7 +148,7 @@ void TestDesignEdt::keysMoveLockedPartsMouseDoesNot_data()
     QTest::newRow("1280x800, two thirds") << QSize(1280, 800) << QPoint(30, 15) << QSize(12, 6);
 }
 
-void TestDesignEdt::keysMoveLockedPartsMouseDoesNot()
+void TestSceneEditorWindow::keysMoveLockedPartsMouseDoesNot()
 {
     QFETCH(QSize, screen);
     QFETCH(QPoint, dragged);
@@ -185,7 +185,7 @@ void TestDesignEdt::keysMoveLockedPartsMouseDoesNot()
     QCOMPARE(placeOf(edit.part(Prize)), QRect(locked.topLeft() + dragged, locked.size() + grown));
 }
 
-void TestDesignEdt::designSizeKeptOnSmallerScreens_data()
+void TestSceneEditorWindow::designSizeKeptOnSmallerScreens_data()
 {
     QTest::addColumn<QString>("scene");
     QTest::addColumn<QSize>("screen");
@@ -199,7 +199,7 @@ void TestDesignEdt::designSizeKeptOnSmallerScreens_data()
                                            << QSize(1024, 768);
 }
 
-void TestDesignEdt::designSizeKeptOnSmallerScreens()
+void TestSceneEditorWindow::designSizeKeptOnSmallerScreens()
 {
     QFETCH(QString, scene);
     QFETCH(QSize, screen);
@@ -229,7 +229,7 @@ void TestDesignEdt::designSizeKeptOnSmallerScreens()
         QCOMPARE(placeOf(again.part(i)), placeOf(original.part(i)));
 }
 
-void TestDesignEdt::effectButtonOnlyForLabels()
+void TestSceneEditorWindow::effectButtonOnlyForLabels()
 {
     TFdesignedt editor(m_folder->data(), m_folder->prompter(), m_file);
     for (int i = 0; i < ScenePartCount; ++i) {
@@ -249,7 +249,7 @@ void TestDesignEdt::effectButtonOnlyForLabels()
     QVERIFY(editor.inspector()->unlockButton()->isEnabled());
 }
 
-void TestDesignEdt::inspectorHidesPart()
+void TestSceneEditorWindow::inspectorHidesPart()
 {
     TFdesignedt editor(m_folder->data(), m_folder->prompter(), m_file);
     editor.show();
@@ -271,7 +271,7 @@ void TestDesignEdt::inspectorHidesPart()
     QCOMPARE(editor.inspector()->parentWidget(), &editor);
 }
 
-void TestDesignEdt::propertiesUndoAndSave_data()
+void TestSceneEditorWindow::propertiesUndoAndSave_data()
 {
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("property");
@@ -304,7 +304,7 @@ void TestDesignEdt::propertiesUndoAndSave_data()
     QTest::newRow("Transparent of the draw area") << Area << "Transparent" << QVariant(true) << 1;
 }
 
-void TestDesignEdt::propertiesUndoAndSave()
+void TestSceneEditorWindow::propertiesUndoAndSave()
 {
     QFETCH(int, index);
     QFETCH(QString, property);
@@ -357,7 +357,7 @@ void TestDesignEdt::propertiesUndoAndSave()
         QCOMPARE(list->currentData().toInt(), expected);
 }
 
-void TestDesignEdt::fontChooser()
+void TestSceneEditorWindow::fontChooser()
 {
     TFdesignedt editor(m_folder->data(), m_folder->prompter(), m_file);
     editor.SelectPart(Prize);
@@ -388,7 +388,7 @@ void TestDesignEdt::fontChooser()
     QCOMPARE(editor.edit().part(Prize), before);
 }
 
-void TestDesignEdt::effectDialogChangesFont()
+void TestSceneEditorWindow::effectDialogChangesFont()
 {
     {
         TFdesignedt editor(m_folder->data(), m_folder->prompter(), m_file);
@@ -435,7 +435,7 @@ void TestDesignEdt::effectDialogChangesFont()
     QVERIFY(label->effect().shadow.enabled);
 }
 
-void TestDesignEdt::backgroundAsOnTheBoard()
+void TestSceneEditorWindow::backgroundAsOnTheBoard()
 {
     // The main window's background picture, chosen in the display settings.
     QImage green(64, 48, QImage::Format_RGB32);
@@ -472,7 +472,7 @@ void TestDesignEdt::backgroundAsOnTheBoard()
     QVERIFY(plate.pixelColor(plate.width() / 2, plate.height() / 2) != seen);
 }
 
-void TestDesignEdt::coupletsFadeWhenShown()
+void TestSceneEditorWindow::coupletsFadeWhenShown()
 {
     constexpr int Left = 13;
     constexpr int Right = 14;
@@ -505,7 +505,7 @@ void TestDesignEdt::coupletsFadeWhenShown()
     QCOMPARE(editor.partView(Right)->isFading(), edit.part(Right).visible);
 }
 
-void TestDesignEdt::undoRedoKeys()
+void TestSceneEditorWindow::undoRedoKeys()
 {
     TFdesignedt editor(m_folder->data(), m_folder->prompter(), m_file);
     editor.show();
@@ -524,7 +524,7 @@ void TestDesignEdt::undoRedoKeys()
     QCOMPARE(editor.partView(Name)->x(), editor.viewScale().toView(before.left - 1));
 }
 
-void TestDesignEdt::listsAndProjectTitles()
+void TestSceneEditorWindow::listsAndProjectTitles()
 {
     SampleProject::create(m_folder->data());
     m_folder->setCatalogueText(QStringLiteral("0133"), QStringLiteral("Part: "));
@@ -536,7 +536,7 @@ void TestDesignEdt::listsAndProjectTitles()
     QCOMPARE(editor.edit().part(1).caption, QByteArray("Sample subtitle"));
 }
 
-void TestDesignEdt::pictureForLogo()
+void TestSceneEditorWindow::pictureForLogo()
 {
     TFdesignedt editor(m_folder->data(), m_folder->prompter(), m_file);
     editor.SelectPart(Prize);
@@ -567,7 +567,7 @@ void TestDesignEdt::pictureForLogo()
     QCOMPARE(editor.edit().scene().logo, before);
 }
 
-void TestDesignEdt::unnamedPartKeepsBuiltInPlace()
+void TestSceneEditorWindow::unnamedPartKeepsBuiltInPlace()
 {
     SceneDocument scene;
     QVERIFY(readSceneFile(m_file, scene).ok());
@@ -592,7 +592,7 @@ void TestDesignEdt::unnamedPartKeepsBuiltInPlace()
     QCOMPARE(editor.inspector()->partList()->count(), ScenePartCount);
 }
 
-void TestDesignEdt::savesTwiceAlike()
+void TestSceneEditorWindow::savesTwiceAlike()
 {
     TFdesignedt editor(m_folder->data(), m_folder->prompter(), m_file);
     editor.show();
@@ -615,7 +615,7 @@ void TestDesignEdt::savesTwiceAlike()
     QVERIFY(!QImage::fromData(read.logo.data).isNull());
 }
 
-void TestDesignEdt::savedSceneReadsBack()
+void TestSceneEditorWindow::savedSceneReadsBack()
 {
     ScenePart moved;
     {
@@ -635,7 +635,7 @@ void TestDesignEdt::savedSceneReadsBack()
     QCOMPARE(again.partView(Prize)->geometry(), shownPlace(again, Prize));
 }
 
-void TestDesignEdt::aTrembleIsNoDragAndEscPutsADragBack()
+void TestSceneEditorWindow::aTrembleIsNoDragAndEscPutsADragBack()
 {
     TFdesignedt editor(m_folder->data(), m_folder->prompter(), m_file);
     editor.resize(1920, 1080);
@@ -669,7 +669,7 @@ void TestDesignEdt::aTrembleIsNoDragAndEscPutsADragBack()
     QVERIFY(!edit.undoStack()->canUndo());
 }
 
-void TestDesignEdt::leaving()
+void TestSceneEditorWindow::leaving()
 {
     const QByteArray original = QFileInfo(m_file).isFile() ? [this] {
         QFile f(m_file);
@@ -712,7 +712,7 @@ void TestDesignEdt::leaving()
 }
 
 // 工具->> opens the toolbar's commands as a menu, and its entries run them.
-void TestDesignEdt::toolsCaptionListsTheCommands()
+void TestSceneEditorWindow::toolsCaptionListsTheCommands()
 {
     TFdesignedt editor(m_folder->data(), m_folder->prompter(), m_file);
     editor.show();
@@ -738,5 +738,5 @@ void TestDesignEdt::toolsCaptionListsTheCommands()
     QCOMPARE(editor.edit().part(Prize).left, left + 1);
 }
 
-QTEST_MAIN(TestDesignEdt)
-#include "test_designedt.moc"
+QTEST_MAIN(TestSceneEditorWindow)
+#include "test_sceneeditorwindow.moc"

@@ -1,4 +1,4 @@
-#include "design/scenelibrary.h"
+#include "scenemanager/scenelibrary.h"
 
 #include "data/codepage.h"
 #include "data/datamodule.h"

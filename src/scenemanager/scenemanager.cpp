@@ -1,6 +1,6 @@
-#include "design/scenemanager.h"
+#include "scenemanager/scenemanager.h"
 
-#include "sceneeditor/designedt.h"
+#include "sceneeditor/sceneeditorwindow.h"
 
 #include "data/datamodule.h"
 #include "data/inifile.h"
