@@ -4,6 +4,7 @@
 
 #include "data/codepage.h"
 #include "screen/boardlook.h"
+#include "screen/checkincode.h"
 #include "screen/drawpanel.h"
 #include "screen/effectlabel.h"
 #include "screen/fadetext.h"
@@ -84,6 +85,13 @@ PartView::PartView(int index, QWidget* parent)
         m_image = new QLabel(this);
         m_image->setAttribute(Qt::WA_TransparentForMouseEvents);
         break;
+    case 'Q': {
+        // The check-in's code: a placeholder, the code itself is made when check-in opens.
+        auto* code = new CheckinCodeView(this);
+        code->setToolTip(info.hint());
+        m_look = code;
+        break;
+    }
     default:
         break;
     }

@@ -1,6 +1,7 @@
 #include "drawpanel.h"
 
 #include "screen/boardlook.h"
+#include "screen/checkincode.h"
 #include "engine/numbergrid.h"
 #include "screen/displaysettings.h"
 #include "screen/effectlabel.h"
@@ -156,6 +157,10 @@ DrawPanel::DrawPanel(QWidget* panmain)
     lblchainhead->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 170); background: transparent;"));
     lblchainhead->setFont(QFont(QStringLiteral("monospace"), 9));
     lblchainhead->hide();
+    qrcheckin = new CheckinCodeView(panmain);
+    qrcheckin->setObjectName(QStringLiteral("qrcheckin"));
+    qrcheckin->setToolTip(QStringLiteral("簽到QR碼"));
+    lblcheckin = makeLabel(QStringLiteral("lblcheckin"), QStringLiteral("簽到人數"));
     m_cells = new NumberCells(panmain);
     m_card = new PrizeCard(panmain);
     m_card->hide();
@@ -185,6 +190,9 @@ DrawPanel::DrawPanel(QWidget* panmain)
     lblltystate->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblltystate->setEffect(softShadow());
     lblltyclose->setFont(font(12, true));
+    lblcheckin->setFont(font(22, true));
+    lblcheckin->setTextColor(Gold);
+    lblcheckin->setEffect(softShadow());
     lblltyclose->setTextColor(LightGold);
     for (FadeText* f : {fttltyleft, fttltyright}) {
         f->setFont(font(24, true));
@@ -207,6 +215,8 @@ DrawPanel::DrawPanel(QWidget* panmain)
     imgby1->hide();
     imgby2->hide();
     imglogo->hide();
+    qrcheckin->hide();
+    lblcheckin->hide();
     applyDefaultLayout();
 }
 
@@ -251,6 +261,9 @@ void DrawPanel::applyDefaultLayout()
     lblby2->setGeometry(scaled(QRect(700, 700, 300, 30), panel));
     imgby1->setGeometry(scaled(QRect(24, 140, 100, 100), panel));
     imgby2->setGeometry(scaled(QRect(900, 140, 100, 100), panel));
+    // The check-in's code above the right couplet, its count under the board.
+    qrcheckin->setGeometry(scaled(QRect(916, 8, 100, 150), panel));
+    lblcheckin->setGeometry(scaled(QRect(560, 692, 440, 36), panel));
 
     // The board and its parts, relative to the board template.
     const QRect board = scaled(QRect(112, 150, 800, 540), panel);
@@ -662,4 +675,32 @@ void DrawPanel::setPoolFingerprint(const QString& sha256, int size)
     lblpoolsha->move(m_panmain->width() - lblpoolsha->width() - 6, 2);
     lblpoolsha->show();
     lblpoolsha->raise();
+}
+
+// ---------------------------------------------------------------- the check-in
+
+void DrawPanel::setCheckinCode(const QImage& modules, const QString& address)
+{
+    qrcheckin->setCode(modules, address);
+}
+
+void DrawPanel::setCheckinCount(const QString& text)
+{
+    m_checkinCount = text;
+    lblcheckin->setText(text);
+}
+
+void DrawPanel::setCheckinOpen(bool open)
+{
+    m_checkinOpen = open;
+    showCheckinParts();
+}
+
+void DrawPanel::showCheckinParts()
+{
+    for (QWidget* w : {static_cast<QWidget*>(qrcheckin), static_cast<QWidget*>(lblcheckin)}) {
+        w->setVisible(m_checkinOpen && m_checkinPresence.value(w, true));
+        if (!w->isHidden())
+            w->raise();
+    }
 }
