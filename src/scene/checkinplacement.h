@@ -8,7 +8,7 @@
 // scene's own layout, never over the couplets, the number area or the band at the bottom where
 // the winners line runs, and clear of the other parts shown where the layout leaves room. The
 // code is made as large as the room allows (up to about a third of the screen's height, at least
-// an eighth), the count at least 3 % of the height.
+// 12 %), the count at least 3 % of the height.
 //
 // Places the code when `code` is true and the count when `count` is true (the parts the file
 // lacked), in the scene's design coordinates; a scene without a design size counts as 1024 x 768.

@@ -279,9 +279,9 @@ SceneDocument festiveHdScene(int codePage, SceneTheme theme)
 
     // While check-in is open: the code beside the number area, large enough to scan from the
     // hall, and the count under it, readable from the back (about 3.5 % of the height).
-    b.place("qrcheckin", 1320, 340, 380, 380);
-    ScenePart& present = b.label("lblcheckin", QRect(1300, 728, 420, 64), {"已簽到 1,234 / 3,000", "已签到 1,234 / 3,000"},
-                                 28, c.text, kBold);
+    b.place("qrcheckin", 1320, 348, 380, 380);
+    ScenePart& present = b.label("lblcheckin", QRect(1316, 736, 396, 64), {"已簽到 1,234 / 3,000", "已签到 1,234 / 3,000"},
+                                 27, c.text, kBold);
     shade(present, 2);
     return scene;
 }

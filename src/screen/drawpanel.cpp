@@ -19,6 +19,9 @@
 #include <QPushButton>
 #include <QRadialGradient>
 #include <QRandomGenerator>
+#include <QTimer>
+
+#include <cstdio>
 
 namespace {
 
@@ -218,6 +221,19 @@ DrawPanel::DrawPanel(QWidget* panmain)
     qrcheckin->hide();
     lblcheckin->hide();
     applyDefaultLayout();
+
+    // BELMOR_FRAME_LOG=1: the number cells' paints of every second on the error output
+    // ("belmor-frames 58"), for measuring the roll under load. Off, it costs one test per event.
+    if (qEnvironmentVariableIsSet("BELMOR_FRAME_LOG")) {
+        m_frameLog = new QTimer(this);
+        m_frameLog->setInterval(1000);
+        connect(m_frameLog, &QTimer::timeout, this, [this] {
+            std::fprintf(stderr, "belmor-frames %d\n", m_framesPainted);
+            std::fflush(stderr);
+            m_framesPainted = 0;
+        });
+        m_frameLog->start();
+    }
 }
 
 DrawPanel::~DrawPanel() = default;
@@ -361,6 +377,8 @@ void DrawPanel::restartWinnersLineFromRight()
 
 bool DrawPanel::eventFilter(QObject* watched, QEvent* event)
 {
+    if (m_frameLog && watched == m_cells && event->type() == QEvent::Paint)
+        ++m_framesPainted;
     if (event->type() == QEvent::ToolTip)
         return true;
     return QObject::eventFilter(watched, event);

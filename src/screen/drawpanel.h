@@ -208,6 +208,8 @@ private:
     // The check-in's parts present as the scene left them (the built-in layout shows both).
     QHash<QWidget*, bool> m_checkinPresence;
     void showCheckinParts();
+    class QTimer* m_frameLog = nullptr; // only with BELMOR_FRAME_LOG set
+    int m_framesPainted = 0;
     QLabel* lblpoolsha = nullptr; // the pool's fingerprint, top right in small type
     QLabel* lblchainhead = nullptr; // the audit log's head, top left in small type
     NumberCells* m_cells = nullptr;

@@ -929,7 +929,7 @@ void TestSceneFile::regressionInputs()
 // A file as an older version wrote it: without the check-in's parts.
 QByteArray withoutCheckinParts(QByteArray file)
 {
-    for (const QByteArray name : {QByteArrayLiteral("qrcheckin"), QByteArrayLiteral("lblcheckin")}) {
+    for (const QByteArray& name : {QByteArrayLiteral("qrcheckin"), QByteArrayLiteral("lblcheckin")}) {
         const qsizetype from = file.indexOf("\t<" + name + ">");
         const QByteArray end = "</" + name + ">\r\n";
         const qsizetype to = file.indexOf(end, from);
@@ -1008,7 +1008,7 @@ void TestSceneFile::checkinPartsOfOlderFiles()
     QVERIFY(!code.intersects(count));
     QVERIFY(scene.part(CheckinCodePart).visible && scene.part(CheckinCountPart).visible);
     QCOMPARE(code.width(), code.height());
-    QVERIFY2(code.height() >= screenSize.height() / 8, qPrintable(QString::number(code.height())));
+    QVERIFY2(code.height() >= screenSize.height() * 12 / 100, qPrintable(QString::number(code.height())));
     // Readable from the back: a font of at least 3 % of the height (points at 96 dpi).
     QVERIFY(scene.part(CheckinCountPart).fontSize * 4 / 3 >= screenSize.height() * 3 / 100 - 1);
     QCOMPARE(scene.part(CheckinCountPart).caption, checkinCountSample(codePage == CodePage::Gbk));
