@@ -13,6 +13,8 @@
 
 #include <QLocale>
 
+#include <cstdio>
+
 CheckinActions::CheckinActions(TFdata& data, Prompter& prompter, DrawPanel& board, QObject* parent)
     : QObject(parent), m_data(data), m_prompter(prompter), m_server(new CheckinServer(data, this)), m_board(board)
 {
@@ -57,8 +59,14 @@ void CheckinActions::showOnBoard()
     }
     const QString url = m_server->pageUrl(TFcheckin::guestHost(setup.address)).toString();
     // The code is made again only when the address changes (a new token), not at every count.
-    if (url != m_board.checkinCode().address())
+    if (url != m_board.checkinCode().address()) {
         m_board.setCheckinCode(qrModules(url), url);
+        // A measuring run (bench/checkin_board_load.py) reads the page's address here.
+        if (qEnvironmentVariableIsSet("BELMOR_FRAME_LOG")) {
+            std::fprintf(stderr, "belmor-checkin %s\n", qPrintable(url));
+            std::fflush(stderr);
+        }
+    }
     const QLocale numbers(QLocale::English);
     m_board.setCheckinCount(m_data.CatalogueFormat(QStringLiteral("0514"), {numbers.toString(std::max(0, m_server->presentCount())),
                                                                             numbers.toString(std::max(0, m_server->listSize()))}));

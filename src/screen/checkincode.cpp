@@ -95,8 +95,8 @@ void CheckinCodeView::paintEvent(QPaintEvent*)
         // The placeholder: finder squares in three corners and the part's name in the middle.
         const int unit = std::max(1, l.code.width() / 41);
         painter.setRenderHint(QPainter::Antialiasing, false);
-        const QPoint corners[] = {l.code.topLeft(), QPoint(l.code.right() - 11 * unit, l.code.top()),
-                                  QPoint(l.code.left(), l.code.bottom() - 11 * unit)};
+        const QPoint corners[] = {l.code.topLeft(), QPoint(l.code.right() + 1 - 15 * unit, l.code.top()),
+                                  QPoint(l.code.left(), l.code.bottom() + 1 - 15 * unit)};
         for (const QPoint& corner : corners) {
             const QRect outer(corner + QPoint(4 * unit, 4 * unit), QSize(7 * unit, 7 * unit));
             painter.fillRect(outer, Qt::black);

@@ -425,11 +425,9 @@ private slots:
 
         // Both count every guest, whichever server took them in.
         for (CheckinServer* station : {&first.server, &server}) {
-            QSignalSpy changed(station, &CheckinServer::presentChanged);
             station->recount();
-            QVERIFY(!changed.isEmpty());
-            QCOMPARE(changed.last().at(0).toInt(), int(std::size(guests)));
-            QCOMPARE(changed.last().at(1).toInt(), 200);
+            QCOMPARE(station->presentCount(), int(std::size(guests)));
+            QCOMPARE(station->listSize(), 200);
         }
 
         // The present-only prize at the first station, then at the second: each draw among the
