@@ -616,6 +616,10 @@ bool TFdesignedt::at_saveExecute()
 
 void TFdesignedt::leave()
 {
+    // Esc during a drag puts the part back; the editor stays open.
+    for (PartView* view : findChildren<PartView*>())
+        if (view->cancelDrag())
+            return;
     switch (m_prompter.message(Prompter::BoxKind::ThreeWay, QStringLiteral("013"), QStringLiteral("0112"))) {
     case Prompter::Answer::Yes:
         if (!at_saveExecute())

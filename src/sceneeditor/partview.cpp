@@ -1,5 +1,7 @@
 #include "partview.h"
 
+#include <QApplication>
+
 #include "sceneedit.h"
 
 #include "data/codepage.h"
@@ -11,6 +13,7 @@
 #include "screen/numbercells.h"
 #include "screen/scenelook.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -237,6 +240,7 @@ void PartView::mousePressEvent(QMouseEvent* event)
         return;
     m_pressAt = event->globalPosition().toPoint();
     m_startGeometry = geometry();
+    m_dragStarted = false;
     const QPoint p = event->position().toPoint();
     m_drag = p.x() >= width() - CornerGrip && p.y() >= height() - CornerGrip ? Drag::Resize : Drag::Move;
 }
@@ -250,6 +254,12 @@ void PartView::mouseMoveEvent(QMouseEvent* event)
         return;
     }
     const QPoint delta = event->globalPosition().toPoint() - m_pressAt;
+    // A hand trembling on a click moves nothing: the drag starts beyond the system's distance.
+    if (!m_dragStarted) {
+        if (delta.manhattanLength() < QApplication::startDragDistance())
+            return;
+        m_dragStarted = true;
+    }
     QRect g = m_startGeometry;
     if (m_drag == Drag::Move)
         g.translate(delta);
@@ -258,6 +268,18 @@ void PartView::mouseMoveEvent(QMouseEvent* event)
                         qMax(qMin(SceneEdit::MinimumSize, m_startGeometry.height()), g.height() + delta.y())));
     setGeometry(g);
     emit moving(m_index);
+}
+
+bool PartView::cancelDrag()
+{
+    if (m_drag == Drag::None)
+        return false;
+    m_drag = Drag::None;
+    if (geometry() != m_startGeometry) {
+        setGeometry(m_startGeometry);
+        emit moving(m_index);
+    }
+    return true;
 }
 
 void PartView::mouseReleaseEvent(QMouseEvent* event)

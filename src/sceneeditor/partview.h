@@ -30,6 +30,8 @@ public:
     int index() const { return m_index; }
     void show(const ScenePart& part, const QStringList& lines, const QImage& picture);
     void setMovable(bool movable) { m_movable = movable; }
+    // Puts a part being dragged back where the drag began; false when no drag is under way.
+    bool cancelDrag();
     void setOutlined(bool outlined);
     bool isOutlined() const { return m_outlined; }
     // The couplet column's fade: how long a line fades and stays, and whether it runs.
@@ -78,6 +80,7 @@ private:
     bool m_hovered = false;
     bool m_shown = false; // visible as last shown
     enum class Drag { None, Move, Resize } m_drag = Drag::None;
+    bool m_dragStarted = false; // the mouse went beyond the drag distance since the press
     QPoint m_pressAt;
     QRect m_startGeometry;
 };

@@ -42,29 +42,34 @@ void FadeText::setDelays(int fadeMs, int lineMs)
 
 void FadeText::tick()
 {
+    const qreal before = opacity();
     if (m_lines.size() <= 1) {
         m_step = m_fadeSteps; // a single line simply stays
-        update();
-        return;
-    }
-    if (++m_step >= 2 * m_fadeSteps + m_holdSteps) {
+    } else if (++m_step >= 2 * m_fadeSteps + m_holdSteps) {
         m_step = 0;
         m_line = (m_line + 1) % m_lines.size();
         setText(m_lines.value(m_line));
     }
-    update();
+    // While a line holds nothing changes on screen: the column is repainted only as it fades
+    // (it lies over the board's background, which a repaint draws again).
+    if (opacity() != before)
+        update();
+}
+
+qreal FadeText::opacity() const
+{
+    if (!m_timer.isActive() || m_lines.size() <= 1)
+        return 1.0;
+    if (m_step < m_fadeSteps)
+        return qreal(m_step) / m_fadeSteps;
+    if (m_step > m_fadeSteps + m_holdSteps)
+        return qreal(2 * m_fadeSteps + m_holdSteps - m_step) / m_fadeSteps;
+    return 1.0;
 }
 
 void FadeText::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    qreal opacity = 1.0;
-    if (m_timer.isActive() && m_lines.size() > 1) {
-        if (m_step < m_fadeSteps)
-            opacity = qreal(m_step) / m_fadeSteps;
-        else if (m_step > m_fadeSteps + m_holdSteps)
-            opacity = qreal(2 * m_fadeSteps + m_holdSteps - m_step) / m_fadeSteps;
-    }
-    painter.setOpacity(opacity);
+    painter.setOpacity(opacity());
     painter.drawPixmap(0, 0, rendered());
 }

@@ -23,6 +23,8 @@ public:
     void setDelays(int fadeMs, int lineMs);
     // One frame of the fade (the column's timer runs it every 50 ms).
     void nextFrame() { tick(); }
+    // How much of the line shows now, from 0 to 1.
+    qreal opacity() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

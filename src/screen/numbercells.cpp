@@ -52,6 +52,7 @@ void NumberCells::setLook(const CellLook& look)
         return;
     m_look = look;
     m_plates = QImage();
+    placeAll();
     update();
 }
 
@@ -63,6 +64,7 @@ void NumberCells::setTemplate(const QFont& font, const QColor& textColour, const
     m_glyphs.clear();
     m_lineHeight = -1;
     m_plates = QImage();
+    placeAll();
     update();
 }
 
@@ -70,6 +72,7 @@ void NumberCells::layoutCells(const QVector<QRect>& rects, int pointSize, bool p
 {
     m_rects = rects;
     m_texts = QVector<QString>(rects.size());
+    m_placed = QVector<Placement>(rects.size());
     m_photos = QVector<QImage>(rects.size());
     m_photoMode = photoMode;
     m_nameStrip = 0;
@@ -101,6 +104,7 @@ void NumberCells::layoutFittedCells(const QVector<QRect>& rects, int maxPointSiz
 {
     m_rects = rects;
     m_texts = QVector<QString>(rects.size());
+    m_placed = QVector<Placement>(rects.size());
     m_photos = QVector<QImage>(rects.size());
     m_photoMode = photoMode;
     m_cellFont = m_font;
@@ -150,8 +154,12 @@ void NumberCells::setCellText(int i, const QString& text)
 {
     if (i < 0 || i >= m_texts.size() || m_texts[i] == text)
         return;
+    // Only the pixels of the old value and of the new one change: a rolling board repaints its
+    // numbers, not the plates and the background between them.
+    const QRect before = m_placed[i].ink;
     m_texts[i] = text;
-    m_dirty |= m_rects[i];
+    m_placed[i] = text.isEmpty() ? Placement() : placeText(m_rects[i], text);
+    m_dirty.append(before | m_placed[i].ink);
 }
 
 void NumberCells::warmPhotos(const QStringList& files, const QSize& cellSize)
@@ -166,7 +174,7 @@ void NumberCells::setCellPhoto(int i, const QString& path, bool now)
     const QImage image = now ? m_photoCache.load(path) : m_photoCache.find(path);
     if (image.cacheKey() != m_photos[i].cacheKey() || image.isNull() != m_photos[i].isNull()) {
         m_photos[i] = image;
-        m_dirty |= m_rects[i];
+        m_dirty.append(m_rects[i]);
     }
 }
 
@@ -174,7 +182,7 @@ void NumberCells::clearCellPhoto(int i)
 {
     if (i >= 0 && i < m_photos.size() && !m_photos[i].isNull()) {
         m_photos[i] = QImage();
-        m_dirty |= m_rects[i];
+        m_dirty.append(m_rects[i]);
     }
 }
 
@@ -182,9 +190,10 @@ void NumberCells::clearCells()
 {
     m_revealTimer.stop();
     m_texts.fill(QString());
+    m_placed.fill(Placement());
     m_photos.fill(QImage());
     m_visible = false;
-    m_dirty = QRect();
+    m_dirty.clear();
     update();
 }
 
@@ -197,9 +206,40 @@ void NumberCells::showCells()
 void NumberCells::flush()
 {
     if (!m_dirty.isEmpty()) {
-        update(m_dirty);
-        m_dirty = QRect();
+        update(changedRegion(m_dirty));
+        m_dirty.clear();
     }
+}
+
+QRegion NumberCells::changedRegion(QVector<QRect> rects)
+{
+    rects.removeIf([](const QRect& r) { return r.isEmpty(); });
+    // A big draw changes every cell on each tick: the values of a grid row are repainted as one
+    // band (the gaps between them included), so the repaint stays a few rectangles, not thousands.
+    if (rects.size() > 32) {
+        std::sort(rects.begin(), rects.end(), [](const QRect& a, const QRect& b) { return a.top() < b.top(); });
+        QVector<QRect> bands;
+        for (const QRect& r : std::as_const(rects)) {
+            if (!bands.isEmpty() && r.top() <= bands.last().bottom())
+                bands.last() |= r;
+            else
+                bands.append(r);
+        }
+        rects = bands;
+    }
+    // Joined two by two: adding rectangles one at a time to a region costs the square of their count.
+    QVector<QRegion> regions;
+    regions.reserve(rects.size());
+    for (const QRect& r : std::as_const(rects))
+        regions.append(QRegion(r));
+    while (regions.size() > 1) {
+        QVector<QRegion> joined;
+        joined.reserve((regions.size() + 1) / 2);
+        for (qsizetype i = 0; i < regions.size(); i += 2)
+            joined.append(i + 1 < regions.size() ? regions[i].united(regions[i + 1]) : regions[i]);
+        regions.swap(joined);
+    }
+    return regions.isEmpty() ? QRegion() : regions.first();
 }
 
 namespace {
@@ -230,7 +270,7 @@ const NumberCells::Glyph& NumberCells::glyph(const QString& text) const
 {
     auto it = m_glyphs.find(text);
     if (it != m_glyphs.end())
-        return *it;
+        return it->second;
     const QFontMetrics fm(m_cellFont);
     Glyph g;
     g.advance = fm.horizontalAdvance(text);
@@ -267,10 +307,10 @@ const NumberCells::Glyph& NumberCells::glyph(const QString& text) const
         g.offset = QPoint(left - pad, top - pad);
     }
     // The key may be a stretch of a cell's text: the cache keeps a copy of its own.
-    return *m_glyphs.insert(QString(text.constData(), text.size()), g);
+    return m_glyphs.emplace(QString(text.constData(), text.size()), g).first->second;
 }
 
-void NumberCells::drawCellText(QPainter& painter, const QRect& r, const QString& text) const
+NumberCells::Placement NumberCells::placeText(const QRect& r, const QString& text) const
 {
     // Drawn in pieces of two characters while the cache is of a reasonable size (numbers repeat
     // their pairs; names may not), then one by one. A character is what the reader sees as one:
@@ -284,27 +324,20 @@ void NumberCells::drawCellText(QPainter& painter, const QRect& r, const QString&
         const qsizetype length = (!pairs || i + 1 >= chars.size()) ? first.size() : first.size() + chars[i + 1].size();
         return QString::fromRawData(first.data(), length);
     };
-    // Each piece's glyph, looked up once; a glyph made on the way may move those found before it.
-    QVarLengthArray<const Glyph*, 16> glyphs;
+    // Each piece's glyph, looked up once (the cache's entries stay where they are as it grows).
+    Placement out;
     int width = 0;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        const qsizetype cached = m_glyphs.size();
-        glyphs.clear();
-        width = 0;
-        for (qsizetype i = 0; i < chars.size(); i += step) {
-            glyphs.append(&glyph(piece(i)));
-            width += glyphs.last()->advance;
-        }
-        if (m_glyphs.size() == cached)
-            break;
+    for (qsizetype i = 0; i < chars.size(); i += step) {
+        out.glyphs.append(&glyph(piece(i)));
+        width += out.glyphs.last()->advance;
     }
     if (m_lineHeight < 0)
         m_lineHeight = QFontMetrics(m_cellFont).height();
     // A value wider than its cell is drawn smaller in that cell alone (down to 40 %, then cut
     // at the cell's edge); the font of the other cells stays as it is.
-    const qreal scale = scaleFor(width, r.width());
-    const qreal scaledWidth = width * scale;
-    const qreal scaledHeight = m_lineHeight * scale;
+    out.scale = scaleFor(width, r.width());
+    const qreal scaledWidth = width * out.scale;
+    const qreal scaledHeight = m_lineHeight * out.scale;
     // Placed in the cell as the draw area says, its margins kept; a photo's name stays in the
     // strip under the photo.
     const QRectF room = QRectF(r).adjusted(m_margin.x(), m_margin.y(), -m_margin.x(), -m_margin.y());
@@ -320,27 +353,63 @@ void NumberCells::drawCellText(QPainter& painter, const QRect& r, const QString&
         top = std::min(room.top(), r.top() + std::max<qreal>(0, r.height() - scaledHeight));
     else if (m_look.alignment & Qt::AlignBottom)
         top = std::max<qreal>(r.top(), room.bottom() + 1 - scaledHeight);
+    out.left = left;
+    out.top = top;
+    out.clipToCell = scaledWidth > r.width();
+    out.transformed = out.scale < 1 || out.clipToCell;
+    // The inked pixels, as the pen places the pieces from the origin.
+    QRect ink;
+    int x = 0;
+    for (const Glyph* g : std::as_const(out.glyphs)) {
+        if (!g->image.isNull())
+            ink |= QRect(QPoint(x, 0) + g->offset, g->image.size());
+        x += g->advance;
+    }
+    if (!out.transformed) {
+        out.ink = ink.translated(qRound(left), qRound(top));
+    } else if (!ink.isEmpty()) {
+        const QRectF scaled(left + ink.x() * out.scale, top + ink.y() * out.scale, ink.width() * out.scale,
+                            ink.height() * out.scale);
+        out.ink = scaled.toAlignedRect().adjusted(-1, -1, 1, 1);
+        if (out.clipToCell)
+            out.ink &= r;
+    }
+    return out;
+}
+
+void NumberCells::drawCellText(QPainter& painter, const QRect& r, const Placement& placed) const
+{
     // The usual cell (the value fits at its size) is drawn straight, without a painter state of
     // its own: a rolling board draws a thousand of them on every tick.
-    const bool transformed = scale < 1 || scaledWidth > r.width();
-    QPoint origin(qRound(left), qRound(top));
-    if (transformed) {
+    QPoint origin(qRound(placed.left), qRound(placed.top));
+    if (placed.transformed) {
         painter.save();
-        if (scaledWidth > r.width())
+        if (placed.clipToCell)
             painter.setClipRect(r, Qt::IntersectClip);
         painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-        painter.translate(left, top);
-        painter.scale(scale, scale);
+        painter.translate(placed.left, placed.top);
+        painter.scale(placed.scale, placed.scale);
         origin = QPoint();
     }
     int x = 0;
-    for (const Glyph* g : std::as_const(glyphs)) {
+    for (const Glyph* g : std::as_const(placed.glyphs)) {
         if (!g->image.isNull())
             painter.drawImage(origin + QPoint(x, 0) + g->offset, g->image);
         x += g->advance;
     }
-    if (transformed)
+    if (placed.transformed)
         painter.restore();
+}
+
+void NumberCells::placeAll()
+{
+    for (qsizetype i = 0; i < m_texts.size(); ++i)
+        m_placed[i] = m_texts[i].isEmpty() ? Placement() : placeText(m_rects[i], m_texts[i]);
+}
+
+QRect NumberCells::textInk(int i) const
+{
+    return i >= 0 && i < m_placed.size() ? m_placed[i].ink : QRect();
 }
 
 qreal NumberCells::scaleFor(int textWidth, int cellWidth)
@@ -414,7 +483,7 @@ void NumberCells::paintCells(QPainter& painter) const
             continue;
         const qreal settled = revealProgress(i);
         if (settled >= 1.0) {
-            drawCellText(painter, r, m_texts[i]);
+            drawCellText(painter, r, m_placed[i]);
             continue;
         }
         // Settling: faint until its turn, then a flash of light on the plate and the value
@@ -435,7 +504,7 @@ void NumberCells::paintCells(QPainter& painter) const
             painter.scale(scale, scale);
             painter.translate(-centre);
         }
-        drawCellText(painter, r, m_texts[i]);
+        drawCellText(painter, r, m_placed[i]);
         painter.restore();
     }
 }

@@ -10,8 +10,12 @@
 #include <QImage>
 #include <QPixmap>
 #include <QRect>
+#include <QRegion>
+#include <QVarLengthArray>
 #include <QVector>
 #include <QWidget>
+
+#include <unordered_map>
 
 // The number cells of a draw, painted by one widget over the draw screen: a tick changes the
 // texts and repaints only the cells. Photos come from a cache warmed ahead of the draw.
@@ -45,6 +49,8 @@ public:
     QFont cellFont() const { return m_cellFont; }
     // How much a cell's text is shrunk to fit its cell (1: not at all).
     qreal cellTextScale(int i) const;
+    // The pixels cell i's value inks (empty when it has none).
+    QRect textInk(int i) const;
     bool cellHasPhoto(int i) const { return i >= 0 && i < m_photos.size() && !m_photos[i].isNull(); }
     bool cellsVisible() const { return m_visible; }
 
@@ -73,6 +79,9 @@ public:
     void showCells();
     // Repaints the cells changed since the last call.
     void flush();
+    // The region to repaint for these changed rectangles: each of them while they are few, one
+    // band per grid row when many.
+    static QRegion changedRegion(QVector<QRect> rects);
 
     // Paints the cells with a painter (the widget, or an offscreen buffer in benchmarks).
     void paintCells(QPainter& painter) const;
@@ -94,16 +103,31 @@ private:
     // A glyph of one or two characters (pairs halve the pictures to copy for numbers).
     // `text`: one or two characters as the reader sees them (a letter with its accents, an emoji).
     const Glyph& glyph(const QString& text) const;
-    void drawCellText(QPainter& painter, const QRect& r, const QString& text) const;
+    // Where a value goes in a cell: its pieces, the pen's start, the scale, and the pixels it inks.
+    struct Placement
+    {
+        QVarLengthArray<const Glyph*, 16> glyphs;
+        qreal left = 0;
+        qreal top = 0;
+        qreal scale = 1;
+        bool transformed = false; // drawn scaled (a value wider than its cell)
+        bool clipToCell = false;
+        QRect ink;
+    };
+    Placement placeText(const QRect& r, const QString& text) const;
+    // The inked pixels of every value again, after a change of font or alignment.
+    void placeAll();
+    void drawCellText(QPainter& painter, const QRect& r, const Placement& placed) const;
     static qreal scaleFor(int textWidth, int cellWidth);
     // Every cell's plate drawn once into one picture for the whole grid.
     const QImage& plates() const;
 
     QVector<QRect> m_rects;
     QVector<QString> m_texts;
+    QVector<Placement> m_placed; // where each cell's value goes, made when it is set
     QVector<QImage> m_photos;
     PhotoCache m_photoCache;
-    QRect m_dirty; // bounding box of the cells changed since the last flush
+    QVector<QRect> m_dirty; // pixels changed since the last flush
     QFont m_font;
     QFont m_cellFont;
     QColor m_textColour = QColor(255, 236, 150);
@@ -116,7 +140,8 @@ private:
     QTimer m_revealTimer;
     int m_nameStrip = 0; // height of the name line under a fitted photo; 0: the name lies on the photo
     bool m_visible = false;
-    mutable QHash<QString, Glyph> m_glyphs;
+    // A node map: a placement keeps pointers to its glyphs while the cache grows.
+    mutable std::unordered_map<QString, Glyph> m_glyphs;
     mutable QImage m_plates;
     mutable QRect m_platesRect;
     mutable int m_lineHeight = -1;

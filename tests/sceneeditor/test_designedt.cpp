@@ -116,6 +116,7 @@ private slots:
     void savesTwiceAlike();
     void savedSceneReadsBack();
     void leaving();
+    void aTrembleIsNoDragAndEscPutsADragBack();
     void toolsCaptionListsTheCommands();
 
 private:
@@ -632,6 +633,40 @@ void TestDesignEdt::savedSceneReadsBack()
     TFdesignedt again(m_folder->data(), m_folder->prompter(), m_file);
     QCOMPARE(again.edit().part(Prize), moved);
     QCOMPARE(again.partView(Prize)->geometry(), shownPlace(again, Prize));
+}
+
+void TestDesignEdt::aTrembleIsNoDragAndEscPutsADragBack()
+{
+    TFdesignedt editor(m_folder->data(), m_folder->prompter(), m_file);
+    editor.resize(1920, 1080);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowActive(&editor));
+    SceneEdit& edit = editor.edit();
+    editor.SelectPart(Prize);
+    const QRect before = placeOf(edit.part(Prize));
+    PartView* view = editor.partView(Prize);
+    const QRect shown = view->geometry();
+    // A click with a one-pixel tremble: nothing moves, no undo step.
+    drag(view, QPoint(20, 20), QPoint(21, 20));
+    QCOMPARE(placeOf(edit.part(Prize)), before);
+    QVERIFY(!edit.undoStack()->canUndo());
+
+    // Esc in the middle of a drag: the part goes back, nothing is recorded, the editor stays.
+    auto send = [view](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, at, view->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &e);
+    };
+    send(QEvent::MouseButtonPress, QPoint(20, 20), Qt::LeftButton);
+    send(QEvent::MouseMove, QPoint(80, 60), Qt::LeftButton);
+    QCOMPARE(view->geometry(), shown.translated(60, 40));
+    QTest::keyClick(&editor, Qt::Key_Escape);
+    QVERIFY(editor.isVisible());
+    QVERIFY(m_folder->prompter().records.isEmpty());
+    QCOMPARE(view->geometry(), shown);
+    QCOMPARE(editor.selectionFrame()->geometry(), shown.adjusted(1, 1, -1, -1));
+    send(QEvent::MouseButtonRelease, QPoint(80, 60), Qt::NoButton);
+    QCOMPARE(placeOf(edit.part(Prize)), before);
+    QVERIFY(!edit.undoStack()->canUndo());
 }
 
 void TestDesignEdt::leaving()

@@ -1,6 +1,7 @@
 #include "screen/displaysettings.h"
 #include "screen/drawpanel.h"
 #include "screen/effectlabel.h"
+#include "screen/fadetext.h"
 #include "screen/numbercells.h"
 #include "screen/photocache.h"
 
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -61,6 +63,140 @@ private slots:
             for (int x = 0; x < image.width(); ++x)
                 if (qAlpha(image.pixel(x, y)) != 0)
                     QVERIFY2(rects[0].contains(x, y) || rects[1].contains(x, y), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+    }
+
+    // A tick repaints only the pixels of the old and new values: what the screen then shows must
+    // be what a full repaint shows, nothing of the old value left behind.
+    void aChangedValueLeavesNothingOfTheOldOne_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("alignment");
+        QTest::addColumn<int>("realigned"); // the look's alignment changed between the two (0: not)
+        const int centre = Qt::AlignCenter;
+        const int left = Qt::AlignLeft | Qt::AlignVCenter;
+        QTest::newRow("long to short") << QStringLiteral("88888888") << QStringLiteral("1") << centre << 0;
+        QTest::newRow("short to long") << QStringLiteral("1") << QStringLiteral("WWWWWWWW") << centre << 0;
+        QTest::newRow("to nothing") << QStringLiteral("R042") << QString() << centre << 0;
+        QTest::newRow("wider than the cell") << QString(40, QLatin1Char('8')) << QStringLiteral("7") << centre << 0;
+        QTest::newRow("left aligned") << QStringLiteral("王小明") << QStringLiteral("1") << left << 0;
+        QTest::newRow("realigned while shown") << QStringLiteral("888") << QStringLiteral("1") << centre << left;
+    }
+
+    void aChangedValueLeavesNothingOfTheOldOne()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(int, alignment);
+        QFETCH(int, realigned);
+        QWidget window;
+        window.setAutoFillBackground(true);
+        QPalette palette = window.palette();
+        palette.setColor(QPalette::Window, QColor(120, 10, 10));
+        window.setPalette(palette);
+        window.resize(460, 120);
+        auto* cells = new NumberCells(&window);
+        cells->setGeometry(window.rect());
+        CellLook look = cells->look();
+        look.alignment = Qt::Alignment(alignment);
+        look.background = QColor(60, 0, 0);
+        look.transparent = false;
+        cells->setLook(look);
+        const QVector<QRect> rects{QRect(10, 10, 200, 100), QRect(240, 10, 200, 100)};
+        cells->layoutFittedCells(rects, 0, false, QStringLiteral("8888"));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        cells->setCellText(0, before);
+        cells->setCellText(1, QStringLiteral("5"));
+        cells->flush();
+        QCoreApplication::processEvents();
+        if (realigned != 0) {
+            look.alignment = Qt::Alignment(realigned);
+            cells->setLook(look);
+            QCoreApplication::processEvents();
+        }
+        cells->setCellText(0, after);
+        cells->flush();
+        QCoreApplication::processEvents();
+        QScreen* screen = window.screen();
+        const QImage ticked = screen->grabWindow(window.winId()).toImage();
+        window.repaint();
+        const QImage repainted = screen->grabWindow(window.winId()).toImage();
+        QCOMPARE(ticked.size(), repainted.size());
+        QVERIFY(ticked == repainted);
+        // The tick did repaint the new value.
+        QVERIFY(!after.isEmpty() || cells->textInk(0).isEmpty());
+    }
+
+    // The repaint of a tick: every changed rectangle inside it, and a big draw's thousand changes
+    // joined into a band per row.
+    void theChangedRegionCoversEveryChangeInFewRectangles_data()
+    {
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("5 cells") << 5 << 1;
+        QTest::newRow("25 cells") << 5 << 5;
+        QTest::newRow("1000 cells") << 40 << 25;
+    }
+
+    void theChangedRegionCoversEveryChangeInFewRectangles()
+    {
+        QFETCH(int, columns);
+        QFETCH(int, rows);
+        QVector<QRect> changes;
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c)
+                changes.append(QRect(c * 40 + 5 + (c % 3), r * 30 + 4 + (c % 2), 30, 20 - (c % 4)));
+        changes.append(QRect()); // a cell whose value was empty before and after
+        const QRegion region = NumberCells::changedRegion(changes);
+        for (const QRect& change : std::as_const(changes))
+            QVERIFY(change.isEmpty() || (QRegion(change) - region).isEmpty());
+        QVERIFY(region.boundingRect() == [&] { QRect all; for (const QRect& c : changes) all |= c; return all; }());
+        if (changes.size() > 64)
+            QVERIFY2(region.rectCount() <= 2 * rows, qPrintable(QString::number(region.rectCount())));
+    }
+
+    // A couplet fades each line in and out and is repainted only while it fades: a holding line
+    // costs nothing on a board that is rolling beside it.
+    void aCoupletRepaintsOnlyWhileItFades()
+    {
+        struct PaintCounter : QObject
+        {
+            int paints = 0;
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                paints += e->type() == QEvent::Paint;
+                return false;
+            }
+        } counter;
+        FadeText couplet;
+        couplet.resize(60, 300);
+        couplet.setDelays(100, 150); // two frames of fade, three of hold
+        couplet.setLines({QStringLiteral("一帆風順"), QStringLiteral("萬事如意")});
+        couplet.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&couplet));
+        couplet.setActive(true);
+        QCoreApplication::processEvents();
+        couplet.installEventFilter(&counter);
+        struct Frame
+        {
+            qreal opacity;
+            bool repainted;
+            const char* line;
+        };
+        const Frame frames[] = {
+            {0.5, true, "一帆風順"},  {1.0, true, "一帆風順"}, {1.0, false, "一帆風順"}, {1.0, false, "一帆風順"},
+            {1.0, false, "一帆風順"}, {0.5, true, "一帆風順"}, {0.0, true, "萬事如意"},  {0.5, true, "萬事如意"},
+        };
+        for (const Frame& frame : frames) {
+            counter.paints = 0;
+            couplet.nextFrame();
+            couplet.repaint(QRect()); // a pending update, if any, is painted now
+            QCoreApplication::processEvents();
+            QCOMPARE(couplet.opacity(), frame.opacity);
+            QCOMPARE(counter.paints > 0, frame.repainted);
+            QCOMPARE(couplet.text(), QString::fromUtf8(frame.line));
+        }
     }
 
     void aLabelDrawsItsTextOnceNotOnEveryRepaint()
