@@ -124,6 +124,8 @@ void TFmdmana::setupGrids()
     ckbabsent = new QCheckBox(m_data.CatalogueText(QStringLiteral("0534")), this);
     ckbabsent->setObjectName(QStringLiteral("ckbabsent"));
     ckbabsent->setProperty("localise", false);
+    // Out of the Tab chain, which stays as operators know it (Shift+Tab from the find box).
+    ckbabsent->setFocusPolicy(Qt::ClickFocus);
     lblpresent = new QLabel(this);
     lblpresent->setObjectName(QStringLiteral("lblpresent"));
     lblpresent->setProperty("localise", false);
