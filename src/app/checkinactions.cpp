@@ -1,6 +1,5 @@
 #include "app/checkinactions.h"
 
-#include "checkin/checkinbadge.h"
 #include "checkin/checkinserver.h"
 #include "checkin/checkinsetup.h"
 #include "checkin/checkinwindow.h"
@@ -8,12 +7,16 @@
 #include "data/inifile.h"
 #include "prompt/prompter.h"
 #include "settings/displaysettings.h"
+#include "board/checkincode.h"
+#include "board/drawpanel.h"
+#include "verify/qrcodelabel.h"
 
 #include <QLocale>
 
-CheckinActions::CheckinActions(TFdata& data, Prompter& prompter, QWidget* board, QObject* parent)
-    : QObject(parent), m_data(data), m_prompter(prompter), m_server(new CheckinServer(data, this)),
-      m_badge(new CheckinBadge(board))
+#include <cstdio>
+
+CheckinActions::CheckinActions(TFdata& data, Prompter& prompter, DrawPanel& board, QObject* parent)
+    : QObject(parent), m_data(data), m_prompter(prompter), m_server(new CheckinServer(data, this)), m_board(board)
 {
     connect(m_server, &CheckinServer::presentChanged, this, &CheckinActions::showOnBoard);
 }
@@ -51,13 +54,21 @@ void CheckinActions::showOnBoard()
 {
     const CheckinSetup setup = CheckinSetup::read(*DisplaySettings::open(m_data));
     if (!m_server->isRunning() || !setup.board) {
-        m_badge->hide();
+        m_board.setCheckinOpen(false);
         return;
     }
-    m_badge->setAddress(m_server->pageUrl(TFcheckin::guestHost(setup.address)).toString());
+    const QString url = m_server->pageUrl(TFcheckin::guestHost(setup.address)).toString();
+    // The code is made again only when the address changes (a new token), not at every count.
+    if (url != m_board.checkinCode().address()) {
+        m_board.setCheckinCode(qrModules(url), url);
+        // A measuring run (bench/checkin_board_load.py) reads the page's address here.
+        if (qEnvironmentVariableIsSet("BELMOR_FRAME_LOG")) {
+            std::fprintf(stderr, "belmor-checkin %s\n", qPrintable(url));
+            std::fflush(stderr);
+        }
+    }
     const QLocale numbers(QLocale::English);
-    m_badge->setCount(m_data.CatalogueFormat(QStringLiteral("0514"), {numbers.toString(std::max(0, m_server->presentCount())),
-                                                                      numbers.toString(std::max(0, m_server->listSize()))}));
-    m_badge->place();
-    m_badge->show();
+    m_board.setCheckinCount(m_data.CatalogueFormat(QStringLiteral("0514"), {numbers.toString(std::max(0, m_server->presentCount())),
+                                                                            numbers.toString(std::max(0, m_server->listSize()))}));
+    m_board.setCheckinOpen(true);
 }

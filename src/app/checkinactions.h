@@ -2,8 +2,8 @@
 
 #include <QObject>
 
-class CheckinBadge;
 class CheckinServer;
+class DrawPanel;
 class Prompter;
 class QWidget;
 class TFdata;
@@ -17,7 +17,7 @@ class CheckinActions final : public QObject
     Q_OBJECT
 
 public:
-    CheckinActions(TFdata& data, Prompter& prompter, QWidget* board, QObject* parent);
+    CheckinActions(TFdata& data, Prompter& prompter, DrawPanel& board, QObject* parent);
     ~CheckinActions() override;
 
     // Opens check-in when cjstp.ini [checkin] autostart=1; a failure is named once, the draw goes on.
@@ -32,5 +32,5 @@ private:
     TFdata& m_data;
     Prompter& m_prompter;
     CheckinServer* m_server;
-    CheckinBadge* m_badge;
+    DrawPanel& m_board;
 };

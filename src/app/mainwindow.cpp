@@ -275,7 +275,7 @@ void TFmain::createEngine()
     });
     m_ownSound = std::make_unique<QtSoundPlayer>();
     m_ownRandom = std::make_unique<SystemRandomSource>();
-    m_checkin = new CheckinActions(m_data, m_prompter, m_panmain, this);
+    m_checkin = new CheckinActions(m_data, m_prompter, *m_drawPanel, this);
     m_notice = new NoticeActions(m_data, m_prompter, this);
     m_notice->cycle = [this] { return m_cycle; };
     // The notice and full screen never show together: opening it leaves full screen.

@@ -1,6 +1,7 @@
 #include "drawpanel.h"
 
 #include "board/boardlook.h"
+#include "board/checkincode.h"
 #include "engine/numbergrid.h"
 #include "settings/displaysettings.h"
 #include "board/effectlabel.h"
@@ -18,6 +19,9 @@
 #include <QPushButton>
 #include <QRadialGradient>
 #include <QRandomGenerator>
+#include <QTimer>
+
+#include <cstdio>
 
 namespace {
 
@@ -156,6 +160,10 @@ DrawPanel::DrawPanel(QWidget* panmain)
     lblchainhead->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 170); background: transparent;"));
     lblchainhead->setFont(QFont(QStringLiteral("monospace"), 9));
     lblchainhead->hide();
+    qrcheckin = new CheckinCodeView(panmain);
+    qrcheckin->setObjectName(QStringLiteral("qrcheckin"));
+    qrcheckin->setToolTip(QStringLiteral("簽到QR碼"));
+    lblcheckin = makeLabel(QStringLiteral("lblcheckin"), QStringLiteral("簽到人數"));
     m_cells = new NumberCells(panmain);
     m_card = new PrizeCard(panmain);
     m_card->hide();
@@ -185,6 +193,9 @@ DrawPanel::DrawPanel(QWidget* panmain)
     lblltystate->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblltystate->setEffect(softShadow());
     lblltyclose->setFont(font(12, true));
+    lblcheckin->setFont(font(22, true));
+    lblcheckin->setTextColor(Gold);
+    lblcheckin->setEffect(softShadow());
     lblltyclose->setTextColor(LightGold);
     for (FadeText* f : {fttltyleft, fttltyright}) {
         f->setFont(font(24, true));
@@ -207,7 +218,22 @@ DrawPanel::DrawPanel(QWidget* panmain)
     imgby1->hide();
     imgby2->hide();
     imglogo->hide();
+    qrcheckin->hide();
+    lblcheckin->hide();
     applyDefaultLayout();
+
+    // BELMOR_FRAME_LOG=1: the number cells' paints of every second on the error output
+    // ("belmor-frames 58"), for measuring the roll under load. Off, it costs one test per event.
+    if (qEnvironmentVariableIsSet("BELMOR_FRAME_LOG")) {
+        m_frameLog = new QTimer(this);
+        m_frameLog->setInterval(1000);
+        connect(m_frameLog, &QTimer::timeout, this, [this] {
+            std::fprintf(stderr, "belmor-frames %d\n", m_framesPainted);
+            std::fflush(stderr);
+            m_framesPainted = 0;
+        });
+        m_frameLog->start();
+    }
 }
 
 DrawPanel::~DrawPanel() = default;
@@ -251,6 +277,9 @@ void DrawPanel::applyDefaultLayout()
     lblby2->setGeometry(scaled(QRect(700, 700, 300, 30), panel));
     imgby1->setGeometry(scaled(QRect(24, 140, 100, 100), panel));
     imgby2->setGeometry(scaled(QRect(900, 140, 100, 100), panel));
+    // The check-in's code above the right couplet, its count under the board.
+    qrcheckin->setGeometry(scaled(QRect(916, 8, 100, 150), panel));
+    lblcheckin->setGeometry(scaled(QRect(560, 692, 440, 36), panel));
 
     // The board and its parts, relative to the board template.
     const QRect board = scaled(QRect(112, 150, 800, 540), panel);
@@ -348,6 +377,8 @@ void DrawPanel::restartWinnersLineFromRight()
 
 bool DrawPanel::eventFilter(QObject* watched, QEvent* event)
 {
+    if (m_frameLog && watched == m_cells && event->type() == QEvent::Paint)
+        ++m_framesPainted;
     if (event->type() == QEvent::ToolTip)
         return true;
     return QObject::eventFilter(watched, event);
@@ -662,4 +693,32 @@ void DrawPanel::setPoolFingerprint(const QString& sha256, int size)
     lblpoolsha->move(m_panmain->width() - lblpoolsha->width() - 6, 2);
     lblpoolsha->show();
     lblpoolsha->raise();
+}
+
+// ---------------------------------------------------------------- the check-in
+
+void DrawPanel::setCheckinCode(const QImage& modules, const QString& address)
+{
+    qrcheckin->setCode(modules, address);
+}
+
+void DrawPanel::setCheckinCount(const QString& text)
+{
+    m_checkinCount = text;
+    lblcheckin->setText(text);
+}
+
+void DrawPanel::setCheckinOpen(bool open)
+{
+    m_checkinOpen = open;
+    showCheckinParts();
+}
+
+void DrawPanel::showCheckinParts()
+{
+    for (QWidget* w : {static_cast<QWidget*>(qrcheckin), static_cast<QWidget*>(lblcheckin)}) {
+        w->setVisible(m_checkinOpen && m_checkinPresence.value(w, true));
+        if (!w->isHidden())
+            w->raise();
+    }
 }

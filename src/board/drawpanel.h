@@ -17,6 +17,7 @@
 struct DisplaySettings;
 struct HiddenParts;
 struct SceneDocument;
+class CheckinCodeView;
 class EffectLabel;
 class FadeText;
 class NumberCells;
@@ -133,6 +134,14 @@ public:
     // Parts the hidden-parts list keeps off the screen even when the board is open.
     void setPartShown(const QString& name, bool shown);
 
+    // --- the check-in, shown only while it is open and where the scene shows its parts ---
+    // The page's QR code (its modules, one pixel each) and address, and the count's text.
+    void setCheckinCode(const QImage& modules, const QString& address);
+    void setCheckinCount(const QString& text);
+    void setCheckinOpen(bool open);
+    bool isCheckinOpen() const { return m_checkinOpen; }
+    const CheckinCodeView& checkinCode() const { return *qrcheckin; }
+
 signals:
     // The start button was clicked (the main window runs the start/stop action).
     void startClicked();
@@ -192,6 +201,15 @@ private:
     QPushButton* btnsas = nullptr;
     EffectLabel* lblltyclose = nullptr;
     QLabel* lblwinhint = nullptr;
+    CheckinCodeView* qrcheckin = nullptr;
+    EffectLabel* lblcheckin = nullptr;
+    bool m_checkinOpen = false;
+    QString m_checkinCount;
+    // The check-in's parts present as the scene left them (the built-in layout shows both).
+    QHash<QWidget*, bool> m_checkinPresence;
+    void showCheckinParts();
+    class QTimer* m_frameLog = nullptr; // only with BELMOR_FRAME_LOG set
+    int m_framesPainted = 0;
     QLabel* lblpoolsha = nullptr; // the pool's fingerprint, top right in small type
     QLabel* lblchainhead = nullptr; // the audit log's head, top left in small type
     NumberCells* m_cells = nullptr;

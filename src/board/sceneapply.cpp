@@ -5,6 +5,7 @@
 #include "data/codepage.h"
 #include "scene/scenefile.h"
 #include "board/boardlook.h"
+#include "board/checkincode.h"
 #include "board/effectlabel.h"
 #include "board/fadetext.h"
 #include "settings/hiddenparts.h"
@@ -119,6 +120,13 @@ void DrawPanel::applyScene(const SceneDocument& scene, const QList<int>& missing
     }
 
     restartCouplets();
+
+    // The check-in's parts: where the scene shows them, and only while check-in is open; the
+    // count shows the count, never the scene's sample caption.
+    for (QWidget* w : {static_cast<QWidget*>(qrcheckin), static_cast<QWidget*>(lblcheckin)})
+        m_checkinPresence.insert(w, !w->isHidden());
+    lblcheckin->setText(m_checkinCount);
+    showCheckinParts();
 
     // Only the template's bounds matter: the board picture takes them.
     panmb->hide();

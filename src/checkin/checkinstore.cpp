@@ -174,4 +174,13 @@ void setProjectPresentOnly(const QSqlDatabase& db, const QString& project, bool 
     run(db, QStringLiteral("insert into checkin_project(cq_file, cq_present) values(?,?)"), {project, presentOnly ? 1 : 0});
 }
 
+QSet<QString> presentNumbers(const QSqlDatabase& db, const QString& project)
+{
+    QSet<QString> numbers;
+    QSqlQuery q = run(db, QStringLiteral("select ci_num from checkin where ci_file=?"), {project});
+    while (q.next())
+        numbers.insert(q.value(0).toString());
+    return numbers;
+}
+
 } // namespace CheckinStore

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -40,6 +41,8 @@ bool isPresent(const QSqlDatabase& db, const QString& project, const QString& nu
 // Guests present who are on the list, and the size of the list.
 int presentCount(const QSqlDatabase& db, const QString& project);
 int listSize(const QSqlDatabase& db, const QString& project);
+// The numbers of the project checked in (at any station).
+QSet<QString> presentNumbers(const QSqlDatabase& db, const QString& project);
 // The participants of the list not checked in, in number order.
 QStringList absent(const QSqlDatabase& db, const QString& project);
 

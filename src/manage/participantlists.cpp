@@ -1,7 +1,15 @@
 #include "manage/participantlistsinternal.h"
+#include "checkin/checkinstore.h"
 
 #include "engine/auditlog.h"
 #include "ui/guardedslot.h"
+
+#include <QCheckBox>
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QSqlQuery>
 
 BELMOR_REGISTER_WINDOW(Fmdmana, []() -> QWidget* {
     TFdata* data = TFdata::instance();
@@ -91,7 +99,10 @@ void TFmdmana::setupGrids()
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                           QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
-    grid->setButtonColumns({PersonGridModel::ChangePhoto, PersonGridModel::RemovePhoto});
+    grid->setButtonColumns({PersonGridModel::ChangePhoto, PersonGridModel::RemovePhoto, PersonGridModel::Present});
+    m_personModel->setPresentTexts(m_data.CatalogueText(QStringLiteral("0531")),
+                                   m_data.CatalogueText(QStringLiteral("0532")),
+                                   m_data.CatalogueText(QStringLiteral("0533")));
     QHeaderView* header = grid->horizontalHeader();
     header->setSectionsClickable(true);
     header->setSortIndicatorShown(true);
@@ -105,6 +116,26 @@ void TFmdmana::setupGrids()
     grid->setColumnWidth(PersonGridModel::Telephone, 150);
     grid->setColumnWidth(PersonGridModel::ChangePhoto, 34);
     grid->setColumnWidth(PersonGridModel::RemovePhoto, 34);
+    grid->setColumnWidth(PersonGridModel::Present, 80);
+
+    // Under the grid beside the count: who has arrived, and the view of those who have not.
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(8, 2, 8, 2);
+    ckbabsent = new QCheckBox(m_data.CatalogueText(QStringLiteral("0534")), this);
+    ckbabsent->setObjectName(QStringLiteral("ckbabsent"));
+    ckbabsent->setProperty("localise", false);
+    // Out of the Tab chain, which stays as operators know it (Shift+Tab from the find box).
+    ckbabsent->setFocusPolicy(Qt::ClickFocus);
+    lblpresent = new QLabel(this);
+    lblpresent->setObjectName(QStringLiteral("lblpresent"));
+    lblpresent->setProperty("localise", false);
+    row->addWidget(ckbabsent);
+    row->addStretch(1);
+    row->addWidget(lblpresent);
+    if (auto* box = qobject_cast<QBoxLayout*>(m_ui->lblcount->parentWidget()->layout())) {
+        const int at = box->indexOf(m_ui->lblcount);
+        box->insertLayout(at + 1, row);
+    }
 }
 
 void TFmdmana::connectControls()
@@ -143,6 +174,7 @@ void TFmdmana::connectControls()
     action(ui.btnbuild, &QPushButton::clicked, &TFmdmana::btnbuildClick);
     action(ui.btnstop, &QPushButton::clicked, &TFmdmana::btnstopClick);
     action(ui.BitBtn1, &QPushButton::clicked, &TFmdmana::BitBtn1Click);
+    action(ckbabsent, &QCheckBox::toggled, &TFmdmana::ckbabsentClick);
 
     // The photo menu opens just below its button.
     auto* menu = new QMenu(this);
@@ -201,6 +233,9 @@ void TFmdmana::connectControls()
     });
     connect(m_data.qy_person, &Dataset::reset, this, &TFmdmana::updateCount);
     connect(m_personModel, &QAbstractItemModel::modelReset, this, &TFmdmana::updateCount);
+    // A new view of the rows (another group, a sort, a save) hides again who has arrived.
+    connect(m_personModel, &QAbstractItemModel::modelReset, this, &TFmdmana::applyAbsentFilter);
+    connect(m_personModel, &QAbstractItemModel::rowsInserted, this, &TFmdmana::applyAbsentFilter);
     connect(m_personModel, &PersonGridModel::sortingChanged, this, &TFmdmana::syncGridToDataset);
     Guarded::connect(ui.cgpsn->horizontalHeader(), &QHeaderView::sectionClicked, this, m_prompter, [this](int column) {
         if (column > PersonGridModel::PhotoName)
@@ -235,6 +270,7 @@ void TFmdmana::FormShow()
     syncGridToDataset();
     updateCount();
     m_ui->edtnum->setFocus();
+    refreshPresent();
 }
 
 void TFmdmana::reportError(const QString& text)
@@ -438,6 +474,56 @@ void TFmdmana::personButtonClicked(int gridRow, int column)
         at_piccgeExecute();
     else if (column == PersonGridModel::RemovePhoto)
         at_picdelExecute();
+    else if (column == PersonGridModel::Present)
+        togglePresent(gridRow);
+}
+
+// ---------------------------------------------------------------- the desk's check-in
+
+void TFmdmana::refreshPresent()
+{
+    const QSqlDatabase db = m_data.database();
+    m_personModel->setPresentNumbers(CheckinStore::presentNumbers(db, m_data.currentProject));
+    const QLocale numbers(QLocale::English);
+    lblpresent->setText(m_data.CatalogueFormat(
+        QStringLiteral("0535"), {numbers.toString(CheckinStore::presentCount(db, m_data.currentProject)),
+                                 numbers.toString(CheckinStore::listSize(db, m_data.currentProject))}));
+    applyAbsentFilter();
+}
+
+void TFmdmana::togglePresent(int gridRow)
+{
+    const int row = m_personModel->datasetRow(gridRow);
+    if (row < 0)
+        return;
+    const QString number = persons().valueAt(row, QStringLiteral("pn_num")).toString().trimmed();
+    if (number.isEmpty())
+        return;
+    // Only a person the database knows can arrive: a row typed since the last save is saved first.
+    QSqlQuery known = m_data.exec(QStringLiteral("select count(*) from cj_person where pn_file=? and pn_num=?"),
+                                  {m_data.currentProject, number});
+    if (!known.next() || known.value(0).toInt() == 0) {
+        m_prompter.message(Prompter::BoxKind::Warning, QStringLiteral("010"), QStringLiteral("0536"), {number});
+        return;
+    }
+    const bool present = !m_personModel->isPresent(gridRow);
+    CheckinStore::setPresent(m_data.database(), m_data.currentProject, number, present,
+                             QDateTime::currentDateTime().toString(Qt::ISODate), QStringLiteral("desk"));
+    refreshPresent();
+}
+
+void TFmdmana::ckbabsentClick()
+{
+    refreshPresent();
+}
+
+void TFmdmana::applyAbsentFilter()
+{
+    if (!ckbabsent)
+        return;
+    const bool absentOnly = ckbabsent->isChecked();
+    for (int r = 0; r < m_personModel->rowCount(); ++r)
+        m_ui->cgpsn->setRowHidden(r, absentOnly && m_personModel->isPresent(r));
 }
 
 void TFmdmana::btnaddClick()

@@ -12,6 +12,8 @@ namespace Ui {
 class TFmdmana;
 }
 class DatasetModel;
+class QCheckBox;
+class QLabel;
 class PersonGridModel;
 class Prompter;
 class Tbuildnum;
@@ -75,6 +77,12 @@ public slots:
     void at_picdelExecute();
     void at_picbatchExecute();
     void btnimgokClick();
+    // The desk's check-in: marks the person of the grid row present or not (at once, in the
+    // table every station counts), and the view of those not yet arrived.
+    void togglePresent(int gridRow);
+    void ckbabsentClick();
+    // Reads again who is present (check-ins at other stations too) and the count.
+    void refreshPresent();
     // Number builder panel.
     void btnbuildClick();
     void btnstopClick();
@@ -115,6 +123,8 @@ private:
     void focusNumberColumn();
     void updateCount();
     void personButtonClicked(int gridRow, int column);
+    // With "not yet arrived" on, the rows of those present are hidden.
+    void applyAbsentFilter();
 
     // --- pastes ---
     QString clipboardText() const;
@@ -161,6 +171,8 @@ private:
     Prompter& m_prompter;
     DatasetModel* m_groupModel;
     PersonGridModel* m_personModel;
+    QCheckBox* ckbabsent = nullptr;
+    QLabel* lblpresent = nullptr;
     bool m_syncing = false;
     int m_bulkDepth = 0;
     bool m_saved = false;

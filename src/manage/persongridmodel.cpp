@@ -6,6 +6,7 @@
 #include "ui/guardedslot.h"
 
 #include <QCollator>
+#include <QColor>
 
 #include <algorithm>
 #include <numeric>
@@ -48,6 +49,29 @@ int PersonGridModel::maxLength(int column)
     const QString field = fieldOf(column);
     const Schema::Column* c = field.isEmpty() ? nullptr : Schema::column(QStringLiteral("cj_person"), field);
     return c && c->type == Schema::ColumnType::Text ? c->size : 0;
+}
+
+void PersonGridModel::setPresentNumbers(const QSet<QString>& numbers)
+{
+    if (numbers == m_present)
+        return;
+    m_present = numbers;
+    if (rowCount() > 0)
+        emit dataChanged(index(0, Present), index(rowCount() - 1, Present));
+}
+
+void PersonGridModel::setPresentTexts(const QString& header, const QString& in, const QString& out)
+{
+    m_presentHeader = header;
+    m_presentIn = in;
+    m_presentOut = out;
+    emit headerDataChanged(Qt::Horizontal, Present, Present);
+}
+
+bool PersonGridModel::isPresent(int gridRow) const
+{
+    const int row = datasetRow(gridRow);
+    return row >= 0 && m_present.contains(m_persons->valueAt(row, fieldOf(Number)).toString().trimmed());
 }
 
 int PersonGridModel::datasetRow(int gridRow) const
@@ -97,6 +121,15 @@ QVariant PersonGridModel::data(const QModelIndex& index, int role) const
             return int(Qt::AlignCenter);
         return {};
     }
+    if (column == Present) {
+        if (role == Qt::DisplayRole)
+            return isPresent(index.row()) ? m_presentIn : m_presentOut;
+        if (role == Qt::TextAlignmentRole)
+            return int(Qt::AlignCenter);
+        if (role == Qt::ForegroundRole && isPresent(index.row()))
+            return QColor(0x1e, 0x84, 0x49);
+        return {};
+    }
     if (role == Qt::DisplayRole || role == Qt::EditRole)
         return m_persons->valueAt(datasetRow(index.row()), fieldOf(column)).toString();
     if (role == ListGridView::MaxLengthRole)
@@ -132,6 +165,8 @@ QVariant PersonGridModel::headerData(int section, Qt::Orientation orientation, i
         return QStringLiteral("+");
     if (section == RemovePhoto)
         return QStringLiteral("-");
+    if (section == Present)
+        return m_presentHeader;
     return m_persons ? m_persons->displayLabel(fieldOf(section)) : fieldOf(section);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <QVector>
 
@@ -19,7 +20,8 @@ class PersonGridModel final : public QAbstractTableModel
     Q_DISABLE_COPY_MOVE(PersonGridModel)
 
 public:
-    enum Column { Number, Verify, Telephone, PhotoName, ChangePhoto, RemovePhoto, ColumnCount };
+    // Present: whether the person has checked in (at any station); a click toggles it.
+    enum Column { Number, Verify, Telephone, PhotoName, ChangePhoto, RemovePhoto, Present, ColumnCount };
 
     PersonGridModel(Dataset* persons, Prompter& prompter, QObject* parent = nullptr);
 
@@ -30,6 +32,11 @@ public:
     // Grid row <-> dataset row (the dataset's position numbering).
     int datasetRow(int gridRow) const;
     int gridRow(int datasetRow) const;
+
+    // The numbers checked in, and the texts the present column shows for a person in and out.
+    void setPresentNumbers(const QSet<QString>& numbers);
+    void setPresentTexts(const QString& header, const QString& in, const QString& out);
+    bool isPresent(int gridRow) const;
 
     bool isSorted() const { return m_sortColumn >= 0; }
     int sortColumn() const { return m_sortColumn; }
@@ -51,6 +58,8 @@ private:
     void rebuildOrder();
 
     QPointer<Dataset> m_persons;
+    QSet<QString> m_present;
+    QString m_presentHeader, m_presentIn, m_presentOut;
     Prompter& m_prompter;
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;

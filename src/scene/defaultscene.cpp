@@ -1,6 +1,7 @@
 #include "defaultscene.h"
 
 #include "data/codepage.h"
+#include "scene/checkinplacement.h"
 
 #include <QRect>
 
@@ -161,6 +162,7 @@ SceneDocument festiveSeedScene(int codePage)
         ScenePart& p = b.place(spare, spare[5] == '1' ? 20 : 884, 560, 120, 120, false);
         p.proportional = p.stretch = p.pictureTransparent = true;
     }
+    placeCheckinParts(scene, true, true, codePage == CodePage::Gbk);
     return scene;
 }
 
@@ -242,7 +244,8 @@ SceneDocument festiveHdScene(int codePage, SceneTheme theme)
     ScenePart& guests = b.label("lblltyjianbin", QRect(900, 96, 380, 50), {"抽獎嘉賓：", "抽奖嘉宾："}, 24, c.text, 0,
                                 AlignRight);
     shade(guests, 2);
-    b.place("Numshow", 30, 152, 1460, 552);
+    // The number area leaves the board's right side to the check-in's code.
+    b.place("Numshow", 30, 152, 1080, 552);
     ScenePart& count = b.label("lblltyqinkuan", QRect(40, 712, 1000, 40), {"獎項情況", "奖项情况"}, 24, c.soft, 0,
                                AlignLeft);
     shade(count, 2);
@@ -273,6 +276,13 @@ SceneDocument festiveHdScene(int codePage, SceneTheme theme)
         ScenePart& p = b.place(spare, spare[5] == '1' ? 30 : 1690, 840, 200, 200, false);
         p.proportional = p.stretch = p.pictureTransparent = true;
     }
+
+    // While check-in is open: the code beside the number area, large enough to scan from the
+    // hall, and the count under it, readable from the back (about 3.5 % of the height).
+    b.place("qrcheckin", 1320, 348, 380, 380);
+    ScenePart& present = b.label("lblcheckin", QRect(1316, 736, 396, 64), {"已簽到 1,234 / 3,000", "已签到 1,234 / 3,000"},
+                                 27, c.text, kBold);
+    shade(present, 2);
     return scene;
 }
 

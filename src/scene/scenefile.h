@@ -28,7 +28,9 @@ struct SceneReadResult
 // - values are trimmed of bytes below 33; a missing or unreadable value is 0, false or empty
 //   and is applied as such (a missing `visible` hides the part);
 // - what a part holds follows its type letter in ScenePartTable, not the stored `type`;
-// - a part without an element keeps what it had and is listed in missingParts;
+// - a part without an element keeps what it had and is listed in missingParts, except the
+//   check-in's code and count, which files of older versions lack: those are placed in free room
+//   of the scene (placeCheckinParts);
 // - a stream element without DefinedProperties, or whose stream cannot be used (broken base64,
 //   counts beyond the data), leaves the couplet lines or picture as they were (a warning says so);
 // - when `screen` is given, parts on the screen (tag 1) are moved for it (adaptToScreen); a file

@@ -7,11 +7,12 @@
 
 #include <array>
 
-// The twenty screen parts a scene places, in the order they are written and applied.
+// The screen parts a scene places, in the order they are written and applied: the twenty of
+// every scene, then the check-in's QR code and count (files of older versions lack those two).
 struct ScenePartInfo
 {
     const char* name;        // the element name, matched without regard to case
-    char type;               // L label, I picture, P board frame, N draw area, F fade text, B button
+    char type; // L label, I picture, P board frame, N draw area, F fade text, B button, Q check-in QR code
     int tag;                 // 1 placed on the screen, 2 placed inside the board frame `panmb`
     const char* displayName; // the part's hint (UTF-8)
 
@@ -26,7 +27,7 @@ struct ScenePartInfo
     bool hasCellLook() const { return type == 'N'; }
 };
 
-constexpr int ScenePartCount = 20;
+constexpr int ScenePartCount = 22;
 
 inline constexpr std::array<ScenePartInfo, ScenePartCount> ScenePartTable = {{
     {"lblltyname", 'L', 1, "項目主題"},
@@ -49,7 +50,13 @@ inline constexpr std::array<ScenePartInfo, ScenePartCount> ScenePartTable = {{
     {"lblby2", 'L', 1, "備用文字2"},
     {"imgby1", 'I', 1, "備用圖片1"},
     {"imgby2", 'I', 1, "備用圖片2"},
+    {"qrcheckin", 'Q', 1, "簽到QR碼"},
+    {"lblcheckin", 'L', 1, "簽到人數"},
 }};
+
+// The check-in's parts: shown on the board only while check-in is open.
+constexpr int CheckinCodePart = 20;  // qrcheckin
+constexpr int CheckinCountPart = 21; // lblcheckin
 
 // The parts the display settings can hide (the keys of cjstp.ini [bu_hide]), in list order.
 struct HideablePartInfo

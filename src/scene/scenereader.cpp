@@ -1,5 +1,6 @@
 #include "scenefile.h"
 
+#include "scene/checkinplacement.h"
 #include "scene/propertystream.h"
 
 #include <pugixml.hpp>
@@ -224,12 +225,19 @@ SceneReadResult readScene(const QByteArray& content, SceneDocument& scene, QSize
                                    .arg(design.height()));
 
     // The texts of an older file are in the code page of its language.
+    const bool simplified = codePage == CodePage::Gbk;
     if (CodePage::isUtf8(content))
         codePage = CodePage::Utf8;
+    bool checkinMissing[2] = {false, false};
     for (int i = 0; i < ScenePartCount; ++i) {
         const ScenePartInfo& info = ScenePartTable.at(static_cast<size_t>(i));
         const pugi::xml_node element = childNoCase(root, info.name);
         if (!element) {
+            // Files of older versions have no check-in parts: they get a place of their own below.
+            if (i >= CheckinCodePart) {
+                checkinMissing[i - CheckinCodePart] = true;
+                continue;
+            }
             result.missingParts.append(i);
             result.warnings.append(QStringLiteral("No <%1> element: the part is left as it was.").arg(info.partName()));
             continue;
@@ -241,9 +249,12 @@ SceneReadResult readScene(const QByteArray& content, SceneDocument& scene, QSize
             part.caption = CodePage::decode(part.caption, codePage).toUtf8();
         if (info.hasFont())
             part.fontName = CodePage::decode(part.fontName, codePage).toUtf8();
-        if (screen.isValid())
-            adaptToScreen(part, design, screen);
     }
+    placeCheckinParts(scene, checkinMissing[0], checkinMissing[1], simplified);
+    if (screen.isValid())
+        for (int i = 0; i < ScenePartCount; ++i)
+            if (!result.missingParts.contains(i))
+                adaptToScreen(scene.part(i), design, screen);
 
     auto lines = [codePage](QList<QByteArray>& target) {
         return [into = &target, codePage](const QByteArray& stream, QString* reason) {

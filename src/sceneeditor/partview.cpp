@@ -6,6 +6,7 @@
 
 #include "data/codepage.h"
 #include "board/boardlook.h"
+#include "board/checkincode.h"
 #include "board/drawpanel.h"
 #include "board/effectlabel.h"
 #include "board/fadetext.h"
@@ -87,6 +88,13 @@ PartView::PartView(int index, QWidget* parent)
         m_image = new QLabel(this);
         m_image->setAttribute(Qt::WA_TransparentForMouseEvents);
         break;
+    case 'Q': {
+        // The check-in's code: a placeholder, the code itself is made when check-in opens.
+        auto* code = new CheckinCodeView(this);
+        code->setToolTip(info.hint());
+        m_look = code;
+        break;
+    }
     default:
         break;
     }

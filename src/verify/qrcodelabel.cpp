@@ -19,23 +19,29 @@ QrCodeLabel::QrCodeLabel(QWidget* parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
+QImage qrModules(const QString& text)
+{
+    QImage modules;
+    if (text.isEmpty())
+        return modules;
+    const QByteArray bytes = text.toUtf8();
+    if (QRcode* code = QRcode_encodeString8bit(bytes.constData(), 0, QR_ECLEVEL_M)) {
+        const int size = code->width + 2 * QuietZone;
+        modules = QImage(size, size, QImage::Format_RGB32);
+        modules.fill(Qt::white);
+        for (int y = 0; y < code->width; ++y)
+            for (int x = 0; x < code->width; ++x)
+                if (code->data[y * code->width + x] & 1)
+                    modules.setPixel(x + QuietZone, y + QuietZone, qRgb(0, 0, 0));
+        QRcode_free(code);
+    }
+    return modules;
+}
+
 void QrCodeLabel::setText(const QString& text)
 {
     m_text = text;
-    m_modules = QImage();
-    if (!text.isEmpty()) {
-        const QByteArray bytes = text.toUtf8();
-        if (QRcode* code = QRcode_encodeString8bit(bytes.constData(), 0, QR_ECLEVEL_M)) {
-            const int size = code->width + 2 * QuietZone;
-            m_modules = QImage(size, size, QImage::Format_RGB32);
-            m_modules.fill(Qt::white);
-            for (int y = 0; y < code->width; ++y)
-                for (int x = 0; x < code->width; ++x)
-                    if (code->data[y * code->width + x] & 1)
-                        m_modules.setPixel(x + QuietZone, y + QuietZone, qRgb(0, 0, 0));
-            QRcode_free(code);
-        }
-    }
+    m_modules = qrModules(text);
     updateGeometry();
     update();
 }

@@ -1,6 +1,7 @@
 #include "data/codepage.h"
 #include "scene/defaultscene.h"
 #include "scene/scenefile.h"
+#include "board/checkincode.h"
 #include "board/drawpanel.h"
 #include "board/effectlabel.h"
 #include "board/fadetext.h"
@@ -336,6 +337,56 @@ private slots:
     }
 
     // A part the scene hides stays hidden whatever the list says, and the reverse.
+    // The check-in's code and count show only while check-in is open and where the scene shows
+    // them; the count shows the count, not the scene's sample caption; the code grows with its
+    // part, in whole pixels per module.
+    void theCheckinPartsShowWhileCheckinIsOpen_data()
+    {
+        QTest::addColumn<bool>("inScene");
+        QTest::addColumn<bool>("open");
+        QTest::newRow("open, shown by the scene") << true << true;
+        QTest::newRow("open, hidden by the scene") << false << true;
+        QTest::newRow("closed, shown by the scene") << true << false;
+        QTest::newRow("closed, hidden by the scene") << false << false;
+    }
+
+    void theCheckinPartsShowWhileCheckinIsOpen()
+    {
+        QFETCH(bool, inScene);
+        QFETCH(bool, open);
+        SceneDocument scene = festiveHdScene(CodePage::Big5, SceneTheme::RedGold);
+        scene.part("qrcheckin")->visible = inScene;
+        scene.part("lblcheckin")->visible = inScene;
+        Panel b(scene);
+        QImage modules(41, 41, QImage::Format_RGB32);
+        modules.fill(Qt::white);
+        const QString url = QStringLiteral("http://192.168.1.20:8080/0123456789abcdef0123456789abcdef/");
+        b.panel->setCheckinCode(modules, url);
+        b.panel->setCheckinCount(QStringLiteral("已簽到 12 / 200"));
+        b.panel->setCheckinOpen(open);
+        QVERIFY(b.apply());
+        QCOMPARE(b.shown("qrcheckin"), inScene && open);
+        QCOMPARE(b.shown("lblcheckin"), inScene && open);
+        QCOMPARE(b.part<EffectLabel>("lblcheckin")->text(), QStringLiteral("已簽到 12 / 200"));
+        // Closing and opening check-in again keeps to the scene.
+        b.panel->setCheckinOpen(!open);
+        QCOMPARE(b.shown("qrcheckin"), inScene && !open);
+        b.panel->setCheckinOpen(true);
+        QCOMPARE(b.shown("lblcheckin"), inScene);
+
+        // The scene's size of the code: 380 pixels on full HD, 9 pixels a module (41 modules).
+        const int large = b.panel->checkinCode().moduleSize();
+        QCOMPARE(b.part("qrcheckin")->size(), QSize(380, 380));
+        QCOMPARE(large, 380 / 41);
+        b.part("qrcheckin")->resize(190, 190);
+        QCOMPARE(b.panel->checkinCode().moduleSize(), 190 / 41);
+        // A taller part gives the address room under the code.
+        QVERIFY(!b.panel->checkinCode().addressShown());
+        b.part("qrcheckin")->resize(420, 480);
+        QVERIFY(b.panel->checkinCode().addressShown());
+        QCOMPARE(b.panel->checkinCode().moduleSize(), 420 / 41);
+    }
+
     void sceneAndHiddenListBothHaveToShowAPart_data()
     {
         QTest::addColumn<bool>("inScene");

@@ -374,6 +374,92 @@ private slots:
         QCOMPARE(s.checkIn("0042", "C0042").json.value("state").toString(), QStringLiteral("again"));
     }
 
+    // Two stations on one shared server database, each running a check-in server of its own: a
+    // guest checked in through either counts at both (and is known at both as present), and a
+    // present-only prize drawn at either station draws among those checked in only.
+    void twoStationsWithServersOfTheirOwnShareTheGuestsPresent()
+    {
+        if (!TestFolder::onServer())
+            QSKIP("needs a PostgreSQL server (BELMOR_TEST_PG)");
+        ServerFixture first;
+        QVERIFY(first.server.isRunning());
+        CheckinStore::setPresentOnly(first.f.data->database(), first.f.project, "A03", true);
+
+        // The second station: its own program folder, connection, server and draw engine.
+        TestFolder folder{false};
+        TestFolder::writeServerLink(folder.path(), first.f.folder.serverSchema());
+        TFdata& data = folder.createData();
+        data.account = QStringLiteral("ADMIN");
+        data.drawRight = true;
+        data.currentProject = first.f.project;
+        CheckinServer server(data);
+        CheckinOptions options;
+        options.address = QHostAddress::LocalHost;
+        options.port = 0;
+        options.secondItem = SecondItem::VerifyCode;
+        QString error;
+        QVERIFY2(server.start(options, &error), qPrintable(error));
+        QVERIFY(server.pageUrl(QStringLiteral("127.0.0.1")) != first.server.pageUrl(QStringLiteral("127.0.0.1")));
+        auto checkInAtSecond = [&](const QString& number) {
+            return ask(first.net, QUrl(server.pageUrl(QStringLiteral("127.0.0.1")).toString() + QStringLiteral("checkin")),
+                       form(number, QStringLiteral("C") + number), true);
+        };
+
+        // Each guest checks in through one of the two servers.
+        const struct {
+            const char* number;
+            bool atFirst;
+        } guests[] = {{"0011", true},  {"0022", false}, {"0033", true},  {"0044", false}, {"0055", true},  {"0066", false},
+                      {"0077", true},  {"0088", false}, {"0099", true},  {"0110", false}, {"0121", true},  {"0132", false}};
+        QStringList present;
+        for (const auto& g : guests) {
+            const QString number = QString::fromLatin1(g.number);
+            const Answer a = g.atFirst ? first.checkIn(number, QStringLiteral("C") + number) : checkInAtSecond(number);
+            QVERIFY2(a.status == 200, qPrintable(number + QStringLiteral(": ") + QString::fromUtf8(a.body)));
+            QCOMPARE(a.json.value("state").toString(), QStringLiteral("in"));
+            present << number;
+        }
+        // Checked in at one station, known as present at the other.
+        QCOMPARE(checkInAtSecond("0011").json.value("state").toString(), QStringLiteral("again"));
+        QCOMPARE(first.checkIn("0022", "C0022").json.value("state").toString(), QStringLiteral("again"));
+
+        // Both count every guest, whichever server took them in.
+        for (CheckinServer* station : {&first.server, &server}) {
+            station->recount();
+            QCOMPARE(station->presentCount(), int(std::size(guests)));
+            QCOMPARE(station->listSize(), 200);
+        }
+
+        // The present-only prize at the first station, then at the second: each draw among the
+        // guests present who have not won yet.
+        first.f.load();
+        QCOMPARE(first.f.cycle().state().formalIndex, QStringLiteral("A03"));
+        QCOMPARE(first.f.cycle().state().pool.size(), present.size());
+        const QStringList firstWinners = first.f.drawOnce();
+        QVERIFY(!firstWinners.isEmpty());
+
+        FakeBoard board;
+        RecordingSound sound;
+        SeededRandomSource random(99);
+        DrawCycle engine(data, folder.prompter(), board, sound, random);
+        DisplaySettings settings;
+        settings.read(*DisplaySettings::open(data), data.language);
+        engine.setSettings(settings);
+        engine.LoadProject();
+        QCOMPARE(engine.state().formalIndex, QStringLiteral("A03"));
+        QCOMPARE(engine.state().pool.size(), present.size() - firstWinners.size());
+        engine.at_startExecute();
+        engine.timelotteryTimer();
+        const QStringList secondWinners = engine.state().winners;
+        engine.at_stopExecute();
+        QVERIFY(!secondWinners.isEmpty());
+        for (const QString& w : firstWinners + secondWinners)
+            QVERIFY2(present.contains(w), qPrintable(w));
+        for (const QString& w : secondWinners)
+            QVERIFY2(!firstWinners.contains(w), qPrintable(w));
+        server.stop();
+    }
+
     void oversizeRequestsAreRefused()
     {
         ServerFixture s;

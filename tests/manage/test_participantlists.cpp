@@ -4,10 +4,13 @@
 #include "data/codepage.h"
 #include "data/dataset.h"
 
+#include "checkin/checkinstore.h"
 #include "manage/persongridmodel.h"
 #include "manage/picturelabel.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QTableView>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -46,6 +49,27 @@ std::optional<QString> typeShownCode(const QVariantList& args)
     return args.value(0).toString();
 }
 
+// The person grid's row showing `number`.
+int rowOf(ListFixture& f, const char* number)
+{
+    auto* model = f.widget<QTableView>("cgpsn")->model();
+    for (int r = 0; r < model->rowCount(); ++r)
+        if (model->index(r, PersonGridModel::Number).data().toString() == QLatin1String(number))
+            return r;
+    return -1;
+}
+
+// A click on the present column of the row showing `number`, as the operator makes it.
+void clickPresent(ListFixture& f, const char* number)
+{
+    auto* grid = f.widget<QTableView>("cgpsn");
+    const int row = rowOf(f, number);
+    QVERIFY2(row >= 0, number);
+    const QModelIndex cell = grid->model()->index(row, PersonGridModel::Present);
+    grid->scrollTo(cell);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+}
+
 } // namespace
 
 class TestParticipantLists final : public QObject
@@ -66,6 +90,100 @@ private slots:
         f.selectGroup(1);
         QCOMPARE(f.dialog().selectedGroupCode(), QStringLiteral("02"));
         QCOMPARE(f.shown().size(), ListFixture::Guests);
+    }
+
+    // ---------------------------------------------------------------- the desk's check-in
+
+    // Clicks on the present column check guests in and out at once, in the table every station
+    // counts; the column, the count and the view of those not yet arrived follow.
+    void theDeskChecksGuestsInAndOut_data()
+    {
+        QTest::addColumn<QStringList>("clicks");
+        QTest::addColumn<QStringList>("present");
+        QTest::newRow("one in") << list({"0003"}) << list({"0003"});
+        QTest::newRow("in and out again") << list({"0003", "0003"}) << QStringList{};
+        QTest::newRow("two in, one out") << list({"0003", "0012", "0003"}) << list({"0012"});
+        QTest::newRow("three in") << list({"0001", "0002", "0012"}) << list({"0001", "0002", "0012"});
+    }
+
+    void theDeskChecksGuestsInAndOut()
+    {
+        QFETCH(QStringList, clicks);
+        QFETCH(QStringList, present);
+        ListFixture f([](TFdata& data) {
+            MessageCatalogue::of(data).setText(QStringLiteral("0535"), QStringLiteral("已到場 %s / %s"));
+        });
+        for (const QString& number : clicks)
+            clickPresent(f, qPrintable(number));
+        QSet<QString> stored = CheckinStore::presentNumbers(f.data().database(), f.project());
+        QCOMPARE(stored, QSet<QString>(present.begin(), present.end()));
+        auto* model = f.widget<QTableView>("cgpsn")->model();
+        for (int r = 0; r < model->rowCount(); ++r) {
+            const QString number = model->index(r, PersonGridModel::Number).data().toString();
+            QCOMPARE(model->index(r, PersonGridModel::Present).data().toString(),
+                     f.data().CatalogueText(present.contains(number) ? QStringLiteral("0532") : QStringLiteral("0533")));
+        }
+        QCOMPARE(f.widget<QLabel>("lblpresent")->text(),
+                 QStringLiteral("已到場 %1 / %2").arg(present.size()).arg(ListFixture::Staff + ListFixture::Guests));
+
+        // Not yet arrived: the rows of those present are hidden, and shown again when it is off.
+        auto* grid = f.widget<QTableView>("cgpsn");
+        f.widget<QCheckBox>("ckbabsent")->setChecked(true);
+        for (int r = 0; r < model->rowCount(); ++r)
+            QCOMPARE(grid->isRowHidden(r), present.contains(model->index(r, PersonGridModel::Number).data().toString()));
+        f.widget<QCheckBox>("ckbabsent")->setChecked(false);
+        for (int r = 0; r < model->rowCount(); ++r)
+            QVERIFY(!grid->isRowHidden(r));
+    }
+
+    // A guest checked in by phone or at another station shows as present once the list reads
+    // again; a row typed since the last save cannot arrive before it is saved.
+    void otherStationsCountHereAndUnsavedRowsWait()
+    {
+        ListFixture f;
+        CheckinStore::setPresent(f.data().database(), f.project(), QStringLiteral("0004"), true,
+                                 QStringLiteral("2030-01-01T18:00:00"), QStringLiteral("phone"));
+        auto* absentOnly = f.widget<QCheckBox>("ckbabsent");
+        absentOnly->setChecked(true);
+        auto* grid = f.widget<QTableView>("cgpsn");
+        QVERIFY(grid->isRowHidden(rowOf(f, "0004")));
+        absentOnly->setChecked(false);
+
+        f.click("btnadd");
+        f.data().qy_person->setValue(QStringLiteral("pn_num"), QStringLiteral("N0001"));
+        f.data().qy_person->post();
+        f.prompter().expect(QStringLiteral("0536"));
+        clickPresent(f, "N0001");
+        QVERIFY(!f.prompter().pending());
+        QVERIFY(!CheckinStore::presentNumbers(f.data().database(), f.project()).contains(QStringLiteral("N0001")));
+    }
+
+    // A database error at the desk is shown; nothing changes and the list stays usable.
+    void aFailedCheckinAtTheDeskIsShownAndTheListGoesOn_data()
+    {
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<bool>("wasPresent");
+        QTest::newRow("checking in") << QStringLiteral("insert") << false;
+        QTest::newRow("checking out") << QStringLiteral("delete") << true;
+    }
+
+    void aFailedCheckinAtTheDeskIsShownAndTheListGoesOn()
+    {
+        QFETCH(QString, event);
+        QFETCH(bool, wasPresent);
+        ListFixture f;
+        if (wasPresent)
+            clickPresent(f, "0006");
+        f.failOn(event, QStringLiteral("checkin"));
+        f.prompter().expectError(QStringLiteral("injected failure"));
+        clickPresent(f, "0006");
+        QVERIFY(!f.prompter().pending());
+        QCOMPARE(CheckinStore::presentNumbers(f.data().database(), f.project()).contains(QStringLiteral("0006")), wasPresent);
+        QCOMPARE(f.widget<QTableView>("cgpsn")->model()->index(rowOf(f, "0006"), PersonGridModel::Present).data().toString(),
+                 f.data().CatalogueText(wasPresent ? QStringLiteral("0532") : QStringLiteral("0533")));
+        f.lift();
+        clickPresent(f, "0006");
+        QCOMPARE(CheckinStore::presentNumbers(f.data().database(), f.project()).contains(QStringLiteral("0006")), !wasPresent);
     }
 
     // ---------------------------------------------------------------- paste numbers

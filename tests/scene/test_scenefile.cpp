@@ -1,5 +1,6 @@
 #include "data/codepage.h"
 #include "data/paths.h"
+#include "scene/checkinplacement.h"
 #include "scene/defaultscene.h"
 #include "scene/propertystream.h"
 #include "scene/scenefile.h"
@@ -131,6 +132,10 @@ private slots:
     void regressionFolderMatchesTheTable();
     void regressionInputs_data();
     void regressionInputs();
+    void checkinPartsOfOlderFiles_data();
+    void checkinPartsOfOlderFiles();
+    void shippedScenesShowCheckinLarge_data();
+    void shippedScenesShowCheckinLarge();
 };
 
 void TestSceneFile::roundTripGivesIdenticalBytes()
@@ -150,7 +155,7 @@ void TestSceneFile::layoutIsTabsAndCrLf()
     const QByteArray file = writeScene(fullScene());
     QVERIFY(file.startsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<root>\r\n\t<screen>\r\n"
                             "\t\t<width>1024</width>\r\n\t\t<height>768</height>\r\n\t</screen>\r\n"
-                            "\t<component>\r\n\t\t<system>20</system>\r\n\t\t<custom>0</custom>\r\n\t</component>\r\n"
+                            "\t<component>\r\n\t\t<system>22</system>\r\n\t\t<custom>0</custom>\r\n\t</component>\r\n"
                             "\t<lblltyname>\r\n\t\t<type>L</type>\r\n\t\t<name>lblltyname</name>\r\n"
                             "\t\t<sortidx>1</sortidx>\r\n\t\t<Lock>false</Lock>\r\n"));
     QVERIFY(file.endsWith("\t</picby2>\r\n</root>\r\n"));
@@ -618,10 +623,11 @@ void TestSceneFile::badInput_data()
                                           << false;
     QTest::newRow("another document element") << QByteArray("<?xml version=\"1.0\"?><scene><screen/></scene>")
                                                << false << QList<int>() << false;
+    // The check-in's parts, which older files lack, are placed rather than left as they were.
     QTest::newRow("a bare root: every part missing, nothing adapted")
         << QByteArray("<root/>") << true << [] {
                QList<int> all;
-               for (int i = 0; i < ScenePartCount; ++i)
+               for (int i = 0; i < CheckinCodePart; ++i)
                    all.append(i);
                return all;
            }() << false;
@@ -917,6 +923,131 @@ void TestSceneFile::regressionInputs()
         QVERIFY(second.missingParts.isEmpty());
         QCOMPARE(again, read);
         QCOMPARE(writeScene(again), first);
+    }
+}
+
+// A file as an older version wrote it: without the check-in's parts.
+QByteArray withoutCheckinParts(QByteArray file)
+{
+    for (const QByteArray& name : {QByteArrayLiteral("qrcheckin"), QByteArrayLiteral("lblcheckin")}) {
+        const qsizetype from = file.indexOf("\t<" + name + ">");
+        const QByteArray end = "</" + name + ">\r\n";
+        const qsizetype to = file.indexOf(end, from);
+        if (from >= 0 && to > from)
+            file.remove(from, to + end.size() - from);
+    }
+    return file;
+}
+
+namespace {
+
+QRect onScreen(const SceneDocument& scene, const char* name)
+{
+    return sceneRect(scene, scenePartIndex(QLatin1String(name)));
+}
+
+} // namespace
+
+void TestSceneFile::checkinPartsOfOlderFiles_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("codePage");
+
+    // The full-HD layout as it was shipped before: a number area across the whole board.
+    SceneDocument hd = festiveHdScene(CodePage::Big5, SceneTheme::RedGold);
+    hd.part(u"Numshow")->width = 1460;
+    QTest::newRow("full-HD layout of before") << withoutCheckinParts(writeScene(hd)) << int(CodePage::Big5);
+    QTest::newRow("classic 1024 x 768, simplified")
+        << withoutCheckinParts(writeScene(festiveSeedScene(CodePage::Gbk))) << int(CodePage::Gbk);
+    // Couplets moved to the top right corner, where a code would go first.
+    SceneDocument moved = festiveHdScene(CodePage::Big5, SceneTheme::Winter);
+    moved.part(u"fttltyright")->top = 0;
+    moved.part(u"fttltyright")->left = 1520;
+    moved.part(u"fttltyright")->width = 400;
+    moved.part(u"fttltyright")->height = 700;
+    QTest::newRow("couplet in the top right corner") << withoutCheckinParts(writeScene(moved)) << int(CodePage::Big5);
+    // A board filling the screen leaves room only over other parts: still never over the
+    // couplets and the number area.
+    SceneDocument full = festiveHdScene(CodePage::Big5, SceneTheme::Stage);
+    *full.part(u"panmb") = [&] {
+        ScenePart p = *full.part(u"panmb");
+        p.left = 0;
+        p.top = 0;
+        return p;
+    }();
+    full.part(u"Numshow")->width = 1500;
+    full.part(u"Numshow")->height = 700;
+    QTest::newRow("a board over the whole screen") << withoutCheckinParts(writeScene(full)) << int(CodePage::Big5);
+    QTest::newRow("no design size") << withoutCheckinParts(writeScene(hd)).replace("<width>1920</width>", "<width>0</width>")
+                                    << int(CodePage::Big5);
+}
+
+void TestSceneFile::checkinPartsOfOlderFiles()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, codePage);
+    QVERIFY(!file.contains("qrcheckin"));
+    SceneDocument scene;
+    const SceneReadResult result = readScene(file, scene, {}, codePage);
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    // Expected of an older file: no warning and nothing listed as missing.
+    QVERIFY(result.missingParts.isEmpty());
+    QVERIFY(result.warnings.filter(QStringLiteral("checkin")).isEmpty());
+
+    const QSize screenSize(scene.screenWidth > 0 ? scene.screenWidth : 1024, scene.screenHeight > 0 ? scene.screenHeight : 768);
+    const QRect screen(QPoint(0, 0), screenSize);
+    const QRect code = onScreen(scene, "qrcheckin");
+    const QRect count = onScreen(scene, "lblcheckin");
+    for (const QRect& r : {code, count}) {
+        QVERIFY2(screen.contains(r), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())));
+        for (const char* clear : {"fttltyleft", "fttltyright", "Numshow"})
+            QVERIFY2(!r.intersects(onScreen(scene, clear)), clear);
+        // The winners line runs along the bottom.
+        QVERIFY(r.bottom() < screenSize.height() * 93 / 100);
+    }
+    QVERIFY(!code.intersects(count));
+    QVERIFY(scene.part(CheckinCodePart).visible && scene.part(CheckinCountPart).visible);
+    QCOMPARE(code.width(), code.height());
+    QVERIFY2(code.height() >= screenSize.height() * 12 / 100, qPrintable(QString::number(code.height())));
+    // Readable from the back: a font of at least 3 % of the height (points at 96 dpi).
+    QVERIFY(scene.part(CheckinCountPart).fontSize * 4 / 3 >= screenSize.height() * 3 / 100 - 1);
+    QCOMPARE(scene.part(CheckinCountPart).caption, checkinCountSample(codePage == CodePage::Gbk));
+
+    // Written again, the places are kept as any part's.
+    SceneDocument again;
+    QVERIFY(readScene(writeScene(scene), again).ok());
+    QCOMPARE(again, scene);
+}
+
+void TestSceneFile::shippedScenesShowCheckinLarge_data()
+{
+    QTest::addColumn<int>("codePage");
+    QTest::newRow("big5") << int(CodePage::Big5);
+    QTest::newRow("gbk") << int(CodePage::Gbk);
+}
+
+void TestSceneFile::shippedScenesShowCheckinLarge()
+{
+    QFETCH(int, codePage);
+    for (const ShippedScene& shipped : shippedScenes(codePage)) {
+        const SceneDocument& scene = shipped.scene;
+        const QRect code = onScreen(scene, "qrcheckin");
+        const QRect count = onScreen(scene, "lblcheckin");
+        for (const QRect& r : {code, count}) {
+            QVERIFY2(QRect(0, 0, scene.screenWidth, scene.screenHeight).contains(r), shipped.name);
+            for (int i = 0; i < CheckinCodePart; ++i) {
+                const ScenePart& other = scene.part(i);
+                const char type = ScenePartTable.at(size_t(i)).type;
+                // Clear of every part shown on the board (the board's frame holds them all).
+                if (other.visible && type != 'P')
+                    QVERIFY2(!r.intersects(sceneRect(scene, i)), qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(shipped.name), ScenePartTable.at(size_t(i)).partName())));
+            }
+        }
+        QVERIFY(!code.intersects(count));
+        // Large enough to scan from the hall: a third of the height on a full-HD projector.
+        if (scene.screenHeight == 1080)
+            QVERIFY2(code.height() >= 1080 / 3, shipped.name);
+        QVERIFY2(scene.part(CheckinCountPart).fontSize * 4 / 3 >= scene.screenHeight * 3 / 100, shipped.name);
     }
 }
 

@@ -45,7 +45,8 @@ QByteArray renderPreview(const SceneDocument& scene)
     for (int i = 0; i < ScenePartCount; ++i) {
         const ScenePartInfo& info = ScenePartTable.at(static_cast<size_t>(i));
         const ScenePart& part = scene.part(i);
-        if (!part.visible || info.type == 'P')
+        // The check-in's parts show only while check-in is open.
+        if (!part.visible || info.type == 'P' || i >= CheckinCodePart)
             continue;
         QRect r(part.left, part.top, part.width, part.height);
         if (part.tag == 2)
