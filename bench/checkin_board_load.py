@@ -21,9 +21,8 @@ import time
 import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from checkin_load import check_in, cpu_seconds  # noqa: E402
+from checkin_load import check_in_bursts, cpu_seconds  # noqa: E402
 
-import concurrent.futures  # noqa: E402
 
 PROJECT = "2026001"  # the demo project of a new program folder
 
@@ -111,18 +110,10 @@ def one_run(args, template, run):
         time.sleep(10)
         idle_frames = frames_between(log, before, os.path.getsize(log))
 
-        latencies, states = [], {}
         cpu_before = cpu_seconds(app.pid)
         start_log = os.path.getsize(log)
         started = time.monotonic()
-        with concurrent.futures.ThreadPoolExecutor(max_workers=args.burst) as pool:
-            for burst, first in enumerate(range(0, len(numbers), args.burst)):
-                wait = started + burst * args.period - time.monotonic()
-                if wait > 0:
-                    time.sleep(wait)
-                for latency, state in pool.map(lambda n: check_in(url, n), numbers[first:first + args.burst]):
-                    latencies.append(latency)
-                    states[state] = states.get(state, 0) + 1
+        latencies, states = check_in_bursts(url, numbers, args.burst, args.period)
         elapsed = time.monotonic() - started
         cpu = cpu_seconds(app.pid) - cpu_before
         load_frames = frames_between(log, start_log, os.path.getsize(log))

@@ -19,6 +19,22 @@ import time
 import urllib.parse
 
 
+def check_in_bursts(url, numbers, burst, period):
+    """Checks the numbers in, `burst` at once every `period` seconds; the latencies and a count
+    of each answer's state."""
+    latencies, states = [], {}
+    started = time.monotonic()
+    with concurrent.futures.ThreadPoolExecutor(max_workers=burst) as pool:
+        for index, first in enumerate(range(0, len(numbers), burst)):
+            wait = started + index * period - time.monotonic()
+            if wait > 0:
+                time.sleep(wait)
+            for latency, state in pool.map(lambda n: check_in(url, n), numbers[first:first + burst]):
+                latencies.append(latency)
+                states[state] = states.get(state, 0) + 1
+    return latencies, states
+
+
 def cpu_seconds(pid):
     with open(f"/proc/{pid}/stat") as f:
         fields = f.read().rsplit(")", 1)[1].split()
@@ -54,17 +70,9 @@ def main():
     url = urllib.parse.urlparse(host.stdout.readline().strip())
     assert url.hostname in ("127.0.0.1", "localhost"), "loopback only"
     numbers = [f"P{i:05d}" for i in range(1, args.guests + 1)]
-    latencies, states = [], {}
     cpu_before = cpu_seconds(host.pid)
     started = time.monotonic()
-    with concurrent.futures.ThreadPoolExecutor(max_workers=args.burst) as pool:
-        for burst, first in enumerate(range(0, len(numbers), args.burst)):
-            wait = started + burst * args.period - time.monotonic()
-            if wait > 0:
-                time.sleep(wait)
-            for latency, state in pool.map(lambda n: check_in(url, n), numbers[first:first + args.burst]):
-                latencies.append(latency)
-                states[state] = states.get(state, 0) + 1
+    latencies, states = check_in_bursts(url, numbers, args.burst, args.period)
     elapsed = time.monotonic() - started
     cpu = cpu_seconds(host.pid) - cpu_before
     host.stdin.write("quit\n")
